@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test suite:
+#   native  x86_64 Linux under AddressSanitizer + UndefinedBehaviorSanitizer
+#   armv5   ARMv5TE panel build, tests under qemu-arm
+#   armv7   ARMv7 Thumb-2 panel build, tests under qemu-arm
+#   win64   64-bit Windows build, tests under wine64
+#   win32   32-bit Windows deliverable, built and linked only
+# Ends with the line "N passed, N failed" summed over all suites; exits non-zero
+# if anything failed. Build folders under build/ are reused by later runs.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash tools/install-deps.sh || { echo "dependency installation failed"; exit 1; }
+
+jobs=${VARNEL_JOBS:-$(nproc)}
+presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
+passed=0; failed=0; broken=()
+
+# The private wine prefix, made once.
+prepare_wine() {
+  export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+  fi
+}
+
+for preset in $presets; do
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >"build/$preset.configure.log" 2>&1; then
+    cat "build/$preset.configure.log"; broken+=("$preset (configure)"); continue
+  fi
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.build.log" 2>&1; then
+    grep -E "error|Error|FAILED" "build/$preset.build.log" | head -60; broken+=("$preset (build)"); continue
+  fi
+  [ "$preset" = win32 ] && { echo "win32: built (this machine cannot run 32-bit x86 code)"; continue; }
+  [ "$preset" = win64 ] && prepare_wine
+  echo "=== $preset: tests"
+  log=build/$preset.test.log
+  ctest --preset "$preset" -j "$jobs" --timeout 900 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
+  total=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
+  nfail=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
+  [ -z "$total" ] && total=0; [ -z "$nfail" ] && nfail=0
+  if [ "$total" = 0 ]; then
+    echo "$preset: no tests ran"; broken+=("$preset (no tests)")
+  fi
+  passed=$((passed + total - nfail)); failed=$((failed + nfail))
+done
+
+if [ ${#broken[@]} -gt 0 ]; then
+  echo "broken: ${broken[*]}"
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ] && [ ${#broken[@]} = 0 ]
