@@ -1,0 +1,138 @@
+// varnel_demo_blob: makes a device's configuration blob for a simulated PLC,
+// as the configuration plug-in would after importing the PLC's tags.
+//
+//   varnel_demo_blob PLC-DESCRIPTION TAGS-FILE OUT-BLOB
+//
+// The PLC description is loaded into the simulated AGLink library, which
+// saves the PLC's symbol file (section 5 of the blob). The tags file names
+// the PLC, the device's connection settings, the tag tree and the channels:
+//   plc NAME
+//   device IP PORT RACK SLOT
+//   tag PATH TYPE                  (PATH below the root, TYPE as REAL, INT, STR ...)
+//   array PATH TYPE LO..HI[,LO..HI]
+//   structarray PATH LO..HI[,LO..HI]
+//   channel PATH [string]          (in channel order)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AGLink40Sim.h"
+#include "BlobBuilder.h"
+
+namespace {
+
+bool parseDims(const std::string& text, blobtest::Dims& dims)
+{
+    std::istringstream in(text);
+    std::string one;
+    while (std::getline(in, one, ',')) {
+        size_t dots = one.find("..");
+        if (dots == std::string::npos)
+            return false;
+        const std::string loText = one.substr(0, dots), hiText = one.substr(dots + 2);
+        char* end = nullptr;
+        long lo = std::strtol(loText.c_str(), &end, 10);
+        if (loText.empty() || *end != '\0')
+            return false;
+        long hi = std::strtol(hiText.c_str(), &end, 10);
+        if (hiText.empty() || *end != '\0' || hi < lo)
+            return false;
+        dims.push_back({static_cast<int32_t>(lo), static_cast<int32_t>(hi)});
+    }
+    return !dims.empty();
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "varnel_demo_blob: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return fail("usage: varnel_demo_blob PLC-DESCRIPTION TAGS-FILE OUT-BLOB");
+    const std::string description = argv[1], tagsFile = argv[2], outFile = argv[3];
+
+    blobtest::BlobSpec spec;
+    spec.aglinkLib.clear();   // the panel has its AGLink library already
+    std::ifstream tags(tagsFile);
+    if (!tags)
+        return fail("cannot read " + tagsFile);
+    std::string line;
+    int number = 0;
+    while (std::getline(tags, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#')
+            continue;
+        std::string a, b, c;
+        bool ok = true;
+        if (word == "plc") {
+            ok = static_cast<bool>(in >> spec.plcName);
+        } else if (word == "device") {
+            ok = static_cast<bool>(in >> spec.props.ip >> spec.props.port >> spec.props.rack >> spec.props.slot);
+        } else if (word == "tag") {
+            ok = static_cast<bool>(in >> a >> b);
+            if (ok)
+                spec.tags.add(a, b);
+        } else if (word == "array") {
+            blobtest::Dims dims;
+            ok = (in >> a >> b >> c) && parseDims(c, dims);
+            if (ok)
+                spec.tags.addArray(a, b, dims);
+        } else if (word == "structarray") {
+            blobtest::Dims dims;
+            ok = (in >> a >> c) && parseDims(c, dims);
+            if (ok)
+                spec.tags.structArray(a, dims);
+        } else if (word == "channel") {
+            ok = static_cast<bool>(in >> a);
+            if (ok)
+                spec.channels.push_back("PLC." + a);
+        } else {
+            ok = false;
+        }
+        if (!ok)
+            return fail(tagsFile + ":" + std::to_string(number) + ": cannot read \"" + line + "\"");
+    }
+    if (spec.plcName.empty())
+        return fail(tagsFile + ": no plc line");
+
+    char error[512] = {0};
+    if (SIM_LoadPlcFile(description.c_str(), error, sizeof error) != 0)
+        return fail(description + ": " + error);
+    const std::string symbols = outFile + ".sym";
+    if (SIM_SaveSymbolFile(spec.plcName.c_str(), symbols.c_str()) != 0)
+        return fail("the simulator has no PLC " + spec.plcName);
+    {
+        std::ifstream in(symbols, std::ios::binary);
+        spec.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    unlink(symbols.c_str());
+    if (spec.symbolFile.empty())
+        return fail("empty symbol file");
+
+    const blobtest::Bytes blob = blobtest::buildBlob(spec);
+    const std::vector<uint32_t> ids = blobtest::leafIds(spec.tags, spec.channels);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == 0xFFFFFFFFu)
+            return fail("channel " + spec.channels[i] + " is no tag of the tree");
+    std::ofstream out(outFile, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
+    if (!out)
+        return fail("cannot write " + outFile);
+    std::printf("configuration blob %s: %zu bytes, PLC %s at %s:%u, %zu channels, symbol file %zu bytes\n",
+                outFile.c_str(), blob.size(), spec.plcName.c_str(), spec.props.ip.c_str(), spec.props.port,
+                spec.channels.size(), spec.symbolFile.size());
+    return 0;
+}

@@ -1,0 +1,68 @@
+// panelhost's scripted mode: a small text script that drives one device the
+// way the panel's run time and its scripts would (scans, channel writes,
+// device commands, host variables) and, with the simulated AGLink library,
+// changes and reads the simulated PLC's values. It prints a short trace.
+//
+// Script lines (blank lines and lines starting with "#" are skipped):
+//   echo TEXT                 print a heading
+//   plc NAME                  the simulated PLC that plc-set / plc-get address
+//   labels FILE               channel names and types from the "channel PATH
+//                             [string]" lines of FILE (relative to the script)
+//   type CH int|double|string the host type of channel CH (0-based)
+//   var int|double|string NAME VALUE   define a host variable
+//   scan [N]                  CollectDevData N times (default 1), every channel
+//                             flagged; prints the channels, marking changes
+//   write CH VALUE            WriteChannel of channel CH with its host type
+//   cmd TEXT                  DevIOCtrl(TEXT); prints its answer
+//   show NAME...              print host variables
+//   plc-set PATH VALUE        change a value inside the simulated PLC
+//   plc-get PATH...           print values of the simulated PLC
+//   expect-var NAME VALUE, expect-channel CH VALUE, expect-plc PATH VALUE,
+//   expect-answer CODE        check the last values / the last answer; a
+//                             mismatch is printed and fails the script
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace panel {
+
+class PanelDevice;
+class PanelRtdb;
+
+// The control functions of the simulated AGLink library (AGLink40Sim.h),
+// opened by path. The driver must load the same file for both to share one
+// simulator.
+class SimControl {
+public:
+    explicit SimControl(const std::string& path);
+    ~SimControl();
+    SimControl(const SimControl&) = delete;
+    SimControl& operator=(const SimControl&) = delete;
+
+    bool loaded() const { return m_load != nullptr && m_set != nullptr && m_get != nullptr; }
+    const std::string& error() const { return m_error; }
+
+    // 0, or the simulator's code with its message in error.
+    int loadPlcFile(const std::string& file, std::string& error);
+    int setTagValue(const std::string& plc, const std::string& path, const std::string& value);
+    bool getTagValue(const std::string& plc, const std::string& path, std::string& value);
+
+private:
+    typedef int (*LoadFn)(const char*, char*, int);
+    typedef int (*SetFn)(const char*, const char*, const char*);
+    typedef int (*GetFn)(const char*, const char*, char*, int, int*);
+    void* m_handle = nullptr;
+    LoadFn m_load = nullptr;
+    SetFn m_set = nullptr;
+    GetFn m_get = nullptr;
+    std::string m_error;
+};
+
+// Runs the script file against an initialised device with the given number
+// of channels (all referenced). sim may be null (plc-* lines then fail).
+// Answers true when every line ran and every expectation held.
+bool RunScript(const std::string& file, PanelDevice& device, PanelRtdb& rtdb, int channels, SimControl* sim,
+               std::FILE* out);
+
+}  // namespace panel

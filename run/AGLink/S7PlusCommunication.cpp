@@ -1,0 +1,205 @@
+// S7PlusCommunication: see S7PlusCommunication.h.
+#include "S7PlusCommunication.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AGLCall.h"
+#include "TagRWData.h"
+
+S7PlusCommunication::S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& agl,
+                                         const std::shared_ptr<S7PlusCommConfig>& config)
+    : m_agl(agl), m_config(config ? config : std::make_shared<S7PlusCommConfig>()) {
+    setDeviceName(m_config->m_strDevName.c_str());
+}
+
+S7PlusCommunication::~S7PlusCommunication() { Disconnect(); }
+
+int S7PlusCommunication::Connect() {
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    S7PlusCommConfig& c = *m_config;
+    int r;
+    switch (c.m_nState) {
+        case 0:
+            r = fn.AGL_OpenDevice(c.m_nDevNr);
+            printLog("API_OpenDevice", r);
+            if (r != 0) return kOpenDeviceFailed;
+            c.m_nState = 1;
+            // fall through
+        case 1:
+            r = fn.AGL_DialUp(c.m_nDevNr, 1, 0);
+            printLog("API_DialUp", r);
+            if (r != 0) {
+                Disconnect();
+                return kDialUpFailed;
+            }
+            c.m_nState = 2;
+            // fall through
+        case 2:
+            r = fn.AGL_InitAdapter(c.m_nDevNr, 1, 0);
+            printLog("API_InitAdapter", r);
+            if (r != 0) {
+                Disconnect();
+                return kInitAdapterFailed;
+            }
+            c.m_nState = 3;
+            // fall through
+        case 3: {
+            if (c.m_nRack != 0 || c.m_nSlot != 0) {
+                r = fn.AGL_PLCConnectEx(c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, &c.m_nConnHandle, 1, 0);
+                printLog("API_PLCConnectEx", r);
+            } else {
+                r = fn.AGL_PLCConnect(c.m_nDevNr, c.m_nPlcNr, &c.m_nConnHandle, 1, 0);
+                printLog("API_PLCConnect", r);
+            }
+            if (r == 0) {
+                c.m_nState = 4;
+                m_nLastResult = 0;
+                return 0;
+            }
+            if (r == kAglConnectionAborted) m_bLost = true;
+            // The password is no part of this line.
+            char text[257] = {0};
+            std::snprintf(text, 257, "Dev%03d,Plc%02d, Rack:%d,Slot %d; IP:%s,Port:%d, Waitfor:%d, Error:%d",
+                          c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, c.m_strIP.c_str(), c.m_nPort, c.m_nWaitTime,
+                          r);
+            printLog("Remote-Connect Fail Para: ", text);
+            Disconnect();
+            return r == kAglSecureRequired ? kSecureRequired : kPlcConnectFailed;
+        }
+        default:
+            return 0;
+    }
+}
+
+int S7PlusCommunication::Disconnect() {
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    S7PlusCommConfig& c = *m_config;
+    int r;
+    switch (c.m_nState) {
+        case 4:
+            r = fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0);
+            printLog("API_PLCDisconnect", r);
+            if (r != 0) {
+                m_bLost = false;
+                return kPlcDisconnectFailed;
+            }
+            c.m_nState = 3;
+            if (m_bLost) {
+                m_bLost = false;
+                return 0;
+            }
+            // fall through
+        case 3:
+            r = fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0);
+            printLog("API_ExitAdapter", r);
+            if (r != 0) {
+                m_bLost = false;
+                return kExitAdapterFailed;
+            }
+            c.m_nState = 2;
+            if (m_bLost) {
+                m_bLost = false;
+                return 0;
+            }
+            // fall through
+        case 2:
+            r = fn.AGL_HangUp(c.m_nDevNr, 1, 0);
+            printLog("API_HangUp", r);
+            if (r != 0) {
+                m_bLost = false;
+                return kHangUpFailed;
+            }
+            c.m_nState = 1;
+            if (m_bLost) {
+                m_bLost = false;
+                return 0;
+            }
+            // fall through
+        case 1:
+            r = fn.AGL_CloseDevice(c.m_nDevNr);
+            printLog("API_CloseDevice", r);
+            if (r != 0) {
+                m_bLost = false;
+                return kCloseDeviceFailed;
+            }
+            c.m_nState = 0;
+            m_bLost = false;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int S7PlusCommunication::Reset() {
+    int r = Disconnect();
+    if (r != 0) return r;
+    r = Connect();
+    if (r != 0) return r;
+    const std::string& password = m_config->m_strPassword;
+    if (password.empty() || password[0] == '\0') return 0;
+    // A zero-filled copy one byte longer than the text, wiped after use.
+    std::vector<char> buffer(password.size() + 1, '\0');
+    std::memcpy(buffer.data(), password.data(), password.size());
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    m_nLastResult = fn.AGL_SetPassword(m_config->m_nConnHandle, buffer.data(), 1, 0);
+    for (volatile char& ch : buffer) ch = '\0';
+    printLog("API_SetPassword", m_nLastResult);
+    if (m_nLastResult != 0) {
+        int u = fn.AGL_UnSetPassword(m_config->m_nConnHandle, 1, 0);
+        printLog("API_UnSetPassword", u);
+        return kPasswordRefused;
+    }
+    return 0;
+}
+
+int S7PlusCommunication::isReady() const {
+    if (m_config->m_nState != 4) return kPlcConnectFailed;
+    return m_nLastResult == 0 ? 0 : kNotReady;
+}
+
+int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write) {
+    // Copies of the records share their buffers with the accesses, so read
+    // data lands in each access's own buffer.
+    std::vector<SymbolicRW_t> records;
+    std::vector<TagRWData*> owners;
+    records.reserve(accesses.size());
+    owners.reserve(accesses.size());
+    for (const std::shared_ptr<TagRWData>& access : accesses) {
+        if (!access || access->IsError()) continue;
+        const std::shared_ptr<SymbolicRW_t>& rec = access->GetAGLData();
+        if (!rec) continue;
+        records.push_back(*rec);
+        records.back().Result = 0;
+        owners.push_back(access.get());
+    }
+    int result = 0;
+    SymbolicRW_t* data = records.empty() ? nullptr : records.data();
+    const int count = static_cast<int>(records.size());
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    if (write) {
+        m_nLastResult = fn.AGL_Symbolic_WriteMixEx(m_config->m_nConnHandle, data, count, &result, 1, 0);
+        printLog("API_Symbolic_WriteMixEx", m_nLastResult);
+    } else {
+        m_nLastResult = fn.AGL_Symbolic_ReadMixEx(m_config->m_nConnHandle, data, count, &result, 1, 0);
+        printLog("API_Symbolic_ReadMixEx", m_nLastResult);
+    }
+    if (m_nLastResult == 0) {
+        // A job that failed on its own leaves its buffer without a good value
+        // (read) or its value unwritten (write): its access is flagged.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].Result != 0) owners[i]->SetError(true);
+        }
+        return 0;
+    }
+    if (m_nLastResult == kAglNoResponse || m_nLastResult == kAglConnectionClosed) m_bLost = true;
+    return write ? kWriteFailed : kNotReady;
+}
+
+int S7PlusCommunication::ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses) {
+    return _MixCall(accesses, false);
+}
+
+int S7PlusCommunication::WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses) {
+    return _MixCall(accesses, true);
+}

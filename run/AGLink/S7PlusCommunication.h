@@ -1,0 +1,83 @@
+// The run-time driver's connection to one PLC through AGLink: the four
+// connection levels (open device, dial up, init adapter, PLC connect) taken
+// one at a time, the PLC password, and the mixed symbolic read and write of a
+// list of tag accesses. Every AGLink call is logged through DevLogPrinter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevLogPrinter.h"
+
+class AGL_SymbolLoad;
+class TagRWData;
+
+// Settings of one connection, filled by the device's first connection.
+struct S7PlusCommConfig {
+    int m_nDevNr = 0;              // AGLink device number (driver number / 4)
+    int m_nPlcNr = 0;              // AGLink PLC number (driver number % 4)
+    int m_nRack = 0;
+    int m_nSlot = 0;
+    std::string m_strIP;           // dotted text of the PLC's address
+    int m_nPort = 0;
+    int m_nWaitTime = 0;           // send delay in ms
+    int m_nState = 0;              // 0 closed .. 4 PLC connected
+    int m_nConnHandle = -1;        // AGLink connection number
+    std::string m_strPassword;     // empty: none
+    std::string m_strDevName;      // the host's name of the device (log lines)
+    bool m_bSecure = false;
+    std::string m_strOpenSSLDir;
+    std::string m_strSslLib = "libssl.so.3";
+    std::string m_strCryptoLib = "libcrypto.so.3";
+};
+
+class S7PlusCommunication : private DevLogPrinter {
+public:
+    // Results.
+    static constexpr int kOpenDeviceFailed = 3;
+    static constexpr int kDialUpFailed = 4;
+    static constexpr int kInitAdapterFailed = 5;
+    static constexpr int kPlcConnectFailed = 6;
+    static constexpr int kPasswordRefused = 7;
+    static constexpr int kPlcDisconnectFailed = 8;
+    static constexpr int kExitAdapterFailed = 9;
+    static constexpr int kHangUpFailed = 10;
+    static constexpr int kCloseDeviceFailed = 11;
+    static constexpr int kNotReady = 12;        // isReady: connected, last result not 0; ReadTag failed
+    static constexpr int kWriteFailed = 13;
+    static constexpr int kSecureRequired = 14;
+
+    // AGLink results with a meaning here.
+    static constexpr int kAglSecureRequired = -720828;
+    static constexpr int kAglConnectionAborted = -720868;
+    static constexpr int kAglNoResponse = -720892;
+    static constexpr int kAglConnectionClosed = -720893;
+
+    // The printer's device name is the settings' device name.
+    S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& agl, const std::shared_ptr<S7PlusCommConfig>& config);
+    // Disconnects (answer ignored).
+    ~S7PlusCommunication() override;
+
+    AGL_SymbolLoad* getAGL() override { return m_agl.get(); }
+
+    int Connect();
+    int Disconnect();
+    int Reset();
+    int isReady() const;
+    int ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses);
+    int WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses);
+
+    const std::shared_ptr<S7PlusCommConfig>& GetConfig() const { return m_config; }
+    int GetState() const { return m_config->m_nState; }
+    int GetLastResult() const { return m_nLastResult; }
+    bool IsConnectionLost() const { return m_bLost; }
+
+private:
+    int _MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write);
+
+    std::shared_ptr<AGL_SymbolLoad> m_agl;
+    std::shared_ptr<S7PlusCommConfig> m_config;
+    int m_nLastResult = 0;
+    bool m_bLost = false;
+};

@@ -1,0 +1,411 @@
+// S7PlusTagDataParse: conversions between access buffers and value holders.
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AGLCall.h"
+#include "S7PlusTagDataParse.h"
+#include "StringConvert.h"
+#include "TagRWData.h"
+
+namespace {
+
+const char* const kDTFormat = "%04hu-%02hhu-%02hhu-%02hhu:%02hhu:%02hhu.%03hu";
+
+// Rounds half away from zero into 64 bits; false for NaN, infinities and
+// values beyond the signed 64-bit range.
+bool roundToInt64(double d, int64_t& out) {
+    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) return false;
+    out = std::llround(d);
+    return true;
+}
+
+// The 64-bit pattern of an unsigned 64-bit element: also takes the values
+// from 2^63 to 2^64 that no signed rounding can hold.
+bool roundToUInt64(double d, uint64_t& out) {
+    if (std::isfinite(d) && d >= 9223372036854775808.0 && d < 18446744073709551616.0) {
+        out = static_cast<uint64_t>(d);
+        return true;
+    }
+    int64_t n = 0;
+    if (!roundToInt64(d, n)) return false;
+    out = static_cast<uint64_t>(n);
+    return true;
+}
+
+// Truncation toward zero into an unsigned 32-bit integer; false when the
+// value has no such truncation.
+bool truncToUInt32(double d, uint32_t& out) {
+    if (!std::isfinite(d) || d <= -1.0 || d >= 4294967296.0) return false;
+    out = static_cast<uint32_t>(d);
+    return true;
+}
+
+enum ValueClass { kUntyped, kNumber, kText };
+
+ValueClass classOf(int valueType, int systemType) {
+    switch (systemType) {
+        case S7PlusTagDataParse::kSysCounter:
+        case S7PlusTagDataParse::kSysS5Time:
+        case S7PlusTagDataParse::kSysTimer:
+            return kNumber;
+        case S7PlusTagDataParse::kSysDateAndTime:
+            return kText;
+        default:
+            break;
+    }
+    if (valueType >= 12 && valueType <= 14) return kText;
+    if ((valueType >= 1 && valueType <= 11) || valueType == 15 || valueType == 16) return kNumber;
+    return kUntyped;
+}
+
+}  // namespace
+
+void S7PlusTagDataParse::_VtMatchError(const TagRWData& access) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", access.GetIndex());
+    printLog("VT-MATCH-ERR", text);
+}
+
+int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly) {
+    for (const std::shared_ptr<TagRWData>& access : accesses) {
+        if (access && !_ReadOne(*access, dtlOnly)) access->SetError(true);
+    }
+    return 0;
+}
+
+// false: the access gets the error flag (no good value in its holder).
+bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
+    int vt = -1;
+    int st = -1;
+    if (!a.GetElementTypes(vt, st)) return false;
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    const int h = a.GetHandle();
+    const void* buf = a.GetBuffer();
+    const int size = a.GetBufferSize();
+
+    if (st == kSysDTL) {
+        auto it = m_mapDTL.find(a.GetIndex());
+        if (it == m_mapDTL.end()) return dtlOnly;   // a DTL variable gives no channel value
+        SymDataParse::DTLParts& p = it->second;
+        return fn.AGL_Symbolic_GetAccessBufferS7_DTLParts(h, buf, size, 0, &p.year, &p.month, &p.day, &p.weekday,
+                                                          &p.hour, &p.minute, &p.second, &p.nanosecond) == 0;
+    }
+    if (dtlOnly) return true;
+
+    const ValueClass cls = classOf(vt, st);
+    const DATATYPE holder = a.GetChanlDataType();
+    switch (cls) {
+        case kText:
+            if (holder != DATATYPE_STRING) return false;
+            break;
+        case kUntyped:
+            if (holder != DATATYPE_NONE) return false;
+            break;
+        case kNumber:
+            if (holder == DATATYPE_INT && st != kSysBool) a.SetChanlDataType(DATATYPE_DOUBLE);
+            if (holder != DATATYPE_INT && holder != DATATYPE_DOUBLE) return false;
+            break;
+    }
+
+    switch (st) {
+        case kSysBool: {
+            uint8_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferUInt8(h, buf, size, 0, &v) != 0) return false;
+            if (a.GetChanlDataType() == DATATYPE_INT) return a.SetChanlIntValue(v) == 0;
+            return a.SetChanlValue(static_cast<double>(v)) == 0;
+        }
+        case kSysS5Time:
+        case kSysTimer: {
+            uint32_t ms = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferS7_S5TimeMs(h, buf, size, 0, &ms) != 0) return false;
+            return a.SetChanlValue(static_cast<double>(ms)) == 0;
+        }
+        case kSysCounter: {
+            uint16_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferS7_Counter(h, buf, size, 0, &v) != 0) return false;
+            return a.SetChanlValue(static_cast<double>(v)) == 0;
+        }
+        case kSysDateAndTime: {
+            uint16_t year = 0;
+            uint8_t month = 0, day = 0, weekday = 0, hour = 0, minute = 0, second = 0;
+            uint16_t ms = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(h, buf, size, 0, &year, &month, &day, &weekday,
+                                                                     &hour, &minute, &second, &ms) != 0) {
+                return false;
+            }
+            char text[256];
+            std::snprintf(text, sizeof text, kDTFormat, year, month, day, hour, minute, second, ms);
+            return a.SetChanlValue(std::string(text)) == 0;
+        }
+        default:
+            break;
+    }
+
+    double number = 0.0;
+    switch (vt) {
+        case 1: {
+            uint8_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferUInt8(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 2: {
+            uint16_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferUInt16(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 3: {
+            uint32_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferUInt32(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 4: {
+            uint64_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferUInt64(h, buf, size, 0, &v) != 0) return false;
+            number = static_cast<double>(v);
+            break;
+        }
+        case 5: {
+            int8_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferInt8(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 6: {
+            int16_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferInt16(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 7: {
+            int32_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferInt32(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 8: {
+            int64_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferInt64(h, buf, size, 0, &v) != 0) return false;
+            number = static_cast<double>(v);
+            break;
+        }
+        case 9: {
+            char v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferChar8(h, buf, size, 0, &v) != 0) return false;
+            number = static_cast<unsigned char>(v);
+            break;
+        }
+        case 10: {
+            uint16_t v = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferChar16(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 15: {
+            float v = 0.0f;
+            if (fn.AGL_Symbolic_GetAccessBufferFloat32(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 16: {
+            double v = 0.0;
+            if (fn.AGL_Symbolic_GetAccessBufferFloat64(h, buf, size, 0, &v) != 0) return false;
+            number = v;
+            break;
+        }
+        case 12: {
+            std::vector<char> dest(static_cast<std::size_t>(size) + 1, '\0');
+            int length = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferString8(h, buf, size, 0, dest.data(), size, &length) != 0) {
+                return false;
+            }
+            std::string utf8;
+            if (length > 0) {
+                const std::size_t n = static_cast<std::size_t>(length) < dest.size() - 1
+                                          ? static_cast<std::size_t>(length)
+                                          : dest.size() - 1;
+                utils::GbkToUtf8(std::string(dest.data(), n), utf8);
+            }
+            return a.SetChanlValue(utf8) == 0;
+        }
+        case 13: {
+            std::vector<uint16_t> dest(static_cast<std::size_t>(size) + 1, 0);
+            int length = 0;
+            if (fn.AGL_Symbolic_GetAccessBufferString16(h, buf, size, 0, dest.data(), size, &length) != 0) {
+                return false;
+            }
+            std::string utf8;
+            if (length > 0) {
+                const std::size_t n = static_cast<std::size_t>(length) < dest.size() - 1
+                                          ? static_cast<std::size_t>(length)
+                                          : dest.size() - 1;
+                utils::UnicodeToUtf8(std::u16string(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(n)),
+                                     utf8);
+                const std::size_t nul = utf8.find('\0');
+                if (nul != std::string::npos) utf8.resize(nul);
+            }
+            return a.SetChanlValue(utf8) == 0;
+        }
+        default:   // 11, 14 and anything else: no getter fits
+            _VtMatchError(a);
+            return false;
+    }
+    if (a.GetChanlDataType() == DATATYPE_INT) return a.SetChanlIntValue(static_cast<int64_t>(number)) == 0;
+    return a.SetChanlValue(number) == 0;
+}
+
+int S7PlusTagDataParse::SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses) {
+    int flagged = 0;
+    for (const std::shared_ptr<TagRWData>& access : accesses) {
+        if (!access) continue;
+        if (!_WriteOne(*access)) access->SetError(true);
+        if (access->IsError()) ++flagged;
+    }
+    return flagged;
+}
+
+// false: nothing fit for sending was put into the buffer; the access gets
+// the error flag so that no mixed write sends it.
+bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
+    int vt = -1;
+    int st = -1;
+    if (!a.GetElementTypes(vt, st)) return false;
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    const int h = a.GetHandle();
+    void* buf = a.GetBuffer();
+    const int size = a.GetBufferSize();
+    const DATATYPE holder = a.GetChanlDataType();
+    const bool numeric = holder == DATATYPE_INT || holder == DATATYPE_DOUBLE;
+    double d = 0.0;
+    if (holder == DATATYPE_DOUBLE) {
+        a.GetChanlValue(d);
+    } else if (holder == DATATYPE_INT) {
+        int64_t n = 0;
+        a.GetChanlIntValue(n);
+        d = static_cast<double>(n);
+    }
+
+    switch (st) {
+        case kSysDTL: {
+            auto it = m_mapDTL.find(a.GetIndex());
+            if (it == m_mapDTL.end()) return false;   // no part to write
+            SymDataParse::DTLParts& p = it->second;
+            auto own = p.parts.find(a.GetIndex());
+            if (own != p.parts.end()) {
+                int64_t n = 0;
+                if (!numeric || !roundToInt64(d, n)) return false;
+                own->second.second = static_cast<unsigned int>(n);
+            }
+            for (const auto& part : p.parts) {
+                const unsigned int v = part.second.second;
+                switch (part.second.first) {
+                    case SymDataParse::DTL_YEAR: p.year = static_cast<uint16_t>(v); break;
+                    case SymDataParse::DTL_MONTH: p.month = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_DAY: p.day = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_WEEKDAY: p.weekday = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_HOUR: p.hour = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_MINUTE: p.minute = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_SECOND: p.second = static_cast<uint8_t>(v); break;
+                    case SymDataParse::DTL_NANOSECOND: p.nanosecond = v; break;
+                    default: break;
+                }
+            }
+            return fn.AGL_Symbolic_SetAccessBufferS7_DTLParts(h, buf, size, 0, p.year, p.month, p.day, p.weekday,
+                                                              p.hour, p.minute, p.second, p.nanosecond) == 0;
+        }
+        case kSysCounter: {
+            uint32_t u = 0;
+            if (!numeric || !truncToUInt32(d, u)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferS7_Counter(h, buf, size, 0, static_cast<uint16_t>(u & 0xFFFFu)) == 0;
+        }
+        case kSysS5Time:
+        case kSysTimer: {
+            uint32_t u = 0;
+            if (!numeric || !truncToUInt32(d, u)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferS7_S5TimeMs(h, buf, size, 0, u, 1) == 0;
+        }
+        case kSysDateAndTime: {
+            if (holder != DATATYPE_STRING) return false;
+            std::string text;
+            a.GetChanlValue(text);
+            if (!isDTStringFormatOk(text)) return false;
+            if (text.find('.') == std::string::npos) text += ".0";
+            unsigned short year = 0, ms = 0;
+            unsigned char month = 0, day = 0, hour = 0, minute = 0, second = 0;
+            std::sscanf(text.c_str(), kDTFormat, &year, &month, &day, &hour, &minute, &second, &ms);
+            return fn.AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(h, buf, size, 0, year, month, day, 0, hour,
+                                                                        minute, second, ms) == 0;
+        }
+        default:
+            break;
+    }
+
+    const ValueClass cls = classOf(vt, st);
+    if (cls == kNumber && !numeric) return false;
+    if (cls == kText && holder != DATATYPE_STRING) return false;
+    if (cls == kUntyped && holder != DATATYPE_NONE) return false;
+
+    int64_t n = 0;
+    const bool integer = (vt >= 1 && vt <= 3) || (vt >= 5 && vt <= 10);
+    if (integer && !roundToInt64(d, n)) return false;
+    switch (vt) {
+        case 1: return fn.AGL_Symbolic_SetAccessBufferUInt8(h, buf, size, 0, static_cast<uint8_t>(n & 0xFF)) == 0;
+        case 2: return fn.AGL_Symbolic_SetAccessBufferUInt16(h, buf, size, 0, static_cast<uint16_t>(n & 0xFFFF)) == 0;
+        case 3:
+            return fn.AGL_Symbolic_SetAccessBufferUInt32(h, buf, size, 0, static_cast<uint32_t>(n & 0xFFFFFFFF)) == 0;
+        case 4: {
+            uint64_t u = 0;
+            if (!roundToUInt64(d, u)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferUInt64(h, buf, size, 0, u) == 0;
+        }
+        case 5:
+            return fn.AGL_Symbolic_SetAccessBufferInt8(h, buf, size, 0, static_cast<int8_t>(static_cast<uint8_t>(n & 0xFF))) == 0;
+        case 6:
+            return fn.AGL_Symbolic_SetAccessBufferInt16(
+                       h, buf, size, 0, static_cast<int16_t>(static_cast<uint16_t>(n & 0xFFFF))) == 0;
+        case 7:
+            return fn.AGL_Symbolic_SetAccessBufferInt32(
+                       h, buf, size, 0, static_cast<int32_t>(static_cast<uint32_t>(n & 0xFFFFFFFF))) == 0;
+        case 8: {
+            if (!roundToInt64(d, n)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferInt64(h, buf, size, 0, n) == 0;
+        }
+        case 9:
+            return fn.AGL_Symbolic_SetAccessBufferChar8(h, buf, size, 0, static_cast<char>(static_cast<uint8_t>(n & 0xFF))) == 0;
+        case 10: return fn.AGL_Symbolic_SetAccessBufferChar16(h, buf, size, 0, static_cast<uint16_t>(n & 0xFFFF)) == 0;
+        case 15: {
+            if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferFloat32(h, buf, size, 0, static_cast<float>(d)) == 0;
+        }
+        case 16: return fn.AGL_Symbolic_SetAccessBufferFloat64(h, buf, size, 0, d) == 0;
+        case 12: {
+            std::string text;
+            a.GetChanlValue(text);
+            if (text.empty()) return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, "", 1) == 0;
+            std::string gbk;
+            if (!utils::tryUtf8ToGbk(text, gbk)) return false;
+            return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, gbk.data(), static_cast<int>(gbk.size())) == 0;
+        }
+        case 13: {
+            std::string text;
+            a.GetChanlValue(text);
+            if (text.empty()) {
+                const uint16_t zero = 0;
+                return fn.AGL_Symbolic_SetAccessBufferString16(h, buf, size, 0, &zero, 1) == 0;
+            }
+            std::u16string units;
+            if (!utils::tryUtf8ToUnicode(text, units)) return false;
+            std::vector<uint16_t> data(units.begin(), units.end());
+            return fn.AGL_Symbolic_SetAccessBufferString16(h, buf, size, 0, data.data(), static_cast<int>(data.size())) == 0;
+        }
+        default:   // 11, 14 and anything else: no setter fits
+            _VtMatchError(a);
+            return false;
+    }
+}

@@ -1,0 +1,106 @@
+// Builds the symbolic accesses of a list of tags and converts between their
+// AGLink buffers and the driver's value holders (numbers as double, texts as
+// UTF-8). DTL parts being written are merged into one access per DTL variable
+// and written back whole (read, replace the parts, write). One parse object
+// serves one scan step, one command or one write, and is dropped afterwards.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DevLogPrinter.h"
+
+class AGL_SymbolLoad;
+class TagRWData;
+struct SChlInfo;
+
+namespace SymDataParse {
+
+// The parts of a DTL value, numbered by their path suffix.
+enum DTLParts_t : int {
+    DTL_YEAR = 0,
+    DTL_MONTH = 1,
+    DTL_DAY = 2,
+    DTL_WEEKDAY = 3,
+    DTL_HOUR = 4,
+    DTL_MINUTE = 5,
+    DTL_SECOND = 6,
+    DTL_NANOSECOND = 7,
+};
+
+// The suffix names, indexed by DTLParts_t.
+extern const char* const kDTLPartNames[8];
+
+// One DTL variable being written.
+struct DTLParts {
+    uint16_t year = 0;
+    uint8_t month = 0;
+    uint8_t day = 0;
+    uint8_t weekday = 0;
+    uint8_t hour = 0;
+    uint8_t minute = 0;
+    uint8_t second = 0;
+    uint32_t nanosecond = 0;
+    std::string path;
+    // entry index -> (part, value)
+    std::map<int, std::pair<DTLParts_t, unsigned int>> parts;
+};
+
+}  // namespace SymDataParse
+
+class S7PlusTagDataParse : public DevLogPrinter {
+public:
+    // AGLink system types that decide a conversion.
+    static constexpr int kSysBool = 1012;
+    static constexpr int kSysCounter = 1019;
+    static constexpr int kSysDateAndTime = 1022;
+    static constexpr int kSysDTL = 1027;
+    static constexpr int kSysS5Time = 1085;
+    static constexpr int kSysTimer = 1091;
+
+    S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<AGL_SymbolLoad>& agl);
+    ~S7PlusTagDataParse() override = default;
+
+    AGL_SymbolLoad* getAGL() override { return m_agl.get(); }
+
+    // One access per channel, in index order (place i for the i-th channel,
+    // index = the channel index): 0, or the channel index + 1 of the first
+    // channel that failed.
+    int InitSymRWBuffer(const std::map<int, SChlInfo*>& channels, std::vector<std::shared_ptr<TagRWData>>& out);
+    // One access per tag path, in key order (place i for the i-th entry,
+    // index = the key): 0, or -1 when any path failed (its place stays).
+    int InitSymRWBuffer(const std::map<int, std::string>& tags, std::vector<std::shared_ptr<TagRWData>>& out);
+    // Merges the DTL parts among tags into one entry per DTL variable and
+    // fills the DTL write table: 0 when some tag was a DTL part, else -1.
+    int InitDTLPartsForWrite(std::map<int, std::string>& tags);
+    // Buffers into holders. A value that cannot be read or does not fit its
+    // holder flags its access. 0.
+    int GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly);
+    // Holders into buffers. A value that cannot be converted is not put into
+    // the buffer: its access is flagged, so no mixed write sends it. Answers
+    // the number of flagged accesses (0: every value is in its buffer).
+    int SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses);
+
+    bool isNodeExist(const std::string& path);
+    bool isNodeReadOnly(const std::string& path);
+    bool isDataTypeConflict(const std::string& a, const std::string& b);
+    // year-month-day-hour:minute:second with an optional fraction of 1-3 digits.
+    static bool isDTStringFormatOk(const std::string& text);
+
+    std::map<int, SymDataParse::DTLParts>& GetDTLTable() { return m_mapDTL; }
+    int GetSymbolHandle() const { return m_nSymHandle; }
+
+private:
+    int _BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place);
+    bool _ReadOne(TagRWData& access, bool dtlOnly);
+    bool _WriteOne(TagRWData& access);
+    void _VtMatchError(const TagRWData& access);
+
+    int m_nSymHandle;
+    std::shared_ptr<AGL_SymbolLoad> m_agl;
+    std::map<int, SymDataParse::DTLParts> m_mapDTL;
+};

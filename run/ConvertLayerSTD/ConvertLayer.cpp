@@ -1,0 +1,114 @@
+// ConvertLayer: see ConvertLayer.h.
+#include "ConvertLayer.h"
+
+#include <system_error>
+
+#include "DevBas.h"
+#include "DevData.h"
+#include "OwnerArchive.h"
+
+namespace VexaSiemensS7PlusDriver {
+pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
+int g_nDllLoadCount = 0;
+int g_nDrvNr = 0;
+}  // namespace VexaSiemensS7PlusDriver
+
+namespace {
+
+class MutexLock {
+public:
+    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m) {
+        int e = pthread_mutex_lock(&m_mutex);
+        if (e != 0) throw std::system_error(e, std::generic_category(), "VexaSiemensS7PlusDriver::g_mutex");
+    }
+    ~MutexLock() { pthread_mutex_unlock(&m_mutex); }
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+
+private:
+    pthread_mutex_t& m_mutex;
+};
+
+}  // namespace
+
+ConvertLayer::ConvertLayer(const char* name, IDevRtdbCtrl* host) : CDevCtrl(name, host) {}
+
+// A device destroyed without CleanupDevice still gives back its AGLink load.
+ConvertLayer::~ConvertLayer() {
+    _ReleaseConnection();
+    _ReleaseAGLink();
+}
+
+int ConvertLayer::InitDevice(const unsigned char* cfg, int len) {
+    if (cfg == nullptr || len <= 0) return kBadArgument;
+    COwnerArchive* archive = new COwnerArchive();
+    m_VexaData.pArchive = archive;
+    const bool created = m_VexaData.pDevData == nullptr;
+    CDevBas::mfCheckDevDataInit(m_VexaData);
+    int r = _Deserialize(cfg, static_cast<unsigned int>(len));
+    delete archive;
+    m_VexaData.pArchive = nullptr;
+    if (r != 0) {
+        if (created) {
+            delete m_VexaData.pDevData;
+            m_VexaData.pDevData = nullptr;
+        }
+        return kBadArgument;
+    }
+    m_bStop = false;
+    return 0;
+}
+
+void ConvertLayer::_ReleaseAGLink() {
+    stDevData* record = m_VexaData.pDevData;
+    if (record == nullptr || !record->m_pAGLink) return;
+    MutexLock lock(VexaSiemensS7PlusDriver::g_mutex);
+    record->m_pTagLoad.reset();   // frees its symbol handle through the binding
+    record->m_pAGLink.reset();
+    --VexaSiemensS7PlusDriver::g_nDllLoadCount;
+}
+
+int ConvertLayer::CleanupDevice() {
+    _ReleaseConnection();
+    _ReleaseAGLink();
+    return CDevCtrl::CleanupDevice();
+}
+
+// UpdataCommunication: siemensconnect.cpp; CollectDevData: siemensscan.cpp.
+
+int ConvertLayer::DevIOCtrl(const char*) {
+    if (m_bStop) return kStopped;
+    if (m_VexaData.pCommunication != nullptr) return 0;
+    return UpdataCommunication(nullptr);
+}
+
+int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value) {
+    if (m_bStop) return kStopped;
+    if (m_VexaData.pCommunication == nullptr) {
+        int r = UpdataCommunication(nullptr);
+        if (r != 0) return r;
+    }
+    return CDevCtrl::WriteChannel(channel, type, value);
+}
+
+int ConvertLayer::ChannelRefChange(const int* refs, int n) {
+    if (m_bStop) return kStopped;
+    stDevData* record = m_VexaData.pDevData;
+    if (record == nullptr) return -1;
+    if (n < 0 || (refs == nullptr && n > 0)) return kBadArgument;
+    if (static_cast<std::size_t>(n) > record->m_vecChannels.size()) return -3;
+    record->ClearBlocks();
+    int members = 0;
+    for (int i = 0; i < n; ++i) {
+        if (refs[i] > 0) ++members;
+    }
+    record->m_arrBlocks.SetSize((members + 99) / 100);
+    int block = 0;
+    for (int i = 0; i < n; ++i) {
+        if (refs[i] <= 0) continue;
+        stBlock& b = record->m_arrBlocks[block];
+        b.m_setChannels.insert(i);
+        if (b.m_setChannels.size() == 100) ++block;
+    }
+    return 0;
+}

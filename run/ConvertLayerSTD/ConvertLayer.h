@@ -1,0 +1,79 @@
+// ConvertLayer: the device layer between the driver kit's CDevCtrl and the
+// S7plus device. It holds the stop flag (set until an InitDevice succeeds),
+// releases the device's AGLink state on CleanupDevice and connects on first
+// use. The reading of the configuration blob (_Deserialize) is the concrete
+// device's.
+#pragma once
+
+#include <pthread.h>
+
+#include <vector>
+
+#include "DevCtrl.h"
+
+// Process-wide state of the driver, shared by all its devices.
+namespace VexaSiemensS7PlusDriver {
+extern pthread_mutex_t g_mutex;   // guards the two counters and the AGLink library files
+extern int g_nDllLoadCount;       // devices whose AGLink binding is loaded
+extern int g_nDrvNr;              // next driver number (step 4)
+}  // namespace VexaSiemensS7PlusDriver
+
+class ConvertLayer : public CDevCtrl {
+public:
+    static constexpr int kStopped = -100;
+    // Connecting on first use.
+    static constexpr int kNoSymbolImage = -10001;   // no device data record, or a placeholder symbol file
+    static constexpr int kNoLibraryImage = -10002;  // a placeholder AGLink library image
+    static constexpr int kLibraryNotWritten = -10003;
+    static constexpr int kAGLinkNotLoaded = -10004;
+    static constexpr int kNoDriverNumber = -10005;
+    static constexpr int kSymbolsNotLoaded = -10006;
+    static constexpr int kDeviceSetupFailed = -10007;
+
+    ConvertLayer(const char* name, IDevRtdbCtrl* host);
+    ~ConvertLayer() override;
+
+    // 0x80000001 for no blob (or a length of 0 or below) and for a blob that
+    // _Deserialize refuses; then nothing of the device has changed (a record
+    // this call created is deleted again) and the stop flag stays as it was.
+    // 0 clears the stop flag.
+    int InitDevice(const unsigned char* cfg, int len) override;
+    // Releases the AGLink binding (counted in g_nDllLoadCount), then the
+    // framework's record, archive and wrapper. 0. Safe to call again.
+    int CleanupDevice() override;
+    int CollectDevData(const int* flags, int n) override;
+    // Fallback for commands the device does not know: -100 while stopped, 0
+    // when connected, else the answer of connecting.
+    int DevIOCtrl(const char* command) override;
+    int WriteChannel(int channel, DATATYPE type, void* value) override;
+    // Connects on first use; the argument is ignored.
+    int UpdataCommunication(ICommunication* comm) override;
+    // Regroups the referenced channels into read groups of at most 100:
+    // -100 while stopped, -1 without a device data record (after
+    // CleanupDevice), 0x80000001 for null refs with n > 0 or n < 0, -3 when n
+    // exceeds the channels (groups unchanged), else 0.
+    int ChannelRefChange(const int* refs, int n) override;
+
+    // Reads the configuration blob: 0, or 0x80000000 when it is refused.
+    virtual int _Deserialize(const unsigned char* cfg, unsigned int len) = 0;
+
+    // True when the file at path is missing or differs from image (a file
+    // that exists with the image's size but cannot be read counts as equal).
+    static bool isDiffBin(const char* path, const std::vector<unsigned char>& image);
+    // Disconnects and deletes the connection (an S7PlusCommunication) and
+    // clears the pointer; 0.
+    static int releaseCommunication(void*& connection);
+
+    bool IsStopped() const { return m_bStop; }
+    stDevData* GetDevData() const { return m_VexaData.pDevData; }
+
+protected:
+    bool m_bStop = true;
+
+private:
+    void _ReleaseAGLink();
+    // Deletes the connection and the read groups' accesses (before the symbol
+    // table they come from) and gives the driver number back once the
+    // connection closed (siemensconnect.cpp).
+    void _ReleaseConnection();
+};

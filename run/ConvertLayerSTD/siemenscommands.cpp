@@ -1,0 +1,517 @@
+// SiemensConvertLayer: the device commands that scripts send through
+// DevIOCtrl: dispatch, the six connection-parameter commands and the tag
+// commands ReadTag and WriteTag. The channel rebinding commands are in
+// siemensrebind.cpp.
+#include <arpa/inet.h>
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "DevCommandParse.h"
+#include "DevData.h"
+#include "DevServer.h"
+#include "DeviceCommand.h"
+#include "S7PlcNameHelper.h"
+#include "S7PlusCommunication.h"
+#include "S7PlusTagDataParse.h"
+#include "S7PlusTagLoad.h"
+#include "TagRWData.h"
+#include "siemensconvertlayer.h"
+
+namespace {
+
+constexpr int kNoDevice = -1;
+constexpr int kBadArguments = -5;
+constexpr int kOutOfRange = -6;
+constexpr int kBadEntry = -1001;
+constexpr int kNotReady = -1002;
+constexpr int kMixFailed = -1003;
+
+// Entry results of ReadTag / WriteTag.
+constexpr int kEntryReadOnly = -1;
+constexpr int kEntryNoAccess = -2;
+constexpr int kEntryBadValue = -3;
+constexpr int kEntryBadVariable = -4;
+
+using AccessList = std::vector<std::shared_ptr<TagRWData>>;
+
+// The host's type of a variable; outside 1 .. 3 when the name is none.
+DATATYPE variableType(IDevRtdbCtrl* host, const std::string& name)
+{
+    DATATYPE t = static_cast<DATATYPE>(-2);
+    if (host == nullptr || host->GetValueTypeByName(name.c_str(), t) != 0)
+        return static_cast<DATATYPE>(-2);
+    return t;
+}
+
+bool isNumericType(DATATYPE t)
+{
+    return t == DATATYPE_INT || t == DATATYPE_DOUBLE;
+}
+
+// Accesses by the index they were built for; entries whose access could not
+// be built have none.
+std::map<int, std::shared_ptr<TagRWData>> byIndex(const AccessList& accesses)
+{
+    std::map<int, std::shared_ptr<TagRWData>> out;
+    for (const auto& a : accesses)
+        if (a)
+            out[a->GetIndex()] = a;
+    return out;
+}
+
+bool hasSpace(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (std::isspace(c))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int SiemensConvertLayer::DevIOCtrl(const char* command)
+{
+    if (command == nullptr)
+        return ConvertLayer::DevIOCtrl(nullptr);
+    DevCmd::CommandText text;
+    if (DevCmd::ParseCommand(command, text) != 0)
+        return kBadArguments;
+    const DevCmd::Command which = DevCmd::LookupCommand(text.name);
+    if (DevCmd::IsConnectionCommand(which))
+        return _ConnectionCommand(static_cast<int>(which), text.args);
+
+    if (m_VexaData.pCommunication == nullptr) {
+        int r = UpdataCommunication(nullptr);
+        if (r != 0)
+            return r;
+    }
+    _InitValueArray(0);
+    switch (which) {
+    case DevCmd::Command::SetChlTag:
+        return _SetChlTag(text.args, CMD_SETCHLTAG_OFFSET);
+    case DevCmd::Command::ReadTag:
+        return _ReadTag(text.args);
+    case DevCmd::Command::WriteTag:
+        return _WriteTag(text.args);
+    case DevCmd::Command::SetChlTagEx:
+        return _SetChlTag(text.args, CMD_SETCHLTAG_INDEX);
+    case DevCmd::Command::SetChlTagString:
+        return _SetChlTagString(text.args);
+    case DevCmd::Command::SetChlTagStrs:
+        return _SetChlTagStrs(text.args);
+    case DevCmd::Command::SetChlTagStrsEx:
+        return _SetChlTagStrsEx(text.args);
+    default:
+        return ConvertLayer::DevIOCtrl(command);
+    }
+}
+
+// ---- connection parameters: stored settings only; a change releases the
+// connection so that the next access connects with the new settings.
+int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args)
+{
+    IDevRtdbCtrl* host = m_VexaData.pRtdb;
+    stDevData* dev = m_VexaData.pDevData;
+    if (host == nullptr || dev == nullptr || args.empty())
+        return kNoDevice;
+    const std::vector<std::string> a = DevCmd::SplitConnectionArgs(args);
+    std::vector<DWORD>& dw = dev->m_vecDwProperty;
+    using DevCmd::Command;
+    using namespace DeviceCommand;
+
+    switch (static_cast<Command>(command)) {
+    case Command::SetRackSlot: {
+        if (a.size() != 3)
+            return kBadArguments;
+        const unsigned int rack = getUInt(a[0], host);
+        const unsigned int slot = getUInt(a[1], host);
+        int code = 0;
+        if (rack >= 256 || slot >= 256) {
+            code = kOutOfRange;
+        } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
+            dw[DEV_DW_RACK] = rack;
+            dw[DEV_DW_SLOT] = slot;
+            releaseCommunication(m_VexaData.pCommunication);
+        }
+        setInt(a[2], code, host);
+        return code;
+    }
+    case Command::SetPlcIP: {
+        if (a.size() != 3)
+            return kBadArguments;
+        const std::string ip = getStr(a[0], host);
+        const unsigned int port = getUInt(a[1], host);
+        // inet_addr answers INADDR_NONE both for a refused text and for
+        // 255.255.255.255; it also lets trailing blanks and text pass.
+        const in_addr_t address = inet_addr(ip.c_str());
+        int code = 0;
+        if (address == INADDR_NONE || hasSpace(ip) || port >= 65536) {
+            code = kOutOfRange;
+        } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
+            dw[DEV_DW_IPADDRESS] = address;
+            dw[DEV_DW_PORT] = port;
+            releaseCommunication(m_VexaData.pCommunication);
+        }
+        setInt(a[2], code, host);
+        return code;
+    }
+    case Command::SetPlcPassword: {
+        if (a.size() != 2)
+            return kBadArguments;
+        const std::string password = getStr(a[0], host);
+        if (password != dev->m_strPlcPassword) {
+            dev->m_strPlcPassword = password;
+            releaseCommunication(m_VexaData.pCommunication);
+        }
+        setInt(a[1], 0, host);
+        return 0;
+    }
+    case Command::GetRackSlot: {
+        if (a.size() != 3)
+            return kBadArguments;
+        if (!isNumericType(variableType(host, a[0])) || !isNumericType(variableType(host, a[1]))) {
+            setInt(a[2], kBadArguments, host);
+            return kBadArguments;
+        }
+        setInt(a[0], static_cast<int>(dw[DEV_DW_RACK]), host);
+        setInt(a[1], static_cast<int>(dw[DEV_DW_SLOT]), host);
+        setInt(a[2], 0, host);
+        return 0;
+    }
+    case Command::GetPlcIP: {
+        if (a.size() != 3)
+            return kBadArguments;
+        if (variableType(host, a[0]) != DATATYPE_STRING || !isNumericType(variableType(host, a[1]))) {
+            setInt(a[2], kBadArguments, host);
+            return kBadArguments;
+        }
+        const DWORD address = dw[DEV_DW_IPADDRESS];
+        char text[24];
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
+                      static_cast<int>((address >> 8) & 0xFF), static_cast<int>((address >> 16) & 0xFF),
+                      static_cast<int>((address >> 24) & 0xFF));
+        setStr(a[0], text, host);
+        setInt(a[1], static_cast<int>(dw[DEV_DW_PORT]), host);
+        setInt(a[2], 0, host);
+        return 0;
+    }
+    case Command::GetPlcPassword: {
+        // Hands the password to the script that asks for it; nothing logs it.
+        if (a.size() != 2)
+            return kBadArguments;
+        if (variableType(host, a[0]) != DATATYPE_STRING) {
+            setInt(a[1], kBadArguments, host);
+            return kBadArguments;
+        }
+        setStr(a[0], dev->m_strPlcPassword, host);
+        setInt(a[1], 0, host);
+        return 0;
+    }
+    default:
+        return kBadArguments;
+    }
+}
+
+// ---- argument helpers of the tag and channel commands (parameter callbacks)
+bool SiemensConvertLayer::_GetIntArg(const std::string& arg, int& value)
+{
+    CString name(arg.c_str());
+    double v = 0;
+    if (CDevServer::SvrGetParaValue(m_VexaData, name, v) != 1)
+        return false;
+    if (!std::isfinite(v) || v <= static_cast<double>(INT_MIN) - 0.5 || v >= static_cast<double>(INT_MAX) + 0.5)
+        return false;
+    value = CDevServer::Double2Int(v);
+    return true;
+}
+
+std::string SiemensConvertLayer::_GetTextArg(const std::string& arg)
+{
+    CString name(arg.c_str());
+    CString out;
+    CDevServer::SvrGetParaValue(m_VexaData, name, out);
+    return std::string(out.GetString(), static_cast<size_t>(out.GetLength()));
+}
+
+void SiemensConvertLayer::_SetResult(const std::string& name, int result)
+{
+    CString n(name.c_str());
+    double v = result;
+    CDevServer::SvrSetParaValue(m_VexaData, n, v);
+}
+
+// ---- tag commands
+int SiemensConvertLayer::_GetTagInfoFromCommandStr(const char* args, std::vector<stDevCmd_RWTag_Para>& entries,
+                                                   std::map<int, std::string>& tags)
+{
+    const std::vector<std::string> pieces = DevCmd::SplitArgs(args != nullptr ? args : "", ';');
+    entries.assign(pieces.size(), stDevCmd_RWTag_Para());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::vector<std::string> parts = DevCmd::SplitArgs(pieces[i], ',');
+        if (parts.size() != 3) {
+            if (m_arrChlValue.GetSize() > 0)
+                m_arrChlValue[0] = kBadEntry;
+            return kBadEntry;
+        }
+        entries[i].strValueName = parts[1].c_str();
+        entries[i].strResultName = parts[2].c_str();
+        entries[i].nResult = 0;
+        std::string path = _GetTextArg(parts[0]);
+        m_pPlcNameHelper->toOriginalName(path);
+        tags[static_cast<int>(i)] = path;
+    }
+    return 0;
+}
+
+int SiemensConvertLayer::_ReadTag(const std::string& args)
+{
+    std::vector<stDevCmd_RWTag_Para> entries;
+    std::map<int, std::string> tags;
+    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0)
+        return kBadEntry;
+    stDevData* dev = m_VexaData.pDevData;
+    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink)
+        return kNoDevice;
+
+    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
+    AccessList accesses;
+    parse.InitSymRWBuffer(tags, accesses);
+    auto access = byIndex(accesses);
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto it = access.find(static_cast<int>(i));
+        if (it == access.end()) {
+            entries[i].nResult = kEntryNoAccess;
+            continue;
+        }
+        DATATYPE t = variableType(m_VexaData.pRtdb, entries[i].strValueName.GetString());
+        if (t == DATATYPE_INT)
+            t = DATATYPE_DOUBLE;
+        if (t != DATATYPE_DOUBLE && t != DATATYPE_STRING) {
+            // Nowhere to put the value: the tag is not read at all.
+            entries[i].nResult = kEntryBadVariable;
+            for (auto& a : accesses)
+                if (a == it->second)
+                    a.reset();
+            access.erase(it);
+            continue;
+        }
+        it->second->SetChanlDataType(t);
+    }
+
+    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    if (conn == nullptr || conn->isReady() != 0) {
+        m_arrChlValue[0] = kNotReady;
+        return kNotReady;
+    }
+    if (conn->ReadTag(accesses) != 0) {
+        m_arrChlValue[0] = kMixFailed;
+        return kMixFailed;
+    }
+    parse.GetDataBySymRWBuffer(accesses, false);
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].nResult != 0)
+            continue;
+        TagRWData& a = *access[static_cast<int>(i)];
+        if (a.IsError()) {
+            a.SetError(false);
+            entries[i].nResult = kEntryBadValue;
+            continue;
+        }
+        if (a.GetChanlDataType() == DATATYPE_STRING) {
+            std::string text;
+            a.GetChanlValue(text);
+            if (variableType(m_VexaData.pRtdb, entries[i].strValueName.GetString()) == DATATYPE_STRING &&
+                m_VexaData.pfnSetParamValue != nullptr) {
+                CString value(text.c_str());
+                m_VexaData.pfnSetParamValue(m_VexaData, entries[i].strValueName, DATATYPE_STRING, &value);
+            }
+        } else if (a.GetChanlDataType() == DATATYPE_DOUBLE) {
+            double d = 0;
+            a.GetChanlValue(d);
+            CDevServer::SvrSetParaValue(m_VexaData, entries[i].strValueName, d);
+        } else {
+            entries[i].nResult = kEntryBadVariable;
+        }
+    }
+    for (const auto& e : entries)
+        _SetResult(e.strResultName.GetString(), e.nResult);
+    return 0;
+}
+
+int SiemensConvertLayer::_WriteTag(const std::string& args)
+{
+    std::vector<stDevCmd_RWTag_Para> entries;
+    std::map<int, std::string> tags;
+    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0)
+        return kBadEntry;
+    stDevData* dev = m_VexaData.pDevData;
+    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink)
+        return kNoDevice;
+
+    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
+    parse.InitDTLPartsForWrite(tags);
+    AccessList accesses;
+    parse.InitSymRWBuffer(tags, accesses);
+    // Merged DTL parts shift the places of the later entries: an entry's
+    // access is the one built for its own index.
+    auto access = byIndex(accesses);
+    auto& dtl = parse.GetDTLTable();
+
+    // The DTL variable (its kept entry's index) whose parts hold entry i.
+    auto dtlOwner = [&](int i) -> int {
+        for (auto& d : dtl)
+            if (d.second.parts.count(i) != 0)
+                return d.first;
+        return -1;
+    };
+    auto readNumber = [&](const CString& name, double& v) {
+        CString n = name;
+        v = 0;
+        return CDevServer::SvrGetParaValue(m_VexaData, n, v) == 1 && std::isfinite(v);
+    };
+
+    // Entries that keep an access: their values go into the holders.
+    for (auto& tag : tags) {
+        const int i = tag.first;
+        stDevCmd_RWTag_Para& e = entries[static_cast<size_t>(i)];
+        if (parse.isNodeReadOnly(tag.second)) {
+            e.nResult = kEntryReadOnly;
+            continue;
+        }
+        auto it = access.find(i);
+        if (it == access.end()) {
+            e.nResult = kEntryNoAccess;
+            continue;
+        }
+        TagRWData& a = *it->second;
+        if (dtl.count(i) != 0) {
+            // A DTL variable written by its parts: this entry's own part needs
+            // a number; without one the part keeps the PLC's value.
+            double v = 0;
+            a.SetChanlDataType(DATATYPE_DOUBLE);
+            if (dtl[i].parts.count(i) != 0) {
+                if (readNumber(e.strValueName, v)) {
+                    a.SetChanlValue(v);
+                } else {
+                    dtl[i].parts.erase(i);
+                    e.nResult = kEntryBadValue;
+                }
+            }
+            continue;
+        }
+        const DATATYPE t = variableType(m_VexaData.pRtdb, e.strValueName.GetString());
+        if (t == DATATYPE_DOUBLE || t == DATATYPE_INT) {
+            a.SetChanlDataType(DATATYPE_DOUBLE);
+            double v = 0;
+            CString n = e.strValueName;
+            CDevServer::SvrGetParaValue(m_VexaData, n, v);
+            a.SetChanlValue(v);
+        } else if (t == DATATYPE_STRING) {
+            a.SetChanlDataType(DATATYPE_STRING);
+            a.SetChanlValue(_GetTextArg(e.strValueName.GetString()));
+        } else {
+            // No variable of that name: a literal, taken as text for a text
+            // tag and as a number (strictly parsed) for any other. A literal
+            // that is no number leaves the holder empty, and the conversion
+            // reports the entry.
+            int valueType = -1;
+            int systemType = -1;
+            a.GetElementTypes(valueType, systemType);
+            const bool textTag =
+                (valueType >= 12 && valueType <= 14) || systemType == S7PlusTagDataParse::kSysDateAndTime;
+            double v = 0;
+            if (textTag) {
+                a.SetChanlDataType(DATATYPE_STRING);
+                a.SetChanlValue(std::string(e.strValueName.GetString()));
+            } else if (readNumber(e.strValueName, v)) {
+                a.SetChanlDataType(DATATYPE_DOUBLE);
+                a.SetChanlValue(v);
+            }
+        }
+    }
+
+    // Entries merged into a DTL variable: their values go into its parts.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (tags.count(static_cast<int>(i)) != 0)
+            continue;
+        stDevCmd_RWTag_Para& e = entries[i];
+        const int owner = dtlOwner(static_cast<int>(i));
+        if (owner < 0) {
+            e.nResult = kEntryNoAccess;
+            continue;
+        }
+        const int ownerResult = entries[static_cast<size_t>(owner)].nResult;
+        if (ownerResult == kEntryReadOnly || ownerResult == kEntryNoAccess) {
+            e.nResult = ownerResult;
+            continue;
+        }
+        double v = 0;
+        if (!readNumber(e.strValueName, v)) {
+            dtl[owner].parts.erase(static_cast<int>(i));
+            e.nResult = kEntryBadValue;
+            continue;
+        }
+        dtl[owner].parts[static_cast<int>(i)].second = static_cast<unsigned int>(CDevServer::Double2Int(v));
+    }
+
+    // Only what may be written is sent: read-only tags and entries without a
+    // value never reach the PLC.
+    AccessList send;
+    bool anyDtl = false;
+    for (auto& tag : tags) {
+        const int i = tag.first;
+        auto it = access.find(i);
+        if (it == access.end())
+            continue;
+        const int r = entries[static_cast<size_t>(i)].nResult;
+        const bool isDtl = dtl.count(i) != 0;
+        if (r == kEntryReadOnly || (!isDtl && r != 0))
+            continue;
+        if (isDtl && dtl[i].parts.empty())
+            continue;   // every part of it was refused
+        anyDtl = anyDtl || isDtl;
+        send.push_back(it->second);
+    }
+
+    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    if (anyDtl) {
+        if (conn == nullptr || conn->isReady() != 0) {
+            m_arrChlValue[0] = kNotReady;
+            return kNotReady;
+        }
+        if (conn->ReadTag(send) != 0) {
+            m_arrChlValue[0] = kMixFailed;
+            return kMixFailed;
+        }
+        parse.GetDataBySymRWBuffer(send, true);
+    }
+    parse.SetDataToSymRWBuffer(send);
+    if (conn == nullptr || conn->isReady() != 0) {
+        m_arrChlValue[0] = kNotReady;
+        return kNotReady;
+    }
+    if (conn->WriteTag(send) != 0) {
+        m_arrChlValue[0] = kMixFailed;
+        return kMixFailed;
+    }
+
+    for (size_t i = 0; i < entries.size(); ++i) {
+        stDevCmd_RWTag_Para& e = entries[i];
+        if (e.nResult == 0) {
+            const int own = tags.count(static_cast<int>(i)) != 0 ? static_cast<int>(i) : dtlOwner(static_cast<int>(i));
+            auto it = access.find(own);
+            if (it != access.end() && it->second->IsError())
+                e.nResult = kEntryBadValue;
+        }
+    }
+    for (auto& a : send)
+        a->SetError(false);
+    for (const auto& e : entries)
+        _SetResult(e.strResultName.GetString(), e.nResult);
+    return 0;
+}

@@ -1,0 +1,301 @@
+// ConvertLayer: connecting on first use (UpdataCommunication), the files it
+// writes, driver numbers, and releasing the connection.
+#include "siemensconnect.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "AGLCall.h"
+#include "AGL_SymbolLoad.h"
+#include "ConvertLayer.h"
+#include "DevBas.h"
+#include "DevData.h"
+#include "DevLogPrinter.h"
+#include "S7PlusCommunication.h"
+#include "S7PlusTagLoad.h"
+
+namespace VexaSiemensS7PlusDriver {
+
+std::vector<int> g_vecFreeDrvNr;
+
+namespace {
+
+class MutexLock {
+public:
+    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m) {
+        int e = pthread_mutex_lock(&m_mutex);
+        if (e != 0) throw std::system_error(e, std::generic_category(), "VexaSiemensS7PlusDriver::g_mutex");
+    }
+    ~MutexLock() { pthread_mutex_unlock(&m_mutex); }
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+
+private:
+    pthread_mutex_t& m_mutex;
+};
+
+std::atomic<unsigned int> g_nTempCounter{0};
+
+bool writeAll(int fd, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void ReleaseDrvNr(int number) {
+    if (number < 0) return;
+    MutexLock lock(g_mutex);
+    if (std::find(g_vecFreeDrvNr.begin(), g_vecFreeDrvNr.end(), number) == g_vecFreeDrvNr.end())
+        g_vecFreeDrvNr.push_back(number);
+}
+
+bool IsLibraryLoaded(const std::string& path) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    dlclose(handle);
+    return true;
+}
+
+int WriteFileImage(const std::string& path, const std::vector<unsigned char>& image) {
+    if (image.size() <= 1) return -1;
+    if (IsLibraryLoaded(path)) return -1;
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(getpid()), g_nTempCounter.fetch_add(1));
+    const std::string temp = path + suffix;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0755);
+    if (fd < 0) return -1;
+    bool ok = writeAll(fd, image.data(), image.size());
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && !ConvertLayer::isDiffBin(temp.c_str(), image);
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok ? 0 : -1;
+}
+
+}  // namespace VexaSiemensS7PlusDriver
+
+using namespace VexaSiemensS7PlusDriver;
+
+namespace {
+
+// Logs the device set-up calls under the device's name.
+class SetupPrinter : public DevLogPrinter {
+public:
+    SetupPrinter(AGL_SymbolLoad* agl, const char* device) : m_agl(agl) { setDeviceName(device); }
+    AGL_SymbolLoad* getAGL() override { return m_agl; }
+
+private:
+    AGL_SymbolLoad* m_agl;
+};
+
+void putU16(unsigned char* p, unsigned int v) {
+    const uint16_t x = static_cast<uint16_t>(v);
+    std::memcpy(p, &x, 2);
+}
+void putU32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+}  // namespace
+
+bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>& image) {
+    struct stat st;
+    if (path == nullptr || ::stat(path, &st) != 0) return true;
+    if (static_cast<unsigned long long>(st.st_size) != image.size()) return true;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::vector<unsigned char> chunk(65536);
+    std::size_t at = 0;
+    bool differs = false;
+    for (;;) {
+        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+        if (n == 0) break;
+        if (at + n > image.size() || std::memcmp(chunk.data(), image.data() + at, n) != 0) {
+            differs = true;
+            break;
+        }
+        at += n;
+    }
+    std::fclose(f);
+    return differs;
+}
+
+int ConvertLayer::releaseCommunication(void*& connection) {
+    if (connection != nullptr) {
+        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(connection);
+        c->Disconnect();
+        delete c;
+        connection = nullptr;
+    }
+    return 0;
+}
+
+void ConvertLayer::_ReleaseConnection() {
+    stDevData* record = m_VexaData.pDevData;
+    bool closed = true;
+    if (m_VexaData.pCommunication != nullptr) {
+        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+        c->Disconnect();
+        closed = c->GetState() == 0;
+        delete c;
+        m_VexaData.pCommunication = nullptr;
+    }
+    if (record == nullptr) return;
+    // The groups' accesses go before the symbol table they were built from.
+    record->ClearBlocks();
+    // A number whose AGLink device is closed again can serve another device.
+    if (closed && record->m_nDrvNr >= 0) {
+        ReleaseDrvNr(record->m_nDrvNr);
+        record->m_nDrvNr = -1;
+    }
+}
+
+int ConvertLayer::UpdataCommunication(ICommunication*) {
+    if (m_bStop) return kStopped;
+    stDevData* record = m_VexaData.pDevData;
+    if (record == nullptr || record->m_vecSymbolFile.size() == 1) return kNoSymbolImage;
+    if (record->m_vecAGLinkLib.size() == 1) return kNoLibraryImage;
+
+    // Load phase.
+    if (!record->m_pAGLink) {
+        MutexLock lock(g_mutex);
+        const std::string& libPath = record->m_strAGLinkPath;
+        auto binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
+        binding->__LoadDll();
+        if (!binding->isLoaded()) {
+            binding.reset();
+            if (g_nDllLoadCount != 0) return kAGLinkNotLoaded;
+            if (!isDiffBin(libPath.c_str(), record->m_vecAGLinkLib)) return kAGLinkNotLoaded;
+            // Nothing to write from, or the old file is still mapped here.
+            if (record->m_vecAGLinkLib.empty() || IsLibraryLoaded(libPath)) return kAGLinkNotLoaded;
+            if (WriteFileImage(libPath, record->m_vecAGLinkLib) != 0) return kLibraryNotWritten;
+            binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
+            binding->__LoadDll();
+            if (!binding->isLoaded()) return kAGLinkNotLoaded;
+        }
+        if (record->m_bSecure) {
+            const std::string dir = CDevBas::libOpenSSLDir();
+            const std::string ssl = dir + "libssl.so.3";
+            const std::string crypto = dir + "libcrypto.so.3";
+            if (isDiffBin(ssl.c_str(), record->m_vecLibSsl)) WriteFileImage(ssl, record->m_vecLibSsl);
+            if (isDiffBin(crypto.c_str(), record->m_vecLibCrypto)) WriteFileImage(crypto, record->m_vecLibCrypto);
+        }
+        record->m_pAGLink = binding;
+        ++g_nDllLoadCount;
+    }
+
+    // Driver number.
+    if (record->m_nDrvNr == -1) {
+        MutexLock lock(g_mutex);
+        if (!g_vecFreeDrvNr.empty()) {
+            auto lowest = std::min_element(g_vecFreeDrvNr.begin(), g_vecFreeDrvNr.end());
+            record->m_nDrvNr = *lowest;
+            g_vecFreeDrvNr.erase(lowest);
+        } else {
+            if (g_nDrvNr >= 1024) return kNoDriverNumber;
+            record->m_nDrvNr = g_nDrvNr;
+            g_nDrvNr += 4;
+        }
+    }
+    const int devNr = record->m_nDrvNr / 4;
+    const int plcNr = record->m_nDrvNr % 4;
+    AGL_SymbolLoad* agl = record->m_pAGLink.get();
+    const AGL_PanelFunctionTable& fn = AGLFn(agl);
+    SetupPrinter printer(agl, m_VexaData.strDevName);
+
+    // Symbol file and table. The holder is kept only once AGLink loaded it.
+    if (!record->m_pTagLoad) {
+        if (record->m_strTagFilePath.empty()) {
+            char name[48];
+            std::snprintf(name, sizeof name, "s7plus_tagbin_d%dp%d.bin", devNr, plcNr);
+            record->m_strTagFilePath = name;
+            CDevBas::getConfigFilePath(record->m_strTagFilePath);
+        }
+        const std::string& tagPath = record->m_strTagFilePath;
+        if (isDiffBin(tagPath.c_str(), record->m_vecSymbolFile)) {
+            if (WriteFileImage(tagPath, record->m_vecSymbolFile) != 0) return kSymbolsNotLoaded;
+        }
+        int handle = 0;
+        const int r = fn.AGL_Symbolic_LoadAGLinkSymbolsFromFile(tagPath.c_str(), &handle);
+        printer.printLog("API_Symbolic_LoadAGLinkSymbolsFromFile", r);
+        if (r != 0) return kSymbolsNotLoaded;
+        record->m_pTagLoad = std::make_shared<S7PlusTagLoad>(record->m_pAGLink, handle);
+    }
+
+    if (m_VexaData.pCommunication != nullptr) return 0;
+
+    // Connection settings.
+    auto config = std::make_shared<S7PlusCommConfig>();
+    const std::vector<DWORD>& dw = record->m_vecDwProperty;
+    config->m_nDevNr = devNr;
+    config->m_nPlcNr = plcNr;
+    config->m_nRack = static_cast<int>(dw[DEV_DW_RACK]);
+    config->m_nSlot = static_cast<int>(dw[DEV_DW_SLOT]);
+    const DWORD ip = dw[DEV_DW_IPADDRESS];
+    char ipText[24];
+    std::snprintf(ipText, sizeof ipText, "%d.%d.%d.%d", static_cast<int>(ip & 0xFF), static_cast<int>((ip >> 8) & 0xFF),
+                  static_cast<int>((ip >> 16) & 0xFF), static_cast<int>((ip >> 24) & 0xFF));
+    config->m_strIP = ipText;
+    config->m_nPort = static_cast<int>(dw[DEV_DW_PORT]);
+    config->m_nWaitTime = static_cast<int>(dw[DEV_DW_SENDDELAY]);
+    config->m_nConnHandle = -1;
+    config->m_strPassword = record->m_strPlcPassword;
+    config->m_strDevName = m_VexaData.strDevName.GetString();
+    config->m_bSecure = record->m_bSecure;
+    config->m_strOpenSSLDir = CDevBas::libOpenSSLDir();
+    config->m_nState = 0;
+    std::unique_ptr<S7PlusCommunication> connection(new S7PlusCommunication(record->m_pAGLink, config));
+
+    // AGLink's device parameters.
+    if (fn.AGL_GetDevType(devNr) != 21) {
+        const int r = fn.AGL_SetDevType(devNr, 21);
+        printer.printLog("API_SetDevType", r);
+        if (r != 0) return kDeviceSetupFailed;
+    }
+    unsigned char block[512];
+    std::memset(block, 0, sizeof block);
+    int r = fn.AGL_GetParas(devNr, 21, block, 512);
+    printer.printLog("API_GetParas", r);
+    if (r != 0) return kDeviceSetupFailed;
+    unsigned char* entry = block + plcNr * 128;
+    putU32(entry + 0, dw[DEV_DW_SENDDELAY]);
+    putU16(entry + 6, static_cast<unsigned int>(plcNr));
+    entry[8] = 0x28;
+    entry[16] = 0;
+    std::memset(entry + 32, 0, 64);
+    std::memcpy(entry + 32, config->m_strIP.data(), std::min<std::size_t>(config->m_strIP.size(), 64));
+    putU16(entry + 100, dw[DEV_DW_PORT]);
+    uint32_t flags = 0;
+    if (record->m_bSecure) {
+        std::memcpy(&flags, entry + 108, 4);
+        flags = (flags | 1u) & ~2u;
+        fn.AGL_SSL_SetLibraryPathEx(config->m_strOpenSSLDir.c_str(), config->m_strCryptoLib.c_str(),
+                                    config->m_strSslLib.c_str());
+    }
+    putU32(entry + 108, flags);
+    r = fn.AGL_SetParas(devNr, 21, block, 512);
+    printer.printLog("API_SetParas", r);
+    if (r != 0) return kDeviceSetupFailed;
+
+    connection->Reset();
+    m_VexaData.pCommunication = connection.release();
+    return 0;
+}

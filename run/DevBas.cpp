@@ -1,0 +1,38 @@
+// CDevBas: see DevBas.h.
+#include "DevBas.h"
+
+#include "DevData.h"
+#include "DevKitStr.h"
+#include "VexaHost.h"
+
+const DWORD DEV_DWORD_PROPERTYINITVALUE[8] = {200, 0, 0, 0, 0, 0, 0, 102};
+
+void CDevBas::getConfigFilePath(std::string& name) {
+    const char* base = Vexa_GetDirectory(0);
+    name = std::string(base ? base : "") + "/project/device/" + name;
+}
+
+std::string CDevBas::libOpenSSLDir() {
+    std::string dir;
+    getConfigFilePath(dir);
+    return dir;
+}
+
+void CDevBas::mfCheckDevDataInit(VEXA_DATA& data) {
+    if (data.pDevData != nullptr) return;
+    stDevData* record = new stDevData();
+    record->m_strAGLinkPath = "libAGLink40.so";
+    getConfigFilePath(record->m_strAGLinkPath);
+    data.pDevData = record;
+}
+
+int CDevBas::mfDevIOCtrl(VEXA_DATA&, CString& command, CArray<double, double>&, CStringArray&) {
+    CString name = command;
+    int open = name.Find('(');
+    if (open >= 0) name = name.Left(open);
+    name.Trim();
+    for (const CString& known : IOCTRL_STR_PROPERTYNAME) {
+        if (name.CompareNoCase(known) == 0) return static_cast<int>(0x80000001u);
+    }
+    return -1;
+}

@@ -1,0 +1,40 @@
+// The driver kit's byte archive: a growable byte array with a position and a
+// mode (loading or storing). Storing begins with a 2-byte header 20000.
+#pragma once
+
+#include "VexaMfc.h"
+
+class COwnerArchive {
+public:
+    enum ARCHIVESTATUS : int { LOADING = 0, STORING = 1 };
+    static constexpr unsigned int kHeader = 20000;
+    static constexpr int kGrowStep = 16534;
+
+    COwnerArchive() = default;
+    ~COwnerArchive() = default;
+    COwnerArchive(const COwnerArchive&) = delete;
+    COwnerArchive& operator=(const COwnerArchive&) = delete;
+
+    // Appends n bytes at the position (switching to storing first when
+    // loading). Nothing for null bytes or n <= 0.
+    void SvrWrite(const unsigned char* bytes, int n);
+    // Makes the buffer hold position + need bytes: when it is smaller it
+    // grows to max(size + 16534, position + need). Answers 1.
+    int mfCheckBuffer(int need);
+    // A change of mode cuts the buffer to the position (when it is not 0) and
+    // rewinds; modes other than 0 and 1 end there. Storing (also when already
+    // storing at position 0) writes the header; loading skips a header of
+    // 20000 or more at the start, else stays at 0.
+    void SvrChangeMode(ARCHIVESTATUS mode);
+
+    const CByteArray& GetBuffer() const { return m_buffer; }
+    int GetPosition() const { return m_nPosition; }
+    ARCHIVESTATUS GetMode() const { return m_mode; }
+
+private:
+    void _Put(const unsigned char* bytes, int n);
+
+    CByteArray m_buffer;
+    int m_nPosition = 0;
+    ARCHIVESTATUS m_mode = STORING;
+};

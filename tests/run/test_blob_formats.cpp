@@ -1,0 +1,293 @@
+// Reading the configuration blob: every format, the seven properties, the
+// file images, the PLC name and the channel list.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include "BlobBuilder.h"
+#include "DevData.h"
+#include "DevExports.h"
+#include "DeviceTagAddress.h"
+#include "PanelRtdb.h"
+#include "S7PlcNameHelper.h"
+#include "siemensconvertlayer.h"
+
+namespace {
+
+using blobtest::BlobSpec;
+using blobtest::Bytes;
+
+const std::vector<std::string> kChannels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm",
+                                            "PLC.DB1.Name"};
+
+BlobSpec sampleSpec(uint32_t format) {
+    BlobSpec spec;
+    spec.format = format;
+    spec.tags = blobtest::sampleTags();
+    spec.plcName = "S7_1500";
+    spec.channels = kChannels;
+    spec.props.sendDelay = 1500;
+    spec.props.rack = 0;
+    spec.props.slot = 2;
+    spec.props.ip = "192.168.10.20";
+    spec.props.port = 4102;
+    spec.props.password = "secret-pw";
+    spec.props.secure = 1;
+    spec.symbolFile = {1, 2, 3, 4, 5};
+    spec.aglinkLib = {9, 8, 7};
+    spec.libSsl = {0x55, 0x55};
+    spec.libCrypto = {0x66};
+    return spec;
+}
+
+struct BlobFixture : ::testing::Test {
+    panel::PanelRtdb host;
+    IDeviceCtrl* handle = nullptr;
+    SiemensConvertLayer* dev = nullptr;
+
+    void SetUp() override {
+        handle = CreateDeviceCtrl("Dev1", &host);
+        dev = dynamic_cast<SiemensConvertLayer*>(handle);
+    }
+    void TearDown() override {
+        handle->CleanupDevice();
+        DestroyDeviceCtrl(handle);
+    }
+    int init(const Bytes& blob) { return handle->InitDevice(blob.data(), static_cast<int>(blob.size())); }
+    stDevData& record() { return *dev->GetDevData(); }
+    std::vector<std::string> channelNames() {
+        std::vector<std::string> names;
+        for (const SChlInfo& c : record().m_vecChannels) names.push_back(c.getName());
+        return names;
+    }
+    std::string prop(const char* key) { return dev->GetProperties()->getPropertyFromName(key)->GetProValueStr(); }
+    int propInt(const char* key) { return dev->GetProperties()->getPropertyFromName(key)->GetProValueInt(); }
+};
+
+std::vector<std::string> withPlcName(const std::vector<std::string>& paths, const std::string& name) {
+    std::vector<std::string> out;
+    for (std::string p : paths) {
+        S7PlcNameHelper(name).toOriginalName(p);
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Formats that carry their own tag tree: 20000 (section 100 + trailer names)
+// and 30000 (section 0xFFFF + leaf ids in 0xFFFE); and 40000, whose trailer
+// names resolve in the tree an earlier blob loaded.
+TEST_F(BlobFixture, EveryFormatGivesWhatWasWritten)
+{
+    for (uint32_t format : {20000u, 30000u, 39999u, 29999u, 40000u, 50000u}) {
+        SCOPED_TRACE(format);
+        if (format >= 40000) {
+            ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
+        }
+        BlobSpec spec = sampleSpec(format);
+        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        EXPECT_FALSE(dev->IsStopped());
+        EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), "S7_1500");
+        EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
+        EXPECT_EQ(record().m_vecChannels[1].m_nOffsetId, -1);
+        EXPECT_EQ(dev->idOf("S7_1500.DB1.Arr[2]"), static_cast<int>(record().m_vecChannels[1].m_nTagId));
+        EXPECT_EQ(dev->idOf("PLC.DB1.Arr[2]"), static_cast<int>(record().m_vecChannels[1].m_nTagId));
+        EXPECT_EQ(dev->idOf("S7_1500.DB1.Nothing"), -1);
+
+        const std::vector<DWORD>& dw = record().m_vecDwProperty;
+        ASSERT_EQ(dw.size(), 8u);
+        EXPECT_EQ(dw[0], 1500u);
+        EXPECT_EQ(dw[1], 0u);
+        EXPECT_EQ(dw[2], 2u);
+        EXPECT_EQ(dw[6], static_cast<DWORD>(inet_addr("192.168.10.20")));
+        EXPECT_EQ(dw[6] & 0xFF, 192u);
+        EXPECT_EQ(dw[7], 4102u);
+        EXPECT_EQ(record().m_strPlcPassword, "secret-pw");
+        EXPECT_TRUE(record().m_bSecure);
+        EXPECT_EQ(prop(SiemensConvertLayer::kKeyIpAddress), "192.168.10.20");
+        EXPECT_EQ(prop(SiemensConvertLayer::kKeySecure), "1 - 开启");
+        EXPECT_EQ(record().m_vecSymbolFile, (std::vector<unsigned char>{1, 2, 3, 4, 5}));
+        EXPECT_EQ(record().m_vecAGLinkLib, (std::vector<unsigned char>{9, 8, 7}));
+        EXPECT_EQ(record().m_vecLibSsl, (std::vector<unsigned char>{0x55, 0x55}));
+        EXPECT_EQ(record().m_vecLibCrypto, (std::vector<unsigned char>{0x66}));
+        const std::string suffix = "/project/device/libAGLink40.so";
+        ASSERT_GE(record().m_strAGLinkPath.size(), suffix.size());
+        EXPECT_EQ(record().m_strAGLinkPath.substr(record().m_strAGLinkPath.size() - suffix.size()), suffix);
+    }
+}
+
+TEST_F(BlobFixture, DefaultsWithoutPropertiesAndForRefusedValues)
+{
+    BlobSpec spec = sampleSpec(30000);
+    spec.withProperties = false;
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    const std::vector<DWORD>& dw = record().m_vecDwProperty;
+    EXPECT_EQ(dw[0], 800u);   // the run-time default, not the record's 200
+    EXPECT_EQ(dw[1], 0u);
+    EXPECT_EQ(dw[2], 0u);
+    EXPECT_EQ(dw[6], 0u);     // "0.0.0.0"
+    EXPECT_EQ(dw[7], 0u);     // not the record's 102
+    EXPECT_EQ(record().m_strPlcPassword, "");
+    EXPECT_FALSE(record().m_bSecure);
+    EXPECT_EQ(prop(SiemensConvertLayer::kKeyIpAddress), "0.0.0.0");
+
+    // Records under another property version are not applied.
+    spec = sampleSpec(30000);
+    spec.props.version = 19999;
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_EQ(record().m_vecDwProperty[0], 800u);
+    EXPECT_EQ(record().m_strPlcPassword, "");
+
+    // Values the properties' own checks refuse keep the defaults.
+    spec = sampleSpec(30000);
+    spec.props.sendDelay = 0;   // below the minimum 1
+    spec.props.secure = 2;      // no such item
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_EQ(record().m_vecDwProperty[0], 800u);
+    EXPECT_FALSE(record().m_bSecure);
+    EXPECT_EQ(record().m_vecDwProperty[2], 2u);
+}
+
+TEST_F(BlobFixture, IpAddressText)
+{
+    struct {
+        const char* ip;
+        DWORD expected;
+    } cases[] = {
+        {"", 0u},
+        {"192.168.0.1", static_cast<DWORD>(inet_addr("192.168.0.1"))},
+        {"not an address", 0xFFFFFFFFu},
+        {"255.255.255.255", 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ip);
+        BlobSpec spec = sampleSpec(30000);
+        spec.props.ip = c.ip;
+        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        EXPECT_EQ(record().m_vecDwProperty[6], c.expected);
+    }
+    EXPECT_EQ(record().m_vecDwProperty[6] & 0xFF, 255u);
+}
+
+TEST_F(BlobFixture, SecureOffLeavesTheOpenSslImages)
+{
+    BlobSpec spec = sampleSpec(30000);
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    spec.props.secure = 0;
+    spec.libSsl = {1};
+    spec.libCrypto = {2};
+    spec.symbolFile.clear();
+    spec.omit = {blobtest::SEC_AGLINKLIB};
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_FALSE(record().m_bSecure);
+    EXPECT_EQ(record().m_vecLibSsl, (std::vector<unsigned char>{0x55, 0x55}));   // as they were
+    EXPECT_EQ(record().m_vecLibCrypto, (std::vector<unsigned char>{0x66}));
+    EXPECT_TRUE(record().m_vecSymbolFile.empty());
+    EXPECT_TRUE(record().m_vecAGLinkLib.empty());   // absent section: empty image
+}
+
+TEST_F(BlobFixture, PlcNameSection)
+{
+    const std::string chinese = "中文PLC";
+    struct {
+        uint32_t flag;
+        bool withFlag;
+    } cases[] = {{1, true}, {0, true}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        BlobSpec spec = sampleSpec(30000);
+        spec.plcName = chinese;
+        spec.plcNameFlag = c.flag;
+        if (!c.withFlag) {
+            Bytes section = blobtest::plcNameSection(chinese, 0);
+            section.resize(section.size() - 4);   // older writers wrote no flag
+            spec.sections[blobtest::SEC_PLCNAME] = section;
+        }
+        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), chinese);
+        EXPECT_EQ(channelNames()[0], chinese + ".DB1.Speed");
+    }
+    // Flag 1 keeps the bytes as stored, even when they are GB18030.
+    BlobSpec spec = sampleSpec(30000);
+    spec.sections[blobtest::SEC_PLCNAME] = blobtest::plcNameSection(chinese, 0);
+    blobtest::putU32(spec.sections[blobtest::SEC_PLCNAME], spec.sections[blobtest::SEC_PLCNAME].size() - 4, 1);
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_NE(dev->GetPlcNameHelper().GetPlcName(), chinese);
+    EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName().size(), 7u);   // 2 x 2 GB18030 bytes + "PLC"
+    // A blob without section 10 has no PLC name of its own.
+    spec = sampleSpec(30000);
+    spec.withPlcName = false;
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), "");
+    EXPECT_EQ(channelNames()[0], "PLC.DB1.Speed");
+}
+
+TEST_F(BlobFixture, ChineseNamesInTheOldTypeList)
+{
+    BlobSpec spec = sampleSpec(20000);
+    spec.tags.add("数据块.温度", "REAL");
+    spec.channels = {"PLC.数据块.温度", "PLC.DB1.Count"};
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.数据块.温度", "S7_1500.DB1.Count"}));
+    EXPECT_GE(dev->idOf("S7_1500.数据块.温度"), 0);
+}
+
+TEST_F(BlobFixture, Format30000ChannelSources)
+{
+    // Leaf ids {count 0, size 4}: no channels, a trailer present is ignored.
+    BlobSpec spec = sampleSpec(30000);
+    spec.channels.clear();
+    Bytes container = blobtest::container(blobtest::sectionsOf(spec));
+    ASSERT_EQ(init(blobtest::wrap(container, {"PLC.DB1.Speed"})), 0);
+    EXPECT_TRUE(channelNames().empty());
+    EXPECT_EQ(blobtest::getU32(blobtest::sectionsOf(spec)[blobtest::SEC_CHANNELIDS], 4), 4u);
+
+    // Without section 0xFFFF the trailer decides, in the tree already loaded.
+    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
+    spec = sampleSpec(30000);
+    spec.omit = {blobtest::SEC_TAGSTORE, blobtest::SEC_CHANNELIDS};
+    container = blobtest::container(blobtest::sectionsOf(spec));
+    ASSERT_EQ(init(blobtest::wrap(container, {"S7_1500.DB1.Count", "PLC.DB1.Flag"})), 0);
+    EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Count", "S7_1500.DB1.Flag"}));
+}
+
+TEST_F(BlobFixture, WithoutFormatSectionTheBlobIsOfFormat20000)
+{
+    BlobSpec spec = sampleSpec(20000);
+    spec.withFormat = false;
+    blobtest::Bytes blob = blobtest::buildBlob(spec);
+    ASSERT_EQ(blobtest::sectionsOf(spec).count(blobtest::SEC_TYPELIST), 1u);
+    ASSERT_EQ(init(blob), 0);
+    EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
+}
+
+TEST_F(BlobFixture, RefusedBlobChangesNothing)
+{
+    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
+    // The third trailer name is unknown: refused, and the channels of the
+    // earlier blob stay (not half of the new ones, not none).
+    BlobSpec spec = sampleSpec(20000);
+    spec.plcName = "Other";
+    spec.props.sendDelay = 42;
+    spec.channels = {"PLC.DB1.Speed", "PLC.DB1.Count", "PLC.DB1.Missing"};
+    EXPECT_EQ(init(blobtest::buildBlob(spec)), static_cast<int>(0x80000001u));
+    EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
+    EXPECT_EQ(record().m_vecDwProperty[0], 1500u);
+    EXPECT_EQ(propInt(SiemensConvertLayer::kKeySendDelay), 1500);
+    EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), "S7_1500");
+    EXPECT_EQ(record().m_vecSymbolFile.size(), 5u);
+    EXPECT_FALSE(dev->IsStopped());
+}
+
+TEST_F(BlobFixture, ManyTags)
+{
+    BlobSpec spec;
+    spec.tags.addArray("DB1.Big", "REAL", {{-5000, 4999}});
+    for (int i = -5000; i < 5000; i += 7) spec.channels.push_back("PLC.DB1.Big[" + std::to_string(i) + "]");
+    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    ASSERT_EQ(record().m_vecChannels.size(), spec.channels.size());
+    EXPECT_EQ(record().m_vecChannels.front().getName(), "PLC.DB1.Big[-5000]");
+    EXPECT_EQ(record().m_vecChannels.front().m_nTagId, 0u);
+    EXPECT_EQ(record().m_vecChannels.back().getName(), spec.channels.back());
+}

@@ -1,0 +1,223 @@
+// The PLC connection on its own: its four levels taken one at a time, what a
+// failure at each level tears down, the password, the mixed read of flagged
+// accesses and the log printer, against the simulated AGLink library.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <memory>
+#include <string>
+
+#include "AGL_SymbolLoad.h"
+#include "PanelControl.h"
+#include "S7PlusCommunication.h"
+#include "SimEnv.h"
+#include "TagRWData.h"
+
+namespace {
+
+const char* const kPlc =
+    "AGLSIM-PLC 1\n"
+    "plc \"P\" {\n"
+    "  address 10.0.0.5 port 102 rack 0 slot 1\n"
+    "  db \"DB1\" { Int \"I\" = \"5\" }\n"
+    "}\n";
+
+class Connection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.open(AGLSIM_PATH));
+        sim.SIM_Reset();
+        ASSERT_EQ(sim.loadPlc(kPlc), "");
+        agl = std::make_shared<AGL_SymbolLoad>(AGLSIM_PATH);
+        ASSERT_TRUE(agl->__LoadDll());
+        const AGL_PanelFunctionTable& fn = agl->GetFunctions();
+        ASSERT_EQ(fn.AGL_SetDevType(0, 21), 0);
+        unsigned char block[512] = {0};
+        ASSERT_EQ(fn.AGL_GetParas(0, 21, block, 512), 0);
+        std::memcpy(block + 32, "10.0.0.5", 8);
+        block[8] = 0x28;
+        const uint16_t port = 102;
+        std::memcpy(block + 100, &port, 2);
+        ASSERT_EQ(fn.AGL_SetParas(0, 21, block, 512), 0);
+        config = std::make_shared<S7PlusCommConfig>();
+        config->m_nSlot = 1;
+        config->m_strIP = "10.0.0.5";
+        config->m_nPort = 102;
+        config->m_strDevName = "Dev1";
+        panel::clearLog();
+    }
+    std::string calls() {
+        std::string log = sim.callLog();
+        sim.SIM_ClearCallLog();
+        return log;
+    }
+    static bool has(const std::string& log, const char* name) {
+        return log.find(std::string(name) + "(") != std::string::npos;
+    }
+
+    simtest::SimApi sim;
+    std::shared_ptr<AGL_SymbolLoad> agl;
+    std::shared_ptr<S7PlusCommConfig> config;
+};
+
+TEST_F(Connection, LevelsAreTakenOneAtATime) {
+    S7PlusCommunication c(agl, config);
+    EXPECT_EQ(c.isReady(), 6);
+    calls();
+    EXPECT_EQ(c.Connect(), 0);
+    EXPECT_EQ(c.GetState(), 4);
+    EXPECT_EQ(c.isReady(), 0);
+    std::string log = calls();
+    for (const char* name : {"AGL_OpenDevice", "AGL_DialUp", "AGL_InitAdapter", "AGL_PLCConnectEx"})
+        EXPECT_TRUE(has(log, name)) << name;
+    EXPECT_TRUE(panel::logContains("LOG_TRACE API_PLCConnectEx [SUCCESS] "));
+    // Connected: nothing to do.
+    EXPECT_EQ(c.Connect(), 0);
+    EXPECT_EQ(calls(), "");
+    EXPECT_EQ(c.Disconnect(), 0);
+    EXPECT_EQ(c.GetState(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+TEST_F(Connection, RackAndSlotZeroUsePlcConnect) {
+    config->m_nSlot = 0;
+    S7PlusCommunication c(agl, config);
+    calls();
+    c.Connect();
+    const std::string log = calls();
+    EXPECT_TRUE(has(log, "AGL_PLCConnect"));
+    EXPECT_FALSE(has(log, "AGL_PLCConnectEx"));
+}
+
+TEST_F(Connection, FailuresTearDownAsFarAsNeeded) {
+    {
+        S7PlusCommunication c(agl, config);
+        sim.SIM_InjectError("AGL_OpenDevice", 1, AGL40_E_DEVICE_NUMBER);
+        calls();
+        EXPECT_EQ(c.Connect(), 3);
+        EXPECT_FALSE(has(calls(), "AGL_CloseDevice"));
+        EXPECT_EQ(c.GetState(), 0);
+        // printLog names AGLink's own text for the failure.
+        EXPECT_TRUE(panel::logContains("LOG_TRACE API_OpenDevice ERROR ["));
+    }
+    {
+        S7PlusCommunication c(agl, config);
+        sim.SIM_InjectError("AGL_DialUp", 1, AGL40_E_PARAMETER);
+        EXPECT_EQ(c.Connect(), 4);
+        EXPECT_EQ(c.GetState(), 0);
+    }
+    {
+        S7PlusCommunication c(agl, config);
+        sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglSecureRequired);
+        EXPECT_EQ(c.Connect(), 14);
+        EXPECT_EQ(c.GetState(), 0);
+        EXPECT_TRUE(panel::logContains(
+            "Dev000,Plc00, Rack:0,Slot 1; IP:10.0.0.5,Port:102, Waitfor:0, Error:-720828"));
+    }
+    {
+        S7PlusCommunication c(agl, config);
+        sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglConnectionAborted);
+        EXPECT_EQ(c.Connect(), 6);
+        EXPECT_EQ(c.GetState(), 2);   // only the adapter was undone
+        EXPECT_EQ(c.Connect(), 0);
+    }
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone) {
+    S7PlusCommunication c(agl, config);
+    ASSERT_EQ(c.Reset(), 0);
+    std::vector<std::shared_ptr<TagRWData>> none;
+    sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, S7PlusCommunication::kAglNoResponse);
+    EXPECT_EQ(c.ReadTag(none), 12);
+    EXPECT_TRUE(c.IsConnectionLost());
+    EXPECT_EQ(c.isReady(), 12);
+    calls();
+    EXPECT_EQ(c.Reset(), 0);
+    const std::string log = calls();
+    EXPECT_TRUE(has(log, "AGL_PLCDisconnect"));
+    EXPECT_TRUE(has(log, "AGL_PLCConnectEx"));
+    EXPECT_FALSE(has(log, "AGL_ExitAdapter"));
+    EXPECT_FALSE(has(log, "AGL_InitAdapter"));
+    EXPECT_EQ(c.isReady(), 0);
+    sim.SIM_InjectError("AGL_Symbolic_WriteMixEx", 1, S7PlusCommunication::kAglConnectionClosed);
+    EXPECT_EQ(c.WriteTag(none), 13);
+    EXPECT_TRUE(c.IsConnectionLost());
+}
+
+TEST_F(Connection, FlaggedAccessesAreNotRead) {
+    S7PlusCommunication c(agl, config);
+    ASSERT_EQ(c.Reset(), 0);
+    auto a = std::make_shared<TagRWData>(agl);
+    a->SetAccess(12345, 2);
+    a->SetError(true);
+    std::vector<std::shared_ptr<TagRWData>> list{a, nullptr};
+    calls();
+    EXPECT_EQ(c.ReadTag(list), 0);
+    EXPECT_NE(calls().find("AGL_Symbolic_ReadMixEx(" + std::to_string(config->m_nConnHandle) + ", null, 0"),
+              std::string::npos);
+    a->ReleaseAccess();
+}
+
+TEST_F(Connection, PasswordIsSentUnlessEmptyAndNeverLogged) {
+    const char* const kPwPlc =
+        "AGLSIM-PLC 1\n"
+        "plc \"P\" {\n"
+        "  address 10.0.0.5 port 102 rack 0 slot 1\n"
+        "  password \"Right-Pw\"\n"
+        "  db \"DB1\" { Int \"I\" = \"5\" }\n"
+        "}\n";
+    ASSERT_EQ(sim.loadPlc(kPwPlc), "");
+    {
+        config->m_strPassword = std::string("\0abc", 4);
+        S7PlusCommunication c(agl, config);
+        calls();
+        EXPECT_EQ(c.Reset(), 0);
+        EXPECT_FALSE(has(calls(), "AGL_SetPassword"));
+    }
+    {
+        config->m_nState = 0;
+        config->m_strPassword = "Wrong-Pw";
+        S7PlusCommunication c(agl, config);
+        EXPECT_EQ(c.Reset(), 7);
+        EXPECT_EQ(c.isReady(), 12);
+        EXPECT_EQ(c.GetState(), 4);
+    }
+    {
+        config->m_nState = 0;
+        config->m_strPassword = "Right-Pw";
+        S7PlusCommunication c(agl, config);
+        EXPECT_EQ(c.Reset(), 0);
+        EXPECT_EQ(c.isReady(), 0);
+    }
+    for (const panel::LogLine& line : panel::logLines()) {
+        EXPECT_EQ(line.text.find("Wrong-Pw"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("Right-Pw"), std::string::npos) << line.text;
+        EXPECT_EQ(line.source, "../run/AGLink/DevLogPrinter");
+        EXPECT_EQ(line.device, "Dev1");
+    }
+}
+
+TEST(LogPrinter, SuccessNeedsNoErrorTextAndNoBinding) {
+    panel::clearLog();
+    DevLogPrinter printer;
+    printer.setDeviceName("Dev9");
+    printer.printLog("API_X", 0);
+    printer.printLog("API_Y", -5);
+    printer.printLog("API_Z", "a.b");
+    const std::vector<panel::LogLine> lines = panel::logLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "LOG_TRACE API_X [SUCCESS] ");
+    EXPECT_EQ(lines[0].kind, 3);
+    EXPECT_EQ(lines[1].text, "LOG_TRACE API_Y ERROR [-5]");
+    EXPECT_EQ(lines[1].kind, 1);
+    EXPECT_EQ(lines[2].text, "LOG_TRACE DATA_PARSE_ERROR API_Z [a.b] ");
+    for (const panel::LogLine& line : lines) {
+        EXPECT_EQ(line.level, 3);
+        EXPECT_EQ(line.function, "printLog");
+        EXPECT_EQ(line.device, "Dev9");
+    }
+}
+
+}  // namespace
