@@ -3,6 +3,7 @@
 // sweep's (at most 11 for linear growth).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct Environment {
         sim.SIM_EnableCallLog(0);
         panel::setDirectory(hostDir);
     }
+    ~Environment() { simtest::removeTree(hostDir); }
     static Environment& get() {
         static Environment e;
         return e;
@@ -75,9 +77,12 @@ struct Environment {
 };
 
 // n members cycling through the kinds (mixed), or arrays of them (sweep).
-blobtest::SimPlcSpec plcOf(int n, bool arrays) {
-    blobtest::SimPlcSpec spec;
-    spec.plcName = "PB" + std::to_string(n) + (arrays ? "a" : "m");
+blobtest::SimPlcPlan plcOf(int n, bool arrays) {
+    blobtest::SimPlcPlan plan;
+    plan.plcName = "PB" + std::to_string(n) + (arrays ? "a" : "m");
+    // Each PLC of the process at an address of its own.
+    plan.ip = "10." + std::to_string(arrays ? 2 : 1) + "." + std::to_string((n >> 8) & 0xFF) + "." +
+              std::to_string(n & 0xFF);
     blobtest::SimDb db;
     db.name = "B";
     const int kinds = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
@@ -93,11 +98,11 @@ blobtest::SimPlcSpec plcOf(int n, bool arrays) {
             db.members.push_back(blobtest::SimMember::elem("M" + std::to_string(i), k.sim, k.tag));
         }
     }
-    spec.dbs.push_back(db);
-    return spec;
+    plan.dbs.push_back(db);
+    return plan;
 }
 
-DATATYPE hostTypeOfPath(const blobtest::SimPlcSpec& spec, const std::string& path) {
+DATATYPE hostTypeOfPath(const blobtest::SimPlcPlan& plan, const std::string& path) {
     // PLC.B.M<i> or PLC.B.A<k>[j]
     const std::string name = path.substr(6);
     const int kinds = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
@@ -107,7 +112,7 @@ DATATYPE hostTypeOfPath(const blobtest::SimPlcSpec& spec, const std::string& pat
     } else {
         k = std::stoi(name.substr(1, name.find('[') - 1));
     }
-    (void)spec;
+    (void)plan;
     return kKinds[k].host;
 }
 
@@ -118,14 +123,14 @@ struct Device {
     std::vector<std::string> paths;
     std::vector<int> flags;
 
-    Device(const blobtest::SimPlcSpec& spec) {
+    Device(const blobtest::SimPlcPlan& plan) {
         Environment& env = Environment::get();
         char error[256] = {0};
-        if (env.sim.SIM_LoadPlcText(blobtest::plcDescription(spec).c_str(), error, sizeof error) != 0)
+        if (env.sim.SIM_LoadPlcText(blobtest::plcDescription(plan).c_str(), error, sizeof error) != 0)
             throw std::runtime_error(error);
-        paths = blobtest::leafPaths(spec);
-        for (const std::string& p : paths) host.types.push_back(hostTypeOfPath(spec, p));
-        blobtest::BlobSpec blob = blobtest::blobSpecOf(spec, paths);
+        paths = blobtest::leafPaths(plan);
+        for (const std::string& p : paths) host.types.push_back(hostTypeOfPath(plan, p));
+        blobtest::BlobPlan blob = blobtest::blobPlanOf(plan, paths);
         blob.omit.insert(blobtest::SEC_AGLINKLIB);
         const blobtest::Bytes bytes = blobtest::buildBlob(blob);
         dev = std::make_unique<SiemensConvertLayer>("Bench", &host);
@@ -155,18 +160,19 @@ BENCHMARK(BM_ScanGroupOf100);
 
 // The same 100 tags through the simulator alone: one mixed read and one
 // typed getter per tag.
-void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
-    const blobtest::SimPlcSpec spec = plcOf(100, false);
+// n tags (mixed members, or arrays for the sweep), read in mixed reads of 100.
+void baseline(benchmark::State& state, int n, bool arrays) {
+    const blobtest::SimPlcPlan plan = plcOf(n, arrays);
     Environment& env = Environment::get();
     char error[256] = {0};
-    env.sim.SIM_LoadPlcText(blobtest::plcDescription(spec).c_str(), error, sizeof error);
+    env.sim.SIM_LoadPlcText(blobtest::plcDescription(plan).c_str(), error, sizeof error);
     void* h = env.sim.handle;
 #define BIND(name) auto name = reinterpret_cast<name##_t>(dlsym(h, #name))
     BIND(AGL_SetDevType); BIND(AGL_GetParas); BIND(AGL_SetParas); BIND(AGL_OpenDevice); BIND(AGL_DialUp);
     BIND(AGL_InitAdapter); BIND(AGL_PLCConnectEx); BIND(AGL_PLCDisconnect); BIND(AGL_ExitAdapter);
     BIND(AGL_HangUp); BIND(AGL_CloseDevice); BIND(AGL_Symbolic_LoadAGLinkSymbolsFromFile);
     BIND(AGL_Symbolic_CreateAccessByPath); BIND(AGL_Symbolic_GetAccessBufferSize);
-    BIND(AGL_Symbolic_GetAccessElementValueType); BIND(AGL_Symbolic_GetAccessElementSystemType);
+    BIND(AGL_Symbolic_GetAccessElementValueType);
     BIND(AGL_Symbolic_FreeHandle); BIND(AGL_Symbolic_ReadMixEx);
     BIND(AGL_Symbolic_GetAccessBufferInt16); BIND(AGL_Symbolic_GetAccessBufferFloat32);
     BIND(AGL_Symbolic_GetAccessBufferInt32); BIND(AGL_Symbolic_GetAccessBufferUInt8);
@@ -174,11 +180,11 @@ void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
     BIND(AGL_Symbolic_GetAccessBufferUInt16); BIND(AGL_Symbolic_GetAccessBufferString16);
     BIND(AGL_Symbolic_GetAccessBufferS7_Counter); BIND(AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts);
 #undef BIND
-    const int dev = 200;
+    const int dev = arrays ? 201 : 200;
     AGL_SetDevType(dev, 21);
     unsigned char block[512] = {0};
     AGL_GetParas(dev, 21, block, 512);
-    std::memcpy(block + 32, "192.168.0.1", 11);
+    std::memcpy(block + 32, plan.ip.data(), plan.ip.size());
     block[8] = 0x28;
     const uint16_t port = 102;
     std::memcpy(block + 100, &port, 2);
@@ -189,14 +195,14 @@ void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
     AGL_InitAdapter(dev, 1, 0);
     if (AGL_PLCConnectEx(dev, 0, 0, 1, &conn, 1, 0) != 0) state.SkipWithError("connect");
     const std::string symPath = env.hostDir + "/baseline.bin";
-    simtest::writeFile(symPath, blobtest::symbolFile(spec));
+    simtest::writeFile(symPath, blobtest::symbolFile(plan));
     int sym = 0;
     AGL_Symbolic_LoadAGLinkSymbolsFromFile(symPath.c_str(), &sym);
     std::vector<SymbolicRW_t> records;
     std::vector<std::vector<unsigned char>> buffers;
     std::vector<int> types;
-    for (const std::string& p : blobtest::leafPaths(spec)) {
-        const std::string path = spec.plcName + p.substr(3);
+    for (const std::string& p : blobtest::leafPaths(plan)) {
+        const std::string path = plan.plcName + p.substr(3);
         int access = 0, pos = 0, size = 0, vt = -1;
         AGL_Symbolic_CreateAccessByPath(sym, path.c_str(), &access, &pos);
         AGL_Symbolic_GetAccessBufferSize(access, &size);
@@ -213,10 +219,12 @@ void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
     char text[512];
     uint16_t wide[512];
     for (auto _ : state) {
+      for (std::size_t from = 0; from < records.size(); from += 100) {
+        const std::size_t to = std::min(records.size(), from + 100);
         int result = 0;
-        if (AGL_Symbolic_ReadMixEx(conn, records.data(), static_cast<int>(records.size()), &result, 1, 0) != 0)
+        if (AGL_Symbolic_ReadMixEx(conn, records.data() + from, static_cast<int>(to - from), &result, 1, 0) != 0)
             state.SkipWithError("read");
-        for (std::size_t i = 0; i < records.size(); ++i) {
+        for (std::size_t i = from; i < to; ++i) {
             const SymbolicRW_t& r = records[i];
             int len = 0;
             switch (types[i]) {
@@ -238,6 +246,7 @@ void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
                 default: break;
             }
         }
+      }
     }
     for (const SymbolicRW_t& r : records) AGL_Symbolic_FreeHandle(r.AccessHandle);
     AGL_Symbolic_FreeHandle(sym);
@@ -245,19 +254,33 @@ void BM_BaselineMixedReadAndGetters(benchmark::State& state) {
     AGL_ExitAdapter(dev, 1, 0);
     AGL_HangUp(dev, 1, 0);
     AGL_CloseDevice(dev);
-    state.counters["channels"] = 100;
+    state.counters["channels"] = static_cast<double>(records.size());
 }
+
+void BM_BaselineMixedReadAndGetters(benchmark::State& state) { baseline(state, 100, false); }
 BENCHMARK(BM_BaselineMixedReadAndGetters);
 
-// One sweep: every group of the device read once.
+// The simulator's own share of a sweep: the same tags, mixed reads of 100.
+void BM_BaselineSweep(benchmark::State& state) { baseline(state, static_cast<int>(state.range(0)), true); }
+BENCHMARK(BM_BaselineSweep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One sweep: every group of the device read once. A function of its own so
+// that callgrind can count its instructions alone
+// (--toggle-collect='*sweepOnce*').
+__attribute__((noinline)) int sweepOnce(Device& d, int groups) {
+    int failed = 0;
+    for (int g = 0; g < groups; ++g) {
+        if (d.scan() != 0) ++failed;
+    }
+    return failed;
+}
+
 void BM_SweepAllGroups(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Device d(plcOf(n, true));
     const int groups = (static_cast<int>(d.paths.size()) + 99) / 100;
     for (auto _ : state) {
-        for (int g = 0; g < groups; ++g) {
-            if (d.scan() != 0) state.SkipWithError("scan failed");
-        }
+        if (sweepOnce(d, groups) != 0) state.SkipWithError("scan failed");
         panel::clearLog();
     }
     state.counters["channels"] = static_cast<double>(d.paths.size());

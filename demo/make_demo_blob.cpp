@@ -62,8 +62,8 @@ int main(int argc, char** argv)
         return fail("usage: varnel_demo_blob PLC-DESCRIPTION TAGS-FILE OUT-BLOB");
     const std::string description = argv[1], tagsFile = argv[2], outFile = argv[3];
 
-    blobtest::BlobSpec spec;
-    spec.aglinkLib.clear();   // the panel has its AGLink library already
+    blobtest::BlobPlan plan;
+    plan.aglinkLib.clear();   // the panel has its AGLink library already
     std::ifstream tags(tagsFile);
     if (!tags)
         return fail("cannot read " + tagsFile);
@@ -78,61 +78,61 @@ int main(int argc, char** argv)
         std::string a, b, c;
         bool ok = true;
         if (word == "plc") {
-            ok = static_cast<bool>(in >> spec.plcName);
+            ok = static_cast<bool>(in >> plan.plcName);
         } else if (word == "device") {
-            ok = static_cast<bool>(in >> spec.props.ip >> spec.props.port >> spec.props.rack >> spec.props.slot);
+            ok = static_cast<bool>(in >> plan.props.ip >> plan.props.port >> plan.props.rack >> plan.props.slot);
         } else if (word == "tag") {
             ok = static_cast<bool>(in >> a >> b);
             if (ok)
-                spec.tags.add(a, b);
+                plan.tags.add(a, b);
         } else if (word == "array") {
             blobtest::Dims dims;
             ok = (in >> a >> b >> c) && parseDims(c, dims);
             if (ok)
-                spec.tags.addArray(a, b, dims);
+                plan.tags.addArray(a, b, dims);
         } else if (word == "structarray") {
             blobtest::Dims dims;
             ok = (in >> a >> c) && parseDims(c, dims);
             if (ok)
-                spec.tags.structArray(a, dims);
+                plan.tags.structArray(a, dims);
         } else if (word == "channel") {
             ok = static_cast<bool>(in >> a);
             if (ok)
-                spec.channels.push_back("PLC." + a);
+                plan.channels.push_back("PLC." + a);
         } else {
             ok = false;
         }
         if (!ok)
             return fail(tagsFile + ":" + std::to_string(number) + ": cannot read \"" + line + "\"");
     }
-    if (spec.plcName.empty())
+    if (plan.plcName.empty())
         return fail(tagsFile + ": no plc line");
 
     char error[512] = {0};
     if (SIM_LoadPlcFile(description.c_str(), error, sizeof error) != 0)
         return fail(description + ": " + error);
     const std::string symbols = outFile + ".sym";
-    if (SIM_SaveSymbolFile(spec.plcName.c_str(), symbols.c_str()) != 0)
-        return fail("the simulator has no PLC " + spec.plcName);
+    if (SIM_SaveSymbolFile(plan.plcName.c_str(), symbols.c_str()) != 0)
+        return fail("the simulator has no PLC " + plan.plcName);
     {
         std::ifstream in(symbols, std::ios::binary);
-        spec.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        plan.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     unlink(symbols.c_str());
-    if (spec.symbolFile.empty())
+    if (plan.symbolFile.empty())
         return fail("empty symbol file");
 
-    const blobtest::Bytes blob = blobtest::buildBlob(spec);
-    const std::vector<uint32_t> ids = blobtest::leafIds(spec.tags, spec.channels);
+    const blobtest::Bytes blob = blobtest::buildBlob(plan);
+    const std::vector<uint32_t> ids = blobtest::leafIds(plan.tags, plan.channels);
     for (size_t i = 0; i < ids.size(); ++i)
         if (ids[i] == 0xFFFFFFFFu)
-            return fail("channel " + spec.channels[i] + " is no tag of the tree");
+            return fail("channel " + plan.channels[i] + " is no tag of the tree");
     std::ofstream out(outFile, std::ios::binary);
     out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
     if (!out)
         return fail("cannot write " + outFile);
     std::printf("configuration blob %s: %zu bytes, PLC %s at %s:%u, %zu channels, symbol file %zu bytes\n",
-                outFile.c_str(), blob.size(), spec.plcName.c_str(), spec.props.ip.c_str(), spec.props.port,
-                spec.channels.size(), spec.symbolFile.size());
+                outFile.c_str(), blob.size(), plan.plcName.c_str(), plan.props.ip.c_str(), plan.props.port,
+                plan.channels.size(), plan.symbolFile.size());
     return 0;
 }

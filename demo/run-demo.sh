@@ -5,7 +5,9 @@
 # and the script demo/plant.script.
 #
 #   run-demo.sh --blob-tool PROG --panelhost PROG --driver LIB --aglink LIB
-#               --work DIR [--emulator "PROGRAM;ARGS..."]
+#               --work DIR [--emulator WORD]...
+# Each --emulator adds one word of the command that runs the (cross-built)
+# programs, e.g. --emulator cmake/qemu-run.sh --emulator arm-linux-gnueabihf.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 emulator=()
@@ -16,7 +18,7 @@ while [ $# -gt 0 ]; do
     --driver) driver=$2; shift 2 ;;
     --aglink) aglink=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
-    --emulator) IFS=';' read -r -a emulator <<< "$2"; shift 2 ;;
+    --emulator) emulator+=("$2"); shift 2 ;;
     *) echo "run-demo.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done

@@ -29,9 +29,20 @@ struct ConversionRun {
 };
 thread_local ConversionRun* t_conversion = nullptr;
 
+// Text of bytes 0x01-0x7F only: the same in GB18030 and UTF-8.
+bool plainAscii(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c == 0 || c >= 0x80)
+            return false;
+    return true;
+}
+
 int convertOneText(const std::string& in, std::string& out)
 {
     ConversionRun& run = *t_conversion;
+    if (plainAscii(in))
+        return static_cast<int>(out.size());  // nothing to convert
     std::string converted;
     if (!run.convert(in, converted)) {
         run.failed = true;  // the text keeps its old bytes; the caller gives up

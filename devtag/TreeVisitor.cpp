@@ -13,7 +13,7 @@ namespace {
 
 enum class Count { none, leaves, withIds };
 
-struct BuildSpec {
+struct BuildRule {
     bool descendPointers = false;
     bool setNames = false;
     Count count = Count::none;
@@ -35,19 +35,19 @@ uint64_t saturate(uint64_t v)
 
 // Builds the whole tree depth first with an explicit stack (children pushed
 // in reverse, so child i's subtree is finished before child i + 1 starts).
-std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildSpec& spec, uint32_t& nodes,
+std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildRule& rule, uint32_t& nodes,
                                    uint32_t& leaves)
 {
     if (rootType == nullptr)
         return nullptr;
-    if (TreeVisitor::countTreeNodes(rootType, spec.descendPointers) > TreeVisitor::MAX_TREE_NODES)
+    if (TreeVisitor::countTreeNodes(rootType, rule.descendPointers) > TreeVisitor::MAX_TREE_NODES)
         return nullptr;
 
     auto root = std::make_shared<VirtualTree>();
     root->setDataTypePtr(rootType);
     uint64_t nodeCount = 1;
     uint64_t leafCount = 0;
-    const uint32_t* cursor = spec.ids;
+    const uint32_t* cursor = rule.ids;
 
     std::vector<VirtualTree*> stack{root.get()};
     while (!stack.empty()) {
@@ -59,13 +59,13 @@ std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildSpec& spec
             continue;
         const DataType_t kind = treeKindOf(type);
 
-        if (!isRoot && spec.count == Count::leaves) {
+        if (!isRoot && rule.count == Count::leaves) {
             if (kind != DT_ARRAY && kind != DT_STRUCT && kind != DT_POINTER)
                 ++leafCount;
-        } else if (!isRoot && spec.count == Count::withIds) {
+        } else if (!isRoot && rule.count == Count::withIds) {
             if (kind != DT_ARRAY && kind != DT_STRUCT && kind != DT_UNKNOWN) {
                 ++leafCount;
-                if (cursor != spec.idsEnd) {
+                if (cursor != rule.idsEnd) {
                     if (node->setAddr(*cursor))
                         ++cursor;
                 } else if (node->setAddr(0)) {
@@ -74,7 +74,7 @@ std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildSpec& spec
             }
         }
 
-        if (!isRoot && !descends(type, spec.descendPointers))
+        if (!isRoot && !descends(type, rule.descendPointers))
             continue;
         const uint32_t n = type->getSubItemCount();
         if (n == 0)
@@ -84,14 +84,14 @@ std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildSpec& spec
         for (uint32_t i = 0; i < n; ++i) {
             children[i].setParentPtr(node);
             children[i].setDataTypePtr(type->getMemberDataType(i));
-            if (spec.setNames)
+            if (rule.setNames)
                 children[i].setNodeNamePtr(type->getMemberNamePtr(i));
         }
         nodeCount += n;
         for (uint32_t i = n; i-- > 0;)
             stack.push_back(&children[i]);
     }
-    if (spec.count != Count::none) {
+    if (rule.count != Count::none) {
         nodes = static_cast<uint32_t>(nodes + nodeCount);
         leaves = static_cast<uint32_t>(leaves + leafCount);
     }
@@ -198,10 +198,10 @@ std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(std::vector<Tag::Ta
 
 std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves)
 {
-    BuildSpec spec;
-    spec.descendPointers = true;
-    spec.count = Count::leaves;
-    return build(_Root(), spec, nodes, leaves);
+    BuildRule rule;
+    rule.descendPointers = true;
+    rule.count = Count::leaves;
+    return build(_Root(), rule, nodes, leaves);
 }
 
 std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves,
@@ -209,19 +209,19 @@ std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, ui
 {
     if (begin == nullptr || end == nullptr || end < begin)
         return nullptr;
-    BuildSpec spec;
-    spec.count = Count::withIds;
-    spec.ids = begin;
-    spec.idsEnd = end;
-    return build(_Root(), spec, nodes, leaves);
+    BuildRule rule;
+    rule.count = Count::withIds;
+    rule.ids = begin;
+    rule.idsEnd = end;
+    return build(_Root(), rule, nodes, leaves);
 }
 
 std::shared_ptr<VirtualTree> TreeVisitor::makeTree(TreeNodeMessage* texts)
 {
-    BuildSpec spec;
-    spec.setNames = true;
+    BuildRule rule;
+    rule.setNames = true;
     uint32_t unused = 0;
-    std::shared_ptr<VirtualTree> root = build(_Root(), spec, unused, unused);
+    std::shared_ptr<VirtualTree> root = build(_Root(), rule, unused, unused);
     if (root)
         root->_InitNodeMessage(texts);
     return root;

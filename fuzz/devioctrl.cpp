@@ -78,22 +78,22 @@ const Setup& setup()
         if (SIM_SaveSymbolFile("Plant", symbols.c_str()) != 0)
             std::abort();
         std::ifstream in(symbols, std::ios::binary);
-        blobtest::BlobSpec spec;
-        spec.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        spec.aglinkLib.clear();
-        spec.props.ip = "192.168.0.10";
-        spec.props.port = 102;
-        spec.props.rack = 0;
-        spec.props.slot = 1;
-        spec.plcName = "Plant";
+        blobtest::BlobPlan plan;
+        plan.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        plan.aglinkLib.clear();
+        plan.props.ip = "192.168.0.10";
+        plan.props.port = 102;
+        plan.props.rack = 0;
+        plan.props.slot = 1;
+        plan.plcName = "Plant";
         for (const char* db : {"DB1", "DB2"}) {
             std::string p = db;
-            spec.tags.add(p + ".Speed", "REAL").add(p + ".Name", "STR").addArray(p + ".Arr", "INT", {{0, 5}});
+            plan.tags.add(p + ".Speed", "REAL").add(p + ".Name", "STR").addArray(p + ".Arr", "INT", {{0, 5}});
         }
-        spec.tags.addArray("DB1.M", "INT", {{1, 2}, {1, 3}});
-        spec.channels = {"PLC.DB1.Arr[1]", "PLC.DB1.Arr[2]", "PLC.DB1.Speed", "PLC.DB1.Name", "PLC.DB1.M[1,2]"};
-        out.channels = static_cast<int>(spec.channels.size());
-        out.blob = blobtest::buildBlob(spec);
+        plan.tags.addArray("DB1.M", "INT", {{1, 2}, {1, 3}});
+        plan.channels = {"PLC.DB1.Arr[1]", "PLC.DB1.Arr[2]", "PLC.DB1.Speed", "PLC.DB1.Name", "PLC.DB1.M[1,2]"};
+        out.channels = static_cast<int>(plan.channels.size());
+        out.blob = blobtest::buildBlob(plan);
         return out;
     }();
     return s;

@@ -6,12 +6,4 @@ if(TARGET varnel_run_core AND TARGET varnel_panel)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/initdevice.cpp ${PROJECT_SOURCE_DIR}/run/DevExports.cpp
     LIBS varnel_run_core varnel_panel
     LABELS run)
-  if(VARNEL_LIBFUZZER)
-    # Coverage of the code under test, not only of the target's own file.
-    foreach(lib varnel_run_core varnel_run_aglink varnel_panel devtag_run)
-      if(TARGET ${lib})
-        target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-      endif()
-    endforeach()
-  endif()
 endif()

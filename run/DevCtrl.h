@@ -30,7 +30,7 @@ public:
     int CleanupDevice() override;
     int CollectDevData(const int* flags, int n) override;   // -3
     int DevIOCtrl(const char* command) override;
-    // Writes one channel (type 1 int*, 2 double*, 3 text); see the .cpp.
+    // Writes one channel (type 1 int*, 2 double*, 3 text); ConvertLayerSTD/siemenswrite.cpp.
     int WriteChannel(int channel, DATATYPE type, void* value) override;
     int UpdataCommunication(ICommunication* comm) override;
     int ChannelRefChange(const int* refs, int n) override;

@@ -32,7 +32,8 @@ cmake --build "$dir" --target varnel_demo -j "${VARNEL_JOBS:-$(nproc)}" >"$dir.b
 # shellcheck source=/dev/null
 . "$dir/demo/demo-programs.sh"
 emulator_args=()
-[ -n "$emulator" ] && emulator_args=(--emulator "$emulator")
+IFS=';' read -r -a words <<< "$emulator"
+for w in "${words[@]}"; do emulator_args+=(--emulator "$w"); done
 echo "=== running the demo"
 bash demo/run-demo.sh --blob-tool "$blob_tool" --panelhost "$panelhost" --driver "$driver" \
   --aglink "$aglink" --work "$root/$dir/demo-run" "${emulator_args[@]}"

@@ -44,6 +44,40 @@ bool truncToUInt32(double d, uint32_t& out) {
     return true;
 }
 
+// Appends v in decimal, padded with zeros to at least width digits (what
+// printf's "%0<width>u" gives).
+void appendPadded(std::string& out, unsigned int v, int width) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    for (int i = n; i < width; ++i) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+// The text kDTFormat makes of the parts (the weekday is not shown).
+std::string dateAndTimeText(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
+                            uint8_t second, uint16_t ms) {
+    std::string text;
+    text.reserve(24);
+    appendPadded(text, year, 4);
+    text += '-';
+    appendPadded(text, month, 2);
+    text += '-';
+    appendPadded(text, day, 2);
+    text += '-';
+    appendPadded(text, hour, 2);
+    text += ':';
+    appendPadded(text, minute, 2);
+    text += ':';
+    appendPadded(text, second, 2);
+    text += '.';
+    appendPadded(text, ms, 3);
+    return text;
+}
+
 enum ValueClass { kUntyped, kNumber, kText };
 
 ValueClass classOf(int valueType, int systemType) {
@@ -137,9 +171,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
                                                                      &hour, &minute, &second, &ms) != 0) {
                 return false;
             }
-            char text[256];
-            std::snprintf(text, sizeof text, kDTFormat, year, month, day, hour, minute, second, ms);
-            return a.SetChanlValue(std::string(text)) == 0;
+            return a.SetChanlValue(dateAndTimeText(year, month, day, hour, minute, second, ms)) == 0;
         }
         default:
             break;

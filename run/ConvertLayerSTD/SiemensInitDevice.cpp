@@ -51,6 +51,13 @@ uint32_t u32At(const unsigned char* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
+bool isAscii(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) return false;
+    }
+    return true;
+}
+
 bool readBytes(DevDeserialize& container, uint32_t id, std::vector<unsigned char>& out) {
     utils::MemoryBuffer payload;
     if (!container.readSection(id, payload)) return false;
@@ -97,7 +104,7 @@ bool readPlcName(const std::vector<unsigned char>& section, std::string& name) {
 }
 
 // Section 0xFFFE: u32 count, u32 element size (4), count leaf ids. Every id
-// must name a leaf of the store's tree.
+// must be below the leaf count of the store's tree.
 bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddressNS::IntfTag& tags,
                     std::vector<uint32_t>& ids) {
     if (section.size() < 8) return false;
@@ -109,7 +116,7 @@ bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddre
     result.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
         uint32_t id = u32At(section.data() + 8 + 4 * i);
-        if (id >= leaves || tags.getPath(id).empty()) return false;
+        if (id >= leaves) return false;
         result.push_back(id);
     }
     ids.swap(result);
@@ -135,7 +142,11 @@ bool readTrailer(const unsigned char* cfg, uint64_t len, uint64_t offset, const 
         std::string stored(reinterpret_cast<const char*>(cfg + pos), static_cast<std::size_t>(length));
         pos += length;
         std::string path;
-        utils::GbkToUtf8(stored, path);
+        if (isAscii(stored)) {
+            path.swap(stored);   // the same bytes in GB18030 and UTF-8
+        } else {
+            utils::GbkToUtf8(stored, path);
+        }
         plcName.fromOriginalName(path);
         uint32_t id = tags.getTagID(path);
         if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id > static_cast<uint32_t>(INT32_MAX)) return false;

@@ -1,5 +1,10 @@
 // ConvertLayer: connecting on first use (UpdataCommunication), the files it
 // writes, driver numbers, and releasing the connection.
+
+// File status with 64-bit sizes and inode numbers on the 32-bit panels too
+// (a 32-bit stat fails on large file systems, which would make every file
+// look different).
+#define _FILE_OFFSET_BITS 64
 #include "siemensconnect.h"
 
 #include <dlfcn.h>

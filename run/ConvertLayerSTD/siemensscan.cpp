@@ -34,28 +34,74 @@ int ConvertLayer::CollectDevData(const int* flags, int n) {
     if (m_pDevRtdb == nullptr) return kRefused;
     stDevData* record = m_VexaData.pDevData;
 
-    // States from the host's flags; channels flagged 3 hand their kept value
-    // back again.
+    // States: the host's flags, then 3 (fresh value) or 4 (read error) for
+    // the channels read. Only the channels that can reach the host are kept
+    // up to date (those of the group read and those the host flags 3, which
+    // hand their kept value back again), so that a scan costs little per
+    // channel it does not read.
     int* states = m_arrChlState.GetData();
     states[0] = 1;
-    std::memcpy(states + 1, flags, static_cast<std::size_t>(n) * sizeof(int));
     int first = -1;
-    std::vector<int> repeat;
     for (int i = 0; i < n; ++i) {
-        const int f = flags[i];
-        if (f == 1 && first < 0) first = i;
-        if (f == 3) repeat.push_back(i);
+        if (flags[i] == 1) {
+            first = i;
+            break;
+        }
     }
     record->m_nFirstFlagChannel = first;
     if (first < 0) return 0;
+    // Channels the host flags 3 (rare): found with memchr over the flags'
+    // bytes, so that a scan costs little per channel it does not read.
+    std::vector<int> repeat;
+    {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(flags);
+        const std::size_t size = static_cast<std::size_t>(n) * sizeof(int);
+        std::size_t at = 0;
+        while (at < size) {
+            const void* hit = std::memchr(bytes + at, 3, size - at);
+            if (hit == nullptr) break;
+            const std::size_t offset = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - bytes);
+            const std::size_t index = offset / sizeof(int);
+            if (flags[index] == 3 && (repeat.empty() || repeat.back() != static_cast<int>(index))) {
+                repeat.push_back(static_cast<int>(index));
+                states[index + 1] = 3;
+            }
+            at = (index + 1) * sizeof(int);
+        }
+    }
 
     // The group of the first flagged channel, from the current one upwards.
+    // Groups hold ascending, disjoint ranges of channels (they are filled in
+    // channel order), so only the last group starting at or before the
+    // channel can hold it.
     const int groups = record->m_arrBlocks.GetSize();
     if (record->m_nCurrentBlock == groups) record->m_nCurrentBlock = 0;
-    for (int g = record->m_nCurrentBlock; g < groups; ++g) {
-        if (record->m_arrBlocks[g].m_setChannels.count(first) != 0) {
-            record->m_nCurrentBlock = g;
-            break;
+    {
+        int lo = 0;
+        int hi = groups;   // first group whose smallest channel is above first
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            const std::set<int>& members = record->m_arrBlocks[mid].m_setChannels;
+            if (!members.empty() && *members.begin() <= first) {
+                lo = mid + 1;
+            } else if (members.empty()) {
+                // An empty group has no range: fall back to looking at each.
+                lo = hi = -1;
+            } else {
+                hi = mid;
+            }
+        }
+        if (lo < 0) {
+            for (int g = record->m_nCurrentBlock; g < groups; ++g) {
+                if (record->m_arrBlocks[g].m_setChannels.count(first) != 0) {
+                    record->m_nCurrentBlock = g;
+                    break;
+                }
+            }
+        } else {
+            const int g = lo - 1;
+            if (g >= record->m_nCurrentBlock && g < groups && record->m_arrBlocks[g].m_setChannels.count(first) != 0)
+                record->m_nCurrentBlock = g;
         }
     }
 
@@ -68,6 +114,7 @@ int ConvertLayer::CollectDevData(const int* flags, int n) {
             return 100;
         }
         group = &record->m_arrBlocks[record->m_nCurrentBlock];
+        for (int c : group->m_setChannels) states[c + 1] = flags[c];
         std::vector<std::shared_ptr<TagRWData>>& accesses = group->m_vecAccess;
         if (!record->m_pTagLoad) {
             numbers[0] = 11;

@@ -132,17 +132,17 @@ protected:
 
         const std::string symbols = m_dir + "/plant.sym";
         ASSERT_EQ(SIM_SaveSymbolFile("Plant", symbols.c_str()), 0);
-        blobtest::BlobSpec spec;
-        spec.props.ip = "192.168.0.10";
-        spec.props.port = 102;
-        spec.props.rack = 0;
-        spec.props.slot = 1;
-        spec.plcName = "Plant";
-        spec.tags = plantTags();
-        spec.channels = m_channels;
-        spec.symbolFile = readBytes(symbols);
-        spec.aglinkLib.clear();
-        m_blob = blobtest::buildBlob(spec);
+        blobtest::BlobPlan plan;
+        plan.props.ip = "192.168.0.10";
+        plan.props.port = 102;
+        plan.props.rack = 0;
+        plan.props.slot = 1;
+        plan.plcName = "Plant";
+        plan.tags = plantTags();
+        plan.channels = m_channels;
+        plan.symbolFile = readBytes(symbols);
+        plan.aglinkLib.clear();
+        m_blob = blobtest::buildBlob(plan);
 
         m_dev = new SiemensConvertLayer("Dev1", &m_rtdb);
         ASSERT_EQ(m_dev->InitDevice(m_blob.data(), static_cast<int>(m_blob.size())), 0);

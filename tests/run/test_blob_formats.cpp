@@ -14,30 +14,30 @@
 
 namespace {
 
-using blobtest::BlobSpec;
+using blobtest::BlobPlan;
 using blobtest::Bytes;
 
 const std::vector<std::string> kChannels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm",
                                             "PLC.DB1.Name"};
 
-BlobSpec sampleSpec(uint32_t format) {
-    BlobSpec spec;
-    spec.format = format;
-    spec.tags = blobtest::sampleTags();
-    spec.plcName = "S7_1500";
-    spec.channels = kChannels;
-    spec.props.sendDelay = 1500;
-    spec.props.rack = 0;
-    spec.props.slot = 2;
-    spec.props.ip = "192.168.10.20";
-    spec.props.port = 4102;
-    spec.props.password = "secret-pw";
-    spec.props.secure = 1;
-    spec.symbolFile = {1, 2, 3, 4, 5};
-    spec.aglinkLib = {9, 8, 7};
-    spec.libSsl = {0x55, 0x55};
-    spec.libCrypto = {0x66};
-    return spec;
+BlobPlan samplePlan(uint32_t format) {
+    BlobPlan plan;
+    plan.format = format;
+    plan.tags = blobtest::sampleTags();
+    plan.plcName = "S7_1500";
+    plan.channels = kChannels;
+    plan.props.sendDelay = 1500;
+    plan.props.rack = 0;
+    plan.props.slot = 2;
+    plan.props.ip = "192.168.10.20";
+    plan.props.port = 4102;
+    plan.props.password = "secret-pw";
+    plan.props.secure = 1;
+    plan.symbolFile = {1, 2, 3, 4, 5};
+    plan.aglinkLib = {9, 8, 7};
+    plan.libSsl = {0x55, 0x55};
+    plan.libCrypto = {0x66};
+    return plan;
 }
 
 struct BlobFixture : ::testing::Test {
@@ -83,10 +83,10 @@ TEST_F(BlobFixture, EveryFormatGivesWhatWasWritten)
     for (uint32_t format : {20000u, 30000u, 39999u, 29999u, 40000u, 50000u}) {
         SCOPED_TRACE(format);
         if (format >= 40000) {
-            ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
+            ASSERT_EQ(init(blobtest::buildBlob(samplePlan(30000))), 0);
         }
-        BlobSpec spec = sampleSpec(format);
-        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        BlobPlan plan = samplePlan(format);
+        ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
         EXPECT_FALSE(dev->IsStopped());
         EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), "S7_1500");
         EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
@@ -119,9 +119,9 @@ TEST_F(BlobFixture, EveryFormatGivesWhatWasWritten)
 
 TEST_F(BlobFixture, DefaultsWithoutPropertiesAndForRefusedValues)
 {
-    BlobSpec spec = sampleSpec(30000);
-    spec.withProperties = false;
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    BlobPlan plan = samplePlan(30000);
+    plan.withProperties = false;
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     const std::vector<DWORD>& dw = record().m_vecDwProperty;
     EXPECT_EQ(dw[0], 800u);   // the run-time default, not the record's 200
     EXPECT_EQ(dw[1], 0u);
@@ -133,17 +133,17 @@ TEST_F(BlobFixture, DefaultsWithoutPropertiesAndForRefusedValues)
     EXPECT_EQ(prop(SiemensConvertLayer::kKeyIpAddress), "0.0.0.0");
 
     // Records under another property version are not applied.
-    spec = sampleSpec(30000);
-    spec.props.version = 19999;
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    plan = samplePlan(30000);
+    plan.props.version = 19999;
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(record().m_vecDwProperty[0], 800u);
     EXPECT_EQ(record().m_strPlcPassword, "");
 
     // Values the properties' own checks refuse keep the defaults.
-    spec = sampleSpec(30000);
-    spec.props.sendDelay = 0;   // below the minimum 1
-    spec.props.secure = 2;      // no such item
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    plan = samplePlan(30000);
+    plan.props.sendDelay = 0;   // below the minimum 1
+    plan.props.secure = 2;      // no such item
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(record().m_vecDwProperty[0], 800u);
     EXPECT_FALSE(record().m_bSecure);
     EXPECT_EQ(record().m_vecDwProperty[2], 2u);
@@ -162,9 +162,9 @@ TEST_F(BlobFixture, IpAddressText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ip);
-        BlobSpec spec = sampleSpec(30000);
-        spec.props.ip = c.ip;
-        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        BlobPlan plan = samplePlan(30000);
+        plan.props.ip = c.ip;
+        ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
         EXPECT_EQ(record().m_vecDwProperty[6], c.expected);
     }
     EXPECT_EQ(record().m_vecDwProperty[6] & 0xFF, 255u);
@@ -172,14 +172,14 @@ TEST_F(BlobFixture, IpAddressText)
 
 TEST_F(BlobFixture, SecureOffLeavesTheOpenSslImages)
 {
-    BlobSpec spec = sampleSpec(30000);
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
-    spec.props.secure = 0;
-    spec.libSsl = {1};
-    spec.libCrypto = {2};
-    spec.symbolFile.clear();
-    spec.omit = {blobtest::SEC_AGLINKLIB};
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    BlobPlan plan = samplePlan(30000);
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
+    plan.props.secure = 0;
+    plan.libSsl = {1};
+    plan.libCrypto = {2};
+    plan.symbolFile.clear();
+    plan.omit = {blobtest::SEC_AGLINKLIB};
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_FALSE(record().m_bSecure);
     EXPECT_EQ(record().m_vecLibSsl, (std::vector<unsigned char>{0x55, 0x55}));   // as they were
     EXPECT_EQ(record().m_vecLibCrypto, (std::vector<unsigned char>{0x66}));
@@ -196,39 +196,39 @@ TEST_F(BlobFixture, PlcNameSection)
     } cases[] = {{1, true}, {0, true}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
-        BlobSpec spec = sampleSpec(30000);
-        spec.plcName = chinese;
-        spec.plcNameFlag = c.flag;
+        BlobPlan plan = samplePlan(30000);
+        plan.plcName = chinese;
+        plan.plcNameFlag = c.flag;
         if (!c.withFlag) {
             Bytes section = blobtest::plcNameSection(chinese, 0);
             section.resize(section.size() - 4);   // older writers wrote no flag
-            spec.sections[blobtest::SEC_PLCNAME] = section;
+            plan.sections[blobtest::SEC_PLCNAME] = section;
         }
-        ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+        ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
         EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), chinese);
         EXPECT_EQ(channelNames()[0], chinese + ".DB1.Speed");
     }
     // Flag 1 keeps the bytes as stored, even when they are GB18030.
-    BlobSpec spec = sampleSpec(30000);
-    spec.sections[blobtest::SEC_PLCNAME] = blobtest::plcNameSection(chinese, 0);
-    blobtest::putU32(spec.sections[blobtest::SEC_PLCNAME], spec.sections[blobtest::SEC_PLCNAME].size() - 4, 1);
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    BlobPlan plan = samplePlan(30000);
+    plan.sections[blobtest::SEC_PLCNAME] = blobtest::plcNameSection(chinese, 0);
+    blobtest::putU32(plan.sections[blobtest::SEC_PLCNAME], plan.sections[blobtest::SEC_PLCNAME].size() - 4, 1);
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_NE(dev->GetPlcNameHelper().GetPlcName(), chinese);
     EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName().size(), 7u);   // 2 x 2 GB18030 bytes + "PLC"
     // A blob without section 10 has no PLC name of its own.
-    spec = sampleSpec(30000);
-    spec.withPlcName = false;
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    plan = samplePlan(30000);
+    plan.withPlcName = false;
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName(), "");
     EXPECT_EQ(channelNames()[0], "PLC.DB1.Speed");
 }
 
 TEST_F(BlobFixture, ChineseNamesInTheOldTypeList)
 {
-    BlobSpec spec = sampleSpec(20000);
-    spec.tags.add("数据块.温度", "REAL");
-    spec.channels = {"PLC.数据块.温度", "PLC.DB1.Count"};
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    BlobPlan plan = samplePlan(20000);
+    plan.tags.add("数据块.温度", "REAL");
+    plan.channels = {"PLC.数据块.温度", "PLC.DB1.Count"};
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.数据块.温度", "S7_1500.DB1.Count"}));
     EXPECT_GE(dev->idOf("S7_1500.数据块.温度"), 0);
 }
@@ -236,42 +236,42 @@ TEST_F(BlobFixture, ChineseNamesInTheOldTypeList)
 TEST_F(BlobFixture, Format30000ChannelSources)
 {
     // Leaf ids {count 0, size 4}: no channels, a trailer present is ignored.
-    BlobSpec spec = sampleSpec(30000);
-    spec.channels.clear();
-    Bytes container = blobtest::container(blobtest::sectionsOf(spec));
+    BlobPlan plan = samplePlan(30000);
+    plan.channels.clear();
+    Bytes container = blobtest::container(blobtest::sectionsOf(plan));
     ASSERT_EQ(init(blobtest::wrap(container, {"PLC.DB1.Speed"})), 0);
     EXPECT_TRUE(channelNames().empty());
-    EXPECT_EQ(blobtest::getU32(blobtest::sectionsOf(spec)[blobtest::SEC_CHANNELIDS], 4), 4u);
+    EXPECT_EQ(blobtest::getU32(blobtest::sectionsOf(plan)[blobtest::SEC_CHANNELIDS], 4), 4u);
 
     // Without section 0xFFFF the trailer decides, in the tree already loaded.
-    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
-    spec = sampleSpec(30000);
-    spec.omit = {blobtest::SEC_TAGSTORE, blobtest::SEC_CHANNELIDS};
-    container = blobtest::container(blobtest::sectionsOf(spec));
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan(30000))), 0);
+    plan = samplePlan(30000);
+    plan.omit = {blobtest::SEC_TAGSTORE, blobtest::SEC_CHANNELIDS};
+    container = blobtest::container(blobtest::sectionsOf(plan));
     ASSERT_EQ(init(blobtest::wrap(container, {"S7_1500.DB1.Count", "PLC.DB1.Flag"})), 0);
     EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Count", "S7_1500.DB1.Flag"}));
 }
 
 TEST_F(BlobFixture, WithoutFormatSectionTheBlobIsOfFormat20000)
 {
-    BlobSpec spec = sampleSpec(20000);
-    spec.withFormat = false;
-    blobtest::Bytes blob = blobtest::buildBlob(spec);
-    ASSERT_EQ(blobtest::sectionsOf(spec).count(blobtest::SEC_TYPELIST), 1u);
+    BlobPlan plan = samplePlan(20000);
+    plan.withFormat = false;
+    blobtest::Bytes blob = blobtest::buildBlob(plan);
+    ASSERT_EQ(blobtest::sectionsOf(plan).count(blobtest::SEC_TYPELIST), 1u);
     ASSERT_EQ(init(blob), 0);
     EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
 }
 
 TEST_F(BlobFixture, RefusedBlobChangesNothing)
 {
-    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec(30000))), 0);
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan(30000))), 0);
     // The third trailer name is unknown: refused, and the channels of the
     // earlier blob stay (not half of the new ones, not none).
-    BlobSpec spec = sampleSpec(20000);
-    spec.plcName = "Other";
-    spec.props.sendDelay = 42;
-    spec.channels = {"PLC.DB1.Speed", "PLC.DB1.Count", "PLC.DB1.Missing"};
-    EXPECT_EQ(init(blobtest::buildBlob(spec)), static_cast<int>(0x80000001u));
+    BlobPlan plan = samplePlan(20000);
+    plan.plcName = "Other";
+    plan.props.sendDelay = 42;
+    plan.channels = {"PLC.DB1.Speed", "PLC.DB1.Count", "PLC.DB1.Missing"};
+    EXPECT_EQ(init(blobtest::buildBlob(plan)), static_cast<int>(0x80000001u));
     EXPECT_EQ(channelNames(), withPlcName(kChannels, "S7_1500"));
     EXPECT_EQ(record().m_vecDwProperty[0], 1500u);
     EXPECT_EQ(propInt(SiemensConvertLayer::kKeySendDelay), 1500);
@@ -282,12 +282,12 @@ TEST_F(BlobFixture, RefusedBlobChangesNothing)
 
 TEST_F(BlobFixture, ManyTags)
 {
-    BlobSpec spec;
-    spec.tags.addArray("DB1.Big", "REAL", {{-5000, 4999}});
-    for (int i = -5000; i < 5000; i += 7) spec.channels.push_back("PLC.DB1.Big[" + std::to_string(i) + "]");
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
-    ASSERT_EQ(record().m_vecChannels.size(), spec.channels.size());
+    BlobPlan plan;
+    plan.tags.addArray("DB1.Big", "REAL", {{-5000, 4999}});
+    for (int i = -5000; i < 5000; i += 7) plan.channels.push_back("PLC.DB1.Big[" + std::to_string(i) + "]");
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
+    ASSERT_EQ(record().m_vecChannels.size(), plan.channels.size());
     EXPECT_EQ(record().m_vecChannels.front().getName(), "PLC.DB1.Big[-5000]");
     EXPECT_EQ(record().m_vecChannels.front().m_nTagId, 0u);
-    EXPECT_EQ(record().m_vecChannels.back().getName(), spec.channels.back());
+    EXPECT_EQ(record().m_vecChannels.back().getName(), plan.channels.back());
 }

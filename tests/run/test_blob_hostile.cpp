@@ -18,22 +18,22 @@
 
 namespace {
 
-using blobtest::BlobSpec;
+using blobtest::BlobPlan;
 using blobtest::Bytes;
 constexpr int kRefused = static_cast<int>(0x80000001u);
 
-BlobSpec spec30000() {
-    BlobSpec spec;
-    spec.tags = blobtest::sampleTags();
-    spec.plcName = "S7_1500";
-    spec.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]"};
-    return spec;
+BlobPlan plan30000() {
+    BlobPlan plan;
+    plan.tags = blobtest::sampleTags();
+    plan.plcName = "S7_1500";
+    plan.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]"};
+    return plan;
 }
 
-BlobSpec spec20000() {
-    BlobSpec spec = spec30000();
-    spec.format = 20000;
-    return spec;
+BlobPlan plan20000() {
+    BlobPlan plan = plan30000();
+    plan.format = 20000;
+    return plan;
 }
 
 Bytes u32s(std::initializer_list<uint32_t> words) {
@@ -49,9 +49,9 @@ std::size_t tableOffset(const Bytes& blob) { return 16 + blobtest::getU32(blob, 
 // Offset of the trailer inside the blob.
 std::size_t trailerOffset(const Bytes& blob) { return 16 + blobtest::getU32(blob, 8); }
 
-Bytes withSection(BlobSpec spec, uint32_t id, const Bytes& payload) {
-    spec.sections[id] = payload;
-    return blobtest::buildBlob(spec);
+Bytes withSection(BlobPlan plan, uint32_t id, const Bytes& payload) {
+    plan.sections[id] = payload;
+    return blobtest::buildBlob(plan);
 }
 
 Bytes storeSection(uint32_t version, bool withTypeList) {
@@ -71,134 +71,134 @@ const HostileCase kHostile[] = {
     {"prefix of 1 byte", [] { return Bytes{0x10}; }},
     {"prefix of 15 bytes",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          b.resize(15);
          return b;
      }},
     {"container length past the end",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 8, static_cast<uint32_t>(b.size() - 15));
          return b;
      }},
     {"container length 0xFFFFFFFF",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 8, 0xFFFFFFFFu);
          return b;
      }},
     {"container length 0", [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 8, 0);
          return b;
      }},
     {"container guard",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 16, 40001);
          return b;
      }},
     {"container total size",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 20, blobtest::getU32(b, 20) - 1);
          return b;
      }},
     {"descriptor table does not add up",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 16 + 12, blobtest::getU32(b, 16 + 12) + 1);
          return b;
      }},
     {"descriptor offset past the end",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, tableOffset(b) + 4, 0xFFFFFF00u);
          return b;
      }},
     {"descriptor size past the end",
      [] {
-         Bytes b = blobtest::buildBlob(spec30000());
+         Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, tableOffset(b) + 8, 0x7FFFFFFFu);
          return b;
      }},
-    {"property block guard", [] { return withSection(spec30000(), 1, u32s({40001, 0, 20, 0, 20})); }},
-    {"property block shorter than its header", [] { return withSection(spec30000(), 1, u32s({50000, 0})); }},
-    {"property block size beyond its bytes", [] { return withSection(spec30000(), 1, u32s({50000, 0, 999, 0, 20})); }},
+    {"property block guard", [] { return withSection(plan30000(), 1, u32s({40001, 0, 20, 0, 20})); }},
+    {"property block shorter than its header", [] { return withSection(plan30000(), 1, u32s({50000, 0})); }},
+    {"property block size beyond its bytes", [] { return withSection(plan30000(), 1, u32s({50000, 0, 999, 0, 20})); }},
     {"0xFFFE count x size wraps in 32 bits",
-     [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({0x40000001u, 4, 0})); }},
+     [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0x40000001u, 4, 0})); }},
     {"0xFFFE element size 8",
-     [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({1, 8, 0, 0})); }},
-    {"0xFFFE element size 0", [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({0xFFFFFFFFu, 0})); }},
-    {"0xFFFE ids missing", [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0})); }},
-    {"0xFFFE shorter than its header", [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, Bytes{1, 0}); }},
+     [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 8, 0, 0})); }},
+    {"0xFFFE element size 0", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0xFFFFFFFFu, 0})); }},
+    {"0xFFFE ids missing", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0})); }},
+    {"0xFFFE shorter than its header", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, Bytes{1, 0}); }},
     {"0xFFFE absent",
      [] {
-         BlobSpec s = spec30000();
+         BlobPlan s = plan30000();
          s.omit = {blobtest::SEC_CHANNELIDS};
          return blobtest::buildBlob(s);
      }},
     {"unknown leaf id",
      [] {
          // The sample tree has 12 leaves (0..11).
-         return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0, 12}));
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0, 12}));
      }},
-    {"leaf id 0xFFFFFFFF", [] { return withSection(spec30000(), blobtest::SEC_CHANNELIDS, u32s({1, 4, 0xFFFFFFFFu})); }},
-    {"0xFFFF not a container", [] { return withSection(spec30000(), blobtest::SEC_TAGSTORE, Bytes{1, 2, 3}); }},
-    {"0xFFFF version 19999", [] { return withSection(spec30000(), blobtest::SEC_TAGSTORE, storeSection(19999, true)); }},
-    {"0xFFFF without type list", [] { return withSection(spec30000(), blobtest::SEC_TAGSTORE, storeSection(20000, false)); }},
+    {"leaf id 0xFFFFFFFF", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 4, 0xFFFFFFFFu})); }},
+    {"0xFFFF not a container", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, Bytes{1, 2, 3}); }},
+    {"0xFFFF version 19999", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(19999, true)); }},
+    {"0xFFFF without type list", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(20000, false)); }},
     {"0xFFFF type list damaged",
      [] {
          std::map<uint32_t, Bytes> sections;
          sections[1] = u32s({20000});
          sections[2] = u32s({1});
          sections[3] = u32s({0, 5});   // five records announced, none there
-         return withSection(spec30000(), blobtest::SEC_TAGSTORE, blobtest::container(sections));
+         return withSection(plan30000(), blobtest::SEC_TAGSTORE, blobtest::container(sections));
      }},
     {"section 10 name runs past the section",
-     [] { return withSection(spec30000(), blobtest::SEC_PLCNAME, u32s({1, 0xFFFF})); }},
-    {"section 10 without a name", [] { return withSection(spec30000(), blobtest::SEC_PLCNAME, u32s({1})); }},
-    {"section 99 short", [] { return withSection(spec30000(), blobtest::SEC_FORMAT, u32s({0x0800011B})); }},
-    {"section 100 damaged", [] { return withSection(spec20000(), blobtest::SEC_TYPELIST, u32s({0, 3, 0xFFFFFFFFu})); }},
+     [] { return withSection(plan30000(), blobtest::SEC_PLCNAME, u32s({1, 0xFFFF})); }},
+    {"section 10 without a name", [] { return withSection(plan30000(), blobtest::SEC_PLCNAME, u32s({1})); }},
+    {"section 99 short", [] { return withSection(plan30000(), blobtest::SEC_FORMAT, u32s({0x0800011B})); }},
+    {"section 100 damaged", [] { return withSection(plan20000(), blobtest::SEC_TYPELIST, u32s({0, 3, 0xFFFFFFFFu})); }},
     {"trailer count 0xFFFFFFFF",
      [] {
-         Bytes b = blobtest::buildBlob(spec20000());
+         Bytes b = blobtest::buildBlob(plan20000());
          blobtest::putU32(b, trailerOffset(b), 0xFFFFFFFFu);
          return b;
      }},
     {"trailer count beyond its names",
      [] {
-         Bytes b = blobtest::buildBlob(spec20000());
+         Bytes b = blobtest::buildBlob(plan20000());
          blobtest::putU32(b, trailerOffset(b), 3);
          return b;
      }},
     {"trailer name length past the end",
      [] {
-         Bytes b = blobtest::buildBlob(spec20000());
+         Bytes b = blobtest::buildBlob(plan20000());
          blobtest::putU32(b, trailerOffset(b) + 4, 0xFFFFFFF0u);
          return b;
      }},
     {"trailer missing",
      [] {
-         Bytes b = blobtest::buildBlob(spec20000());
+         Bytes b = blobtest::buildBlob(plan20000());
          b.resize(trailerOffset(b));
          return b;
      }},
     {"trailer count cut short",
      [] {
-         Bytes b = blobtest::buildBlob(spec20000());
+         Bytes b = blobtest::buildBlob(plan20000());
          b.resize(trailerOffset(b) + 2);
          return b;
      }},
     {"trailer name unknown",
      [] {
-         BlobSpec s = spec20000();
+         BlobPlan s = plan20000();
          s.channels.push_back("PLC.DB1.NoSuchTag");
          return blobtest::buildBlob(s);
      }},
     {"trailer without a tree (format 40000 on a tree of another blob)",
      [] {
-         BlobSpec s = spec30000();
+         BlobPlan s = plan30000();
          s.format = 40000;
          s.channels = {"PLC.Other.Tag"};
          return blobtest::buildBlob(s);
@@ -244,7 +244,7 @@ TEST_P(HostileFixture, RefusedOnAFreshDevice)
 
 TEST_P(HostileFixture, RefusedWithoutChangingAConfiguredDevice)
 {
-    BlobSpec good = spec30000();
+    BlobPlan good = plan30000();
     good.props.sendDelay = 1234;
     good.symbolFile = {4, 5, 6};
     ASSERT_EQ(init(blobtest::buildBlob(good)), 0);
@@ -280,7 +280,7 @@ TEST(DamagedBlobs, ToleratedDamage)
     auto init = [&](const Bytes& b) { return handle->InitDevice(b.data(), static_cast<int>(b.size())); };
 
     // Prefix words 0, 1 and 3 are not used.
-    Bytes b = blobtest::buildBlob(spec30000());
+    Bytes b = blobtest::buildBlob(plan30000());
     blobtest::putU32(b, 0, 0xFFFFFFFFu);
     blobtest::putU32(b, 4, 0xFFFFFFFFu);
     blobtest::putU32(b, 12, 0xFFFFFFFFu);
@@ -288,7 +288,7 @@ TEST(DamagedBlobs, ToleratedDamage)
 
     // A property record whose offset lies outside the block is skipped; the
     // other records apply.
-    BlobSpec s = spec30000();
+    BlobPlan s = plan30000();
     s.props.rack = 3;
     Bytes block = blobtest::propertyBlock(s.props);
     const uint32_t table = blobtest::getU32(block, 16);

@@ -190,6 +190,7 @@ TEST_F(TagCommands, WriteTagTable)
         {"WriteTag(Plant.DB1.Speed, VS, R1)", 0, "DB1.Speed", "12.5", -3, U},
         {"WriteTag(Plant.DB1.Count, 4x2, R1)", 0, "DB1.Count", "7", -3, U},
         {"WriteTag(Plant.DB1.Count, NoVar, R1)", 0, "DB1.Count", "7", -3, U},
+        // -2: a writable node without an access of its own (a structure).
         {"WriteTag(Plant.DB1.Motor, VD, R1)", 0, "DB1.Motor.Rpm", "1500", -2, U},
         // -1001.
         {"WriteTag(Plant.DB1.Count, VI)", -1001, "DB1.Count", "7", U, U},

@@ -15,12 +15,12 @@ namespace {
 constexpr int kBadArg = static_cast<int>(0x80000001u);
 constexpr int kNoInterface = static_cast<int>(0x80000002u);
 
-blobtest::BlobSpec sampleSpec() {
-    blobtest::BlobSpec spec;
-    spec.tags = blobtest::sampleTags();
-    spec.plcName = "S7_1500";
-    spec.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm"};
-    return spec;
+blobtest::BlobPlan samplePlan() {
+    blobtest::BlobPlan plan;
+    plan.tags = blobtest::sampleTags();
+    plan.plcName = "S7_1500";
+    plan.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm"};
+    return plan;
 }
 
 // A device made through the export, as the host makes it.
@@ -117,7 +117,7 @@ TEST_F(DeviceFixture, StoppedUntilAnInitDeviceSucceeds)
         EXPECT_EQ(dev->GetPropCtrlHandle(), nullptr);
     };
     expectStopped();
-    blobtest::Bytes blob = blobtest::buildBlob(sampleSpec());
+    blobtest::Bytes blob = blobtest::buildBlob(samplePlan());
     EXPECT_EQ(handle->InitDevice(nullptr, 10), kBadArg);
     EXPECT_EQ(handle->InitDevice(blob.data(), 0), kBadArg);
     EXPECT_EQ(handle->InitDevice(blob.data(), -5), kBadArg);
@@ -138,19 +138,19 @@ TEST_F(DeviceFixture, StoppedUntilAnInitDeviceSucceeds)
     EXPECT_EQ(handle->DevIOCtrl("Unknown(1)"), -10001);
     EXPECT_EQ(handle->UpdataCommunication(nullptr), -10001);
 
-    blobtest::BlobSpec spec = sampleSpec();
-    spec.symbolFile = {1, 2, 3};
-    spec.aglinkLib = {0};
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    blobtest::BlobPlan plan = samplePlan();
+    plan.symbolFile = {1, 2, 3};
+    plan.aglinkLib = {0};
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(handle->UpdataCommunication(nullptr), -10002);
 }
 
 TEST_F(DeviceFixture, ChannelRefChangeGroupsReferencedChannels)
 {
-    blobtest::BlobSpec spec;
-    spec.tags.addArray("DB1.Big", "INT", {{0, 299}});
-    for (int i = 0; i < 300; ++i) spec.channels.push_back("PLC.DB1.Big[" + std::to_string(i) + "]");
-    ASSERT_EQ(init(blobtest::buildBlob(spec)), 0);
+    blobtest::BlobPlan plan;
+    plan.tags.addArray("DB1.Big", "INT", {{0, 299}});
+    for (int i = 0; i < 300; ++i) plan.channels.push_back("PLC.DB1.Big[" + std::to_string(i) + "]");
+    ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     ASSERT_EQ(dev->GetDevData()->m_vecChannels.size(), 300u);
 
     std::vector<int> refs(300, 1);
@@ -180,12 +180,12 @@ TEST_F(DeviceFixture, ChannelRefChangeGroupsReferencedChannels)
 
 TEST_F(DeviceFixture, SecondInitDeviceReplacesTheChannels)
 {
-    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec())), 0);
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan())), 0);
     EXPECT_EQ(channelNames().size(), 3u);
     std::vector<int> refs{1, 1, 1};
     ASSERT_EQ(handle->ChannelRefChange(refs.data(), 3), 0);
 
-    blobtest::BlobSpec other = sampleSpec();
+    blobtest::BlobPlan other = samplePlan();
     other.plcName = "Line2";
     other.channels = {"PLC.DB1.Count"};
     ASSERT_EQ(init(blobtest::buildBlob(other)), 0);
@@ -196,7 +196,7 @@ TEST_F(DeviceFixture, SecondInitDeviceReplacesTheChannels)
 
 TEST_F(DeviceFixture, CleanupReleasesEverythingAndLaterCallsAnswerErrors)
 {
-    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec())), 0);
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan())), 0);
     EXPECT_EQ(handle->CleanupDevice(), 0);
     VEXA_DATA& data = dev->GetVexaData();
     EXPECT_EQ(data.pDevData, nullptr);
@@ -224,9 +224,9 @@ TEST(DeviceLifecycle, DestroyWithoutCleanupReleasesTheRecord)
     // Run under LeakSanitizer: the record, its images and channels, the
     // archive and the wrapper must all be gone.
     panel::PanelRtdb host;
-    blobtest::BlobSpec spec = sampleSpec();
-    spec.symbolFile.assign(4096, 7);
-    blobtest::Bytes blob = blobtest::buildBlob(spec);
+    blobtest::BlobPlan plan = samplePlan();
+    plan.symbolFile.assign(4096, 7);
+    blobtest::Bytes blob = blobtest::buildBlob(plan);
     for (int i = 0; i < 3; ++i) {
         IDeviceCtrl* d = CreateDeviceCtrl("Leaky", &host);
         ASSERT_EQ(d->InitDevice(blob.data(), static_cast<int>(blob.size())), 0);
@@ -240,7 +240,7 @@ TEST_F(DeviceFixture, ReadChannelSyncNamesChannelsButCannotReadUnconnected)
 {
     std::vector<stValue> values(2);
     EXPECT_EQ(dev->ReadChannelSync({0}, values), 65536);   // no record yet
-    ASSERT_EQ(init(blobtest::buildBlob(sampleSpec())), 0);
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan())), 0);
     panel::clearLog();
     EXPECT_EQ(dev->ReadChannelSync({}, values), 65536);
     EXPECT_TRUE(panel::logContains("read channel sync return 65536"));

@@ -18,8 +18,8 @@ const panel::DriverLibrary& driver() {
     return library;
 }
 
-blobtest::BlobSpec spec(uint32_t format) {
-    blobtest::BlobSpec s;
+blobtest::BlobPlan plan(uint32_t format) {
+    blobtest::BlobPlan s;
     s.format = format;
     s.tags = blobtest::sampleTags();
     s.plcName = "S7_1500";
@@ -68,13 +68,13 @@ TEST(PanelDriver, DrivesADeviceWithBlobsOfEveryFormat)
                                                "index = 2, name = S7_1500.DB1.Motors[2].Rpm"};
     for (uint32_t format : {20000u, 30000u, 40000u}) {
         SCOPED_TRACE(format);
-        ASSERT_EQ(device.init(blobtest::buildBlob(spec(format))), 0);
+        ASSERT_EQ(device.init(blobtest::buildBlob(plan(format))), 0);
         EXPECT_EQ(device.refAll(4), -3);   // the device has three channels
         EXPECT_EQ(device.refAll(3), 0);
         EXPECT_EQ(reportedNames(device, 3), expected);
         EXPECT_EQ(device.collect({1, 1, 1}), -10001);   // the symbol file is a placeholder
     }
-    blobtest::Bytes bad = blobtest::buildBlob(spec(30000));
+    blobtest::Bytes bad = blobtest::buildBlob(plan(30000));
     blobtest::putU32(bad, 8, static_cast<uint32_t>(bad.size()));
     EXPECT_EQ(device.init(bad), kRefused);
     EXPECT_EQ(reportedNames(device, 3), expected);   // the configuration stays
@@ -94,7 +94,7 @@ TEST(PanelDriver, ThePlcPasswordNeverReachesTheLog)
     {
         panel::PanelDevice device(driver(), "Panel1", &host);
         device.version(1);
-        blobtest::BlobSpec s = spec(30000);
+        blobtest::BlobPlan s = plan(30000);
         s.props.password = "Pa55-w0rd!";
         s.symbolFile = {1, 2, 3};
         s.aglinkLib = {};
@@ -123,7 +123,7 @@ TEST(PanelDriver, SeveralDevicesAndDestroyWithoutCleanup)
     ASSERT_TRUE(a && b);
     EXPECT_EQ(driver().GetInterfaceVersion(1, a), 3);
     EXPECT_EQ(driver().GetInterfaceVersion(1, b), 3);
-    blobtest::Bytes blob = blobtest::buildBlob(spec(30000));
+    blobtest::Bytes blob = blobtest::buildBlob(plan(30000));
     EXPECT_EQ(a->InitDevice(blob.data(), static_cast<int>(blob.size())), 0);
     EXPECT_EQ(b->InitDevice(blob.data(), 15), kRefused);
     EXPECT_EQ(a->DevIOCtrl("Unknown()"), -10001);

@@ -1,6 +1,6 @@
 // The parse object on its own against the simulator: DTL parts merged into
-// one access per DTL value and written whole, refused system types, and the
-// flags that keep unconvertible values from being sent.
+// one access per DTL value and written whole, the flags that keep values
+// without their parts from being sent, and the node checks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "AGL_SymbolLoad.h"
-#include "ChlInfo.h"
 #include "PanelControl.h"
 #include "S7PlusCommunication.h"
 #include "S7PlusTagDataParse.h"
@@ -47,7 +46,7 @@ protected:
         agl = std::make_shared<AGL_SymbolLoad>(AGLSIM_PATH);
         ASSERT_TRUE(agl->__LoadDll());
         const AGL_PanelFunctionTable& fn = agl->GetFunctions();
-        const std::string dir = simtest::makeHostDir();
+        dir = simtest::makeHostDir();
         const std::string file = dir + "/symbols.bin";
         simtest::writeFile(file, simtest::Bytes(kSymbols, kSymbols + std::strlen(kSymbols)));
         ASSERT_EQ(fn.AGL_Symbolic_LoadAGLinkSymbolsFromFile(file.c_str(), &symbols), 0);
@@ -70,8 +69,10 @@ protected:
         conn.reset();
         agl->GetFunctions().AGL_Symbolic_FreeHandle(symbols);
         EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+        simtest::removeTree(dir);
     }
 
+    std::string dir;
     simtest::SimApi sim;
     std::shared_ptr<AGL_SymbolLoad> agl;
     std::unique_ptr<S7PlusCommunication> conn;
@@ -122,9 +123,7 @@ TEST_F(Convert, ADtlValueWithoutItsPartIsNotSent) {
     EXPECT_EQ(sim.tag("P", "DB1.t"), "2024-01-31-08:05:09.000000000");
 }
 
-TEST_F(Convert, RefusedSystemTypesAndUnknownPaths) {
-    DevTagAddressNS::DeviceTagAddress* none = nullptr;
-    (void)none;
+TEST_F(Convert, UnknownPathsAndNodeChecks) {
     S7PlusTagDataParse parse(symbols, agl);
     std::vector<std::shared_ptr<TagRWData>> accesses;
     // The command form tries every path and keeps the good ones.

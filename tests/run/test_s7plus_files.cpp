@@ -2,6 +2,8 @@
 // "/project/device/": the AGLink library and the device's symbol file, each
 // only when missing or different, never from an empty or placeholder image,
 // through a temporary file that is renamed into place.
+// 64-bit file offsets and inode numbers also on the 32-bit panels.
+#define _FILE_OFFSET_BITS 64
 #include <dirent.h>
 #include <algorithm>
 #include <sys/stat.h>
@@ -40,11 +42,11 @@ protected:
 
 TEST_F(DriverFiles, LibraryAndSymbolFileEqualToTheImagesAreNotWritten) {
     installSimulator();
-    const blobtest::BlobSpec spec = blobFor(kChannels, true);
-    simtest::writeFile(symbolPath(), spec.symbolFile);
+    const blobtest::BlobPlan plan = blobFor(kChannels, true);
+    simtest::writeFile(symbolPath(), plan.symbolFile);
     const ino_t lib = simtest::inodeOf(libPath);
     const ino_t sym = simtest::inodeOf(symbolPath());
-    auto d = makeDevice("Dev1", kChannels, &spec);
+    auto d = makeDevice("Dev1", kChannels, &plan);
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(simtest::inodeOf(libPath), lib);
     EXPECT_EQ(simtest::inodeOf(symbolPath()), sym);
@@ -53,12 +55,12 @@ TEST_F(DriverFiles, LibraryAndSymbolFileEqualToTheImagesAreNotWritten) {
 }
 
 TEST_F(DriverFiles, MissingLibraryIsWrittenFromTheBlob) {
-    const blobtest::BlobSpec spec = blobFor(kChannels, true);
-    auto d = makeDevice("Dev1", kChannels, &spec);
+    const blobtest::BlobPlan plan = blobFor(kChannels, true);
+    auto d = makeDevice("Dev1", kChannels, &plan);
     // Written and loaded; the simulator knows no PLC yet.
     EXPECT_EQ(d->collectAll(), -1004);
     EXPECT_EQ(simtest::readFile(libPath), simImage);
-    EXPECT_EQ(simtest::readFile(symbolPath()), spec.symbolFile);
+    EXPECT_EQ(simtest::readFile(symbolPath()), plan.symbolFile);
     attachSimulator();
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(d->value("PLC.DB1.R").d, 1.5);
@@ -69,13 +71,13 @@ TEST_F(DriverFiles, MissingLibraryIsWrittenFromTheBlob) {
 
 TEST_F(DriverFiles, DifferentLibraryAndSymbolFileAreReplaced) {
     simtest::writeFile(libPath, simtest::Bytes(4096, 0x7F));   // not a library
-    const blobtest::BlobSpec spec = blobFor(kChannels, true);
+    const blobtest::BlobPlan plan = blobFor(kChannels, true);
     simtest::writeFile(symbolPath(), simtest::Bytes{'o', 'l', 'd'});
     const ino_t sym = simtest::inodeOf(symbolPath());
-    auto d = makeDevice("Dev1", kChannels, &spec);
+    auto d = makeDevice("Dev1", kChannels, &plan);
     EXPECT_EQ(d->collectAll(), -1004);
     EXPECT_EQ(simtest::readFile(libPath), simImage);
-    EXPECT_EQ(simtest::readFile(symbolPath()), spec.symbolFile);
+    EXPECT_EQ(simtest::readFile(symbolPath()), plan.symbolFile);
     EXPECT_NE(simtest::inodeOf(symbolPath()), sym);   // a new file renamed into place
     attachSimulator();
     EXPECT_EQ(d->collectAll(), 0);
@@ -84,8 +86,8 @@ TEST_F(DriverFiles, DifferentLibraryAndSymbolFileAreReplaced) {
 
 TEST_F(DriverFiles, UnwritableLibraryIsReportedWithoutLeftovers) {
     ASSERT_EQ(::mkdir(libPath.c_str(), 0755), 0);   // the name is taken by a folder
-    const blobtest::BlobSpec spec = blobFor(kChannels, true);
-    auto d = makeDevice("Dev1", kChannels, &spec);
+    const blobtest::BlobPlan plan = blobFor(kChannels, true);
+    auto d = makeDevice("Dev1", kChannels, &plan);
     EXPECT_EQ(d->collectAll(), -10003);
     EXPECT_EQ(d->collectAll(), -10003);
     EXPECT_EQ(folderEntries(deviceDir), std::vector<std::string>{"libAGLink40.so"});
@@ -95,23 +97,23 @@ TEST_F(DriverFiles, UnwritableLibraryIsReportedWithoutLeftovers) {
 TEST_F(DriverFiles, LibraryIsNeverWrittenFromAnEmptyOrPlaceholderImage) {
     const simtest::Bytes garbage(4096, 0x7F);
     simtest::writeFile(libPath, garbage);
-    blobtest::BlobSpec spec = blobFor(kChannels);   // no section 7: an empty image
-    auto empty = makeDevice("Empty", kChannels, &spec);
+    blobtest::BlobPlan plan = blobFor(kChannels);   // no section 7: an empty image
+    auto empty = makeDevice("Empty", kChannels, &plan);
     EXPECT_EQ(empty->collectAll(), -10004);
     EXPECT_EQ(simtest::readFile(libPath), garbage);
     EXPECT_EQ(empty->device->cleanup(), 0);
 
-    spec.omit.erase(blobtest::SEC_AGLINKLIB);
-    spec.aglinkLib = {0};   // the writer's placeholder
-    auto placeholder = makeDevice("Placeholder", kChannels, &spec);
+    plan.omit.erase(blobtest::SEC_AGLINKLIB);
+    plan.aglinkLib = {0};   // the writer's placeholder
+    auto placeholder = makeDevice("Placeholder", kChannels, &plan);
     EXPECT_EQ(placeholder->collectAll(), -10002);
     EXPECT_EQ(simtest::readFile(libPath), garbage);
     EXPECT_EQ(placeholder->device->cleanup(), 0);
 
     // A file equal to the image that still does not load is not written.
-    spec.aglinkLib = garbage;
+    plan.aglinkLib = garbage;
     const ino_t lib = simtest::inodeOf(libPath);
-    auto same = makeDevice("Same", kChannels, &spec);
+    auto same = makeDevice("Same", kChannels, &plan);
     EXPECT_EQ(same->collectAll(), -10004);
     EXPECT_EQ(simtest::inodeOf(libPath), lib);
     EXPECT_EQ(same->device->cleanup(), 0);
@@ -128,9 +130,9 @@ TEST_F(DriverFiles, SymbolFileFaults) {
     ASSERT_EQ(::rmdir(symbolPath().c_str()), 0);
 
     // An image AGLink does not load: reported, and tried again next time.
-    blobtest::BlobSpec spec = blobFor(kChannels);
-    spec.symbolFile = simtest::Bytes{'n', 'o', 't', ' ', 's', 'y', 'm', 'b', 'o', 'l', 's'};
-    auto bad = makeDevice("Bad", kChannels, &spec);
+    blobtest::BlobPlan plan = blobFor(kChannels);
+    plan.symbolFile = simtest::Bytes{'n', 'o', 't', ' ', 's', 'y', 'm', 'b', 'o', 'l', 's'};
+    auto bad = makeDevice("Bad", kChannels, &plan);
     const int before = sim.SIM_GetCallCount("AGL_Symbolic_LoadAGLinkSymbolsFromFile");
     EXPECT_EQ(bad->collectAll(), -10006);
     EXPECT_EQ(bad->collectAll(), -10006);
@@ -139,8 +141,8 @@ TEST_F(DriverFiles, SymbolFileFaults) {
 
     // No image at all: nothing is written and nothing stale is loaded.
     simtest::writeFile(symbolPath(), blobtest::symbolFile(plc));
-    spec.omit.insert(blobtest::SEC_SYMBOLFILE);
-    auto none = makeDevice("None", kChannels, &spec);
+    plan.omit.insert(blobtest::SEC_SYMBOLFILE);
+    auto none = makeDevice("None", kChannels, &plan);
     EXPECT_EQ(none->collectAll(), -10006);
     EXPECT_EQ(simtest::readFile(symbolPath()), blobtest::symbolFile(plc));
     EXPECT_EQ(none->device->cleanup(), 0);

@@ -30,9 +30,9 @@ TEST_F(ScanFaults, RefusedPasswordIsReportedAndNeverLogged) {
     const std::string bad = "Wrong-Pass-9";
     plc.password = good;
     installSimulator();
-    blobtest::BlobSpec spec = blobFor(someChannels());
-    spec.props.password = bad;
-    auto d = makeDevice("Dev1", someChannels(), &spec);
+    blobtest::BlobPlan plan = blobFor(someChannels());
+    plan.props.password = bad;
+    auto d = makeDevice("Dev1", someChannels(), &plan);
     EXPECT_EQ(d->collectAll(), -1005);
     EXPECT_EQ(d->collectAll(), -1005);
     EXPECT_TRUE(logMentions("API_SetPassword"));
@@ -42,8 +42,8 @@ TEST_F(ScanFaults, RefusedPasswordIsReportedAndNeverLogged) {
     EXPECT_EQ(d->device->cleanup(), 0);
 
     panel::clearLog();
-    spec.props.password = good;
-    auto ok = makeDevice("Dev2", someChannels(), &spec);
+    plan.props.password = good;
+    auto ok = makeDevice("Dev2", someChannels(), &plan);
     EXPECT_EQ(ok->collectAll(), 0);
     EXPECT_EQ(ok->value("PLC.DB1.I").d, -1234);
     EXPECT_EQ(ok->writeDouble("PLC.DB1.I", 5), 0);
@@ -93,11 +93,11 @@ TEST_F(ScanFaults, SecureOnlyPlcNeedsSecureCommunication) {
     EXPECT_FALSE(simtest::exists(deviceDir + "libssl.so.3"));
     EXPECT_EQ(plain->device->cleanup(), 0);
 
-    blobtest::BlobSpec spec = blobFor(someChannels());
-    spec.props.secure = 1;
-    spec.libSsl = blobtest::Bytes(300, 0x55);
-    spec.libCrypto = blobtest::Bytes(400, 0x66);
-    auto secure = makeDevice("Secure", someChannels(), &spec);
+    blobtest::BlobPlan plan = blobFor(someChannels());
+    plan.props.secure = 1;
+    plan.libSsl = blobtest::Bytes(300, 0x55);
+    plan.libCrypto = blobtest::Bytes(400, 0x66);
+    auto secure = makeDevice("Secure", someChannels(), &plan);
     EXPECT_EQ(secure->collectAll(), 0);
     EXPECT_EQ(secure->value("PLC.DB1.R").d, 1.5);
     EXPECT_EQ(simtest::readFile(deviceDir + "libssl.so.3"), simtest::Bytes(300, 0x55));
@@ -143,14 +143,14 @@ TEST_F(ScanFaults, DriverNumbersRunOutAt256DevicesAndComeBack) {
     plc.dbs[0].members.resize(8);   // ... DB1.I is the eighth member
     installSimulator();
     const std::vector<std::string> one = {"PLC.DB1.I"};
-    blobtest::BlobSpec spec = blobFor(one);
+    blobtest::BlobPlan plan = blobFor(one);
     std::vector<std::unique_ptr<simtest::HostDevice>> devices;
     for (int i = 0; i < 256; ++i) {
-        devices.push_back(makeDevice("D" + std::to_string(i), one, &spec));
+        devices.push_back(makeDevice("D" + std::to_string(i), one, &plan));
         ASSERT_EQ(devices.back()->collectAll(), 0) << i;
     }
     EXPECT_TRUE(simtest::exists(deviceDir + "s7plus_tagbin_d255p0.bin"));
-    auto extra = makeDevice("D256", one, &spec);
+    auto extra = makeDevice("D256", one, &plan);
     EXPECT_EQ(extra->collectAll(), -10005);
     EXPECT_EQ(extra->collectAll(), -10005);
     // A device cleaned up gives its number back.

@@ -121,11 +121,11 @@ TEST_F(ScanGroups, RefusalsWhileBuildingAGroup) {
     EXPECT_EQ(d->device->cleanup(), 0);
 
     // A channel whose tag the symbol file does not hold.
-    blobtest::SimPlcSpec fewer = plc;
+    blobtest::SimPlcPlan fewer = plc;
     fewer.dbs[0].members.pop_back();   // no Small
-    blobtest::BlobSpec spec = blobFor(channels);
-    spec.symbolFile = blobtest::symbolFile(fewer);
-    auto e = makeDevice("Dev2", channels, &spec);
+    blobtest::BlobPlan plan = blobFor(channels);
+    plan.symbolFile = blobtest::symbolFile(fewer);
+    auto e = makeDevice("Dev2", channels, &plan);
     EXPECT_EQ(e->collectAll(), 1000000 + 3);
     EXPECT_TRUE(panel::logContains("LOG_TRACE DATA_PARSE_ERROR API_Symbolic_CreateAccessByPath [PLC_1.DB2.Small] "));
     EXPECT_EQ(e->host.channelHistory(0).size(), 0u);

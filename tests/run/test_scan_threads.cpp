@@ -18,9 +18,9 @@ TEST_F(ScanThreads, TwoDevicesConnectAndScanOnTwoThreads) {
     // The library comes from the blobs: both devices race to load (and one
     // of them to write) it.
     const std::vector<std::string> channels = {"PLC.DB1.I", "PLC.DB1.R", "PLC.DB1.Str", "PLC.DB1.Arr[-1]"};
-    const blobtest::BlobSpec spec = blobFor(channels, true);
-    auto a = makeDevice("A", channels, &spec);
-    auto b = makeDevice("B", channels, &spec);
+    const blobtest::BlobPlan plan = blobFor(channels, true);
+    auto a = makeDevice("A", channels, &plan);
+    auto b = makeDevice("B", channels, &plan);
     std::atomic<int> failures{0};
     std::atomic<int> ready{0};
     auto run = [&](simtest::HostDevice* d, double value) {

@@ -85,16 +85,15 @@ std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const {
     auto types = std::make_shared<Tag::DataTypeList>();
     // Struct type name -> its members in order of first appearance.
     std::map<std::string, std::vector<Tag::TagSubItem>> structs;
+    std::map<std::string, std::set<std::string>> memberNames;
     std::vector<std::string> structOrder;
     auto structMember = [&](const std::string& structType, const std::string& name, const std::string& typeName) {
         if (!structs.count(structType)) structOrder.push_back(structType);
-        auto& members = structs[structType];
-        for (const auto& m : members) {
-            if (m.name == name) return;
-        }
-        members.emplace_back(name, typeName);
+        if (!memberNames[structType].insert(name).second) return;
+        structs[structType].emplace_back(name, typeName);
     };
     auto elementary = [&](const std::string& type) {
+        if (types->find(type)) return;
         Tag::TagDataType def;
         def.name = type;
         def.type = getDataTypeFromStr(type.c_str());
@@ -104,6 +103,7 @@ std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const {
     };
     auto arrayOf = [&](const std::string& element, const Dims& dims) {
         std::string name = "ARRAY" + dimsText(dims) + " OF " + element;
+        if (types->find(name)) return name;
         Tag::TagDataType def;
         def.name = name;
         def.type = DT_ARRAY;
@@ -256,36 +256,36 @@ Bytes wrap(const Bytes& containerBytes, const std::vector<std::string>& trailerN
 
 namespace {
 
-bool idsInSection(const BlobSpec& spec) {
-    return spec.format >= 30000 && spec.format < 40000 && spec.withFormat && spec.withTagStore;
+bool idsInSection(const BlobPlan& plan) {
+    return plan.format >= 30000 && plan.format < 40000 && plan.withFormat && plan.withTagStore;
 }
 
 }  // namespace
 
-std::map<uint32_t, Bytes> sectionsOf(const BlobSpec& spec) {
+std::map<uint32_t, Bytes> sectionsOf(const BlobPlan& plan) {
     std::map<uint32_t, Bytes> sections;
-    if (spec.withProperties) sections[SEC_PROPERTIES] = propertyBlock(spec.props);
-    if (spec.withFormat) sections[SEC_FORMAT] = formatSection(spec.format);
-    if (idsInSection(spec)) {
-        sections[SEC_TAGSTORE] = tagStoreSection(spec.tags);
-        sections[SEC_CHANNELIDS] = channelIdSection(leafIds(spec.tags, spec.channels));
-    } else if (!spec.withFormat || spec.format < 30000) {
-        sections[SEC_TYPELIST] = typeListSection(spec.tags);
+    if (plan.withProperties) sections[SEC_PROPERTIES] = propertyBlock(plan.props);
+    if (plan.withFormat) sections[SEC_FORMAT] = formatSection(plan.format);
+    if (idsInSection(plan)) {
+        sections[SEC_TAGSTORE] = tagStoreSection(plan.tags);
+        sections[SEC_CHANNELIDS] = channelIdSection(leafIds(plan.tags, plan.channels));
+    } else if (!plan.withFormat || plan.format < 30000) {
+        sections[SEC_TYPELIST] = typeListSection(plan.tags);
     }
-    sections[SEC_SYMBOLFILE] = spec.symbolFile;
-    sections[SEC_AGLINKLIB] = spec.aglinkLib;
-    sections[SEC_LIBSSL] = spec.libSsl;
-    sections[SEC_LIBCRYPTO] = spec.libCrypto;
+    sections[SEC_SYMBOLFILE] = plan.symbolFile;
+    sections[SEC_AGLINKLIB] = plan.aglinkLib;
+    sections[SEC_LIBSSL] = plan.libSsl;
+    sections[SEC_LIBCRYPTO] = plan.libCrypto;
     sections[SEC_REJECTED] = Bytes();
-    if (spec.withPlcName) sections[SEC_PLCNAME] = plcNameSection(spec.plcName, spec.plcNameFlag);
-    for (const auto& s : spec.sections) sections[s.first] = s.second;
-    for (uint32_t id : spec.omit) sections.erase(id);
+    if (plan.withPlcName) sections[SEC_PLCNAME] = plcNameSection(plan.plcName, plan.plcNameFlag);
+    for (const auto& s : plan.sections) sections[s.first] = s.second;
+    for (uint32_t id : plan.omit) sections.erase(id);
     return sections;
 }
 
-Bytes buildBlob(const BlobSpec& spec) {
-    Bytes containerBytes = container(sectionsOf(spec));
-    return wrap(containerBytes, idsInSection(spec) ? std::vector<std::string>() : spec.channels);
+Bytes buildBlob(const BlobPlan& plan) {
+    Bytes containerBytes = container(sectionsOf(plan));
+    return wrap(containerBytes, idsInSection(plan) ? std::vector<std::string>() : plan.channels);
 }
 
 void putU32(Bytes& bytes, std::size_t offset, uint32_t value) {

@@ -78,7 +78,7 @@ struct DeviceProps {
     uint32_t version = 20000;         // property version of every record
 };
 
-struct BlobSpec {
+struct BlobPlan {
     DeviceProps props;
     bool withProperties = true;
     uint32_t format = 30000;          // section 99 {0x0800011B, format}
@@ -117,8 +117,8 @@ Bytes container(const std::map<uint32_t, Bytes>& sections);
 Bytes wrap(const Bytes& container, const std::vector<std::string>& trailerNames);
 
 // ---- whole blobs
-std::map<uint32_t, Bytes> sectionsOf(const BlobSpec& spec);
-Bytes buildBlob(const BlobSpec& spec);
+std::map<uint32_t, Bytes> sectionsOf(const BlobPlan& plan);
+Bytes buildBlob(const BlobPlan& plan);
 
 // ---- patching
 void putU32(Bytes& bytes, std::size_t offset, uint32_t value);

@@ -73,7 +73,10 @@ protected:
         panel::clearLog();
         plc = blobtest::everyTypePlc();
     }
-    void TearDown() override { panel::setManualClock(false); }
+    void TearDown() override {
+        panel::setManualClock(false);
+        removeTree(hostDir);
+    }
 
     // Puts the simulator at the library path (as if an earlier run had
     // written it) and loads the PLC into it.
@@ -87,19 +90,19 @@ protected:
 
     // Without section 7 (the library is on disk); withLibrary puts the
     // simulator's image into it.
-    blobtest::BlobSpec blobFor(const std::vector<std::string>& channels, bool withLibrary = false) const {
-        blobtest::BlobSpec spec = blobtest::blobSpecOf(plc, channels);
+    blobtest::BlobPlan blobFor(const std::vector<std::string>& channels, bool withLibrary = false) const {
+        blobtest::BlobPlan plan = blobtest::blobPlanOf(plc, channels);
         if (withLibrary) {
-            spec.aglinkLib = simImage;
+            plan.aglinkLib = simImage;
         } else {
-            spec.omit.insert(blobtest::SEC_AGLINKLIB);
+            plan.omit.insert(blobtest::SEC_AGLINKLIB);
         }
-        return spec;
+        return plan;
     }
 
     // A device initialised with the blob, its channels referenced and typed.
     std::unique_ptr<HostDevice> makeDevice(const std::string& name, const std::vector<std::string>& channels,
-                                           const blobtest::BlobSpec* spec = nullptr) {
+                                           const blobtest::BlobPlan* plan = nullptr) {
         auto d = std::make_unique<HostDevice>();
         d->channels = channels;
         d->host.setChannelCount(static_cast<int>(channels.size()));
@@ -107,8 +110,8 @@ protected:
             d->host.setChannelType(static_cast<int>(i), hostTypeOf(channels[i]));
         d->device = std::make_unique<panel::PanelDevice>(driverLibrary(), name, &d->host);
         EXPECT_EQ(d->device->version(1), 3);
-        const blobtest::BlobSpec own = blobFor(channels);
-        EXPECT_EQ(d->device->init(blobtest::buildBlob(spec ? *spec : own)), 0);
+        const blobtest::BlobPlan own = blobFor(channels);
+        EXPECT_EQ(d->device->init(blobtest::buildBlob(plan ? *plan : own)), 0);
         EXPECT_EQ(d->device->refAll(static_cast<int>(channels.size())), 0);
         return d;
     }
@@ -118,7 +121,7 @@ protected:
     std::string libPath;
     Bytes simImage;
     SimApi sim;
-    blobtest::SimPlcSpec plc;
+    blobtest::SimPlcPlan plc;
 };
 
 }  // namespace simtest

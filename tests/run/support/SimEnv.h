@@ -5,6 +5,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,13 @@ inline std::string makeHostDir() {
     ::mkdir((base + "/project").c_str(), 0755);
     ::mkdir((base + "/project/device").c_str(), 0755);
     return base;
+}
+
+// Removes a host directory made by makeHostDir with everything in it.
+inline void removeTree(const std::string& dir) {
+    if (dir.rfind("/tmp/varnel-scan-", 0) != 0) return;
+    ::nftw(dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+           FTW_DEPTH | FTW_PHYS);
 }
 
 // The simulator's control exports of one loaded library file.

@@ -47,17 +47,17 @@ void writeMembers(std::ostringstream& os, const std::vector<SimMember>& members,
     for (const SimMember& m : members) writeMember(os, m, withValues, depth);
 }
 
-std::string describe(const SimPlcSpec& spec, bool plc) {
+std::string describe(const SimPlcPlan& plan, bool plc) {
     std::ostringstream os;
     os << (plc ? "AGLSIM-PLC 1\n" : "AGLSIM-SYMBOLS 1\n");
-    os << "plc " << quote(spec.plcName) << " {\n";
+    os << "plc " << quote(plan.plcName) << " {\n";
     if (plc) {
-        os << "  address " << spec.ip << " port " << spec.port << " rack " << spec.rack << " slot " << spec.slot
+        os << "  address " << plan.ip << " port " << plan.port << " rack " << plan.rack << " slot " << plan.slot
            << "\n";
-        if (!spec.password.empty()) os << "  password " << quote(spec.password) << "\n";
-        if (spec.secureRequired) os << "  secure required\n";
+        if (!plan.password.empty()) os << "  password " << quote(plan.password) << "\n";
+        if (plan.secureRequired) os << "  secure required\n";
     }
-    for (const SimDb& db : spec.dbs) {
+    for (const SimDb& db : plan.dbs) {
         os << "  db " << quote(db.name);
         if (db.readOnly) os << " readonly";
         os << " {\n";
@@ -126,46 +126,46 @@ void addPaths(std::vector<std::string>& out, const std::string& prefix, const Si
 
 }  // namespace
 
-std::string plcDescription(const SimPlcSpec& spec) { return describe(spec, true); }
+std::string plcDescription(const SimPlcPlan& plan) { return describe(plan, true); }
 
-Bytes symbolFile(const SimPlcSpec& spec) {
-    const std::string text = describe(spec, false);
+Bytes symbolFile(const SimPlcPlan& plan) {
+    const std::string text = describe(plan, false);
     return Bytes(text.begin(), text.end());
 }
 
-TagSet tagSetOf(const SimPlcSpec& spec) {
+TagSet tagSetOf(const SimPlcPlan& plan) {
     TagSet tags;
-    for (const SimDb& db : spec.dbs) {
+    for (const SimDb& db : plan.dbs) {
         for (const SimMember& m : db.members) addTags(tags, db.name, m);
     }
     return tags;
 }
 
-std::vector<std::string> leafPaths(const SimPlcSpec& spec) {
+std::vector<std::string> leafPaths(const SimPlcPlan& plan) {
     std::vector<std::string> out;
-    for (const SimDb& db : spec.dbs) {
+    for (const SimDb& db : plan.dbs) {
         for (const SimMember& m : db.members) addPaths(out, "PLC." + db.name, m);
     }
     return out;
 }
 
-BlobSpec blobSpecOf(const SimPlcSpec& spec, const std::vector<std::string>& channels) {
-    BlobSpec blob;
-    blob.props.ip = spec.ip;
-    blob.props.port = static_cast<unsigned int>(spec.port);
-    blob.props.rack = static_cast<unsigned int>(spec.rack);
-    blob.props.slot = static_cast<unsigned int>(spec.slot);
-    blob.props.password = spec.password;
-    blob.tags = tagSetOf(spec);
+BlobPlan blobPlanOf(const SimPlcPlan& plan, const std::vector<std::string>& channels) {
+    BlobPlan blob;
+    blob.props.ip = plan.ip;
+    blob.props.port = static_cast<unsigned int>(plan.port);
+    blob.props.rack = static_cast<unsigned int>(plan.rack);
+    blob.props.slot = static_cast<unsigned int>(plan.slot);
+    blob.props.password = plan.password;
+    blob.tags = tagSetOf(plan);
     blob.channels = channels;
-    blob.plcName = spec.plcName;
-    blob.symbolFile = symbolFile(spec);
+    blob.plcName = plan.plcName;
+    blob.symbolFile = symbolFile(plan);
     return blob;
 }
 
-SimPlcSpec everyTypePlc() {
+SimPlcPlan everyTypePlc() {
     using M = SimMember;
-    SimPlcSpec spec;
+    SimPlcPlan plan;
     SimDb db;
     db.name = "DB1";
     db.members.push_back(M::elem("Flag", "Bool", "BOOL", "true"));
@@ -213,8 +213,8 @@ SimPlcSpec everyTypePlc() {
     motors.members.push_back(M::elem("On", "Bool", "BOOL"));
     motors.members.push_back(M::elem("Rpm", "DInt", "DINT"));
     db.members.push_back(motors);
-    spec.dbs.push_back(db);
-    return spec;
+    plan.dbs.push_back(db);
+    return plan;
 }
 
 }  // namespace blobtest

@@ -44,7 +44,7 @@ struct SimDb {
     bool readOnly = false;
 };
 
-struct SimPlcSpec {
+struct SimPlcPlan {
     std::string plcName = "PLC_1";
     std::string ip = "192.168.0.1";
     int port = 102;
@@ -56,21 +56,21 @@ struct SimPlcSpec {
 };
 
 // "AGLSIM-PLC 1" description: address, password, security and values.
-std::string plcDescription(const SimPlcSpec& spec);
+std::string plcDescription(const SimPlcPlan& plan);
 // "AGLSIM-SYMBOLS 1" symbol file of the same tree (no address, no values).
-Bytes symbolFile(const SimPlcSpec& spec);
+Bytes symbolFile(const SimPlcPlan& plan);
 // The device's tag list of the same tree.
-TagSet tagSetOf(const SimPlcSpec& spec);
+TagSet tagSetOf(const SimPlcPlan& plan);
 // Every leaf's tree path (PLC.DB1.Arr[-5]), in leaf order.
-std::vector<std::string> leafPaths(const SimPlcSpec& spec);
+std::vector<std::string> leafPaths(const SimPlcPlan& plan);
 
-// A blob for the spec: the properties point at the PLC, section 10 holds its
+// A blob for the plan: the properties point at the PLC, section 10 holds its
 // name, section 5 its symbol file, the channels are the given tree paths.
-BlobSpec blobSpecOf(const SimPlcSpec& spec, const std::vector<std::string>& channels);
+BlobPlan blobPlanOf(const SimPlcPlan& plan, const std::vector<std::string>& channels);
 
 // A PLC with a tag of every supported kind: numbers of every width, arrays
 // with signed bounds, a structure (and an array of it), strings (String and
 // WString), Date_And_Time, DTL, S5Time, Counter and a read-only tag.
-SimPlcSpec everyTypePlc();
+SimPlcPlan everyTypePlc();
 
 }  // namespace blobtest

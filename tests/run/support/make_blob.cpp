@@ -29,17 +29,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    blobtest::BlobSpec spec;
-    spec.tags = blobtest::sampleTags();
-    spec.plcName = "S7_1500";
-    spec.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm"};
+    blobtest::BlobPlan plan;
+    plan.tags = blobtest::sampleTags();
+    plan.plcName = "S7_1500";
+    plan.channels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm"};
     bool ok = true;
     for (uint32_t format : {20000u, 30000u, 40000u}) {
-        spec.format = format;
-        ok = save(dir + "/blob_" + std::to_string(format) + ".bin", blobtest::buildBlob(spec)) && ok;
+        plan.format = format;
+        ok = save(dir + "/blob_" + std::to_string(format) + ".bin", blobtest::buildBlob(plan)) && ok;
     }
-    spec.format = 30000;
-    blobtest::Bytes bad = blobtest::buildBlob(spec);
+    plan.format = 30000;
+    blobtest::Bytes bad = blobtest::buildBlob(plan);
     blobtest::putU32(bad, 8, static_cast<uint32_t>(bad.size()));
     ok = save(dir + "/blob_bad.bin", bad) && ok;
     if (!ok) std::fprintf(stderr, "varnel_make_blob: cannot write into %s\n", dir.c_str());
