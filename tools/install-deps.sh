@@ -20,12 +20,12 @@ done
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 updated=0
-apt_update() { [ $updated = 1 ] || { as_root apt-get update -qq; updated=1; }; }
+apt_update() { [ $updated = 1 ] || { as_root apt-get -o DPkg::Lock::Timeout=300 update -qq; updated=1; }; }
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   apt_update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # iconv's GB18030 module for the ARM programs under qemu comes from the

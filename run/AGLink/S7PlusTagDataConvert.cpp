@@ -1,9 +1,11 @@
 // S7PlusTagDataParse: conversions between access buffers and value holders.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AGLCall.h"
@@ -76,6 +78,31 @@ std::string dateAndTimeText(uint16_t year, uint8_t month, uint8_t day, uint8_t h
     text += '.';
     appendPadded(text, ms, 3);
     return text;
+}
+
+// An element as a channel number; a character counts as its unsigned code.
+double widen(char c) { return static_cast<unsigned char>(c); }
+template <typename T>
+double widen(T v) {
+    return static_cast<double>(v);
+}
+
+// Reads the element of type T through the given AGLink getter; false when
+// the getter fails.
+template <typename T, typename Getter>
+bool readNumber(Getter get, int h, const void* buf, int size, double& number) {
+    T v{};
+    if (get(h, buf, size, 0, &v) != 0) return false;
+    number = widen(v);
+    return true;
+}
+
+// Writes the low bits of n that fit an element of type T through the given
+// AGLink setter (two's complement wrap for signed types).
+template <typename T, typename Setter>
+bool writeInteger(Setter set, int h, void* buf, int size, int64_t n) {
+    using Bits = typename std::make_unsigned<T>::type;
+    return set(h, buf, size, 0, static_cast<T>(static_cast<Bits>(n))) == 0;
 }
 
 enum ValueClass { kUntyped, kNumber, kText };
@@ -178,79 +205,20 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
     }
 
     double number = 0.0;
+    bool got = false;
     switch (vt) {
-        case 1: {
-            uint8_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferUInt8(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 2: {
-            uint16_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferUInt16(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 3: {
-            uint32_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferUInt32(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 4: {
-            uint64_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferUInt64(h, buf, size, 0, &v) != 0) return false;
-            number = static_cast<double>(v);
-            break;
-        }
-        case 5: {
-            int8_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferInt8(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 6: {
-            int16_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferInt16(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 7: {
-            int32_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferInt32(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 8: {
-            int64_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferInt64(h, buf, size, 0, &v) != 0) return false;
-            number = static_cast<double>(v);
-            break;
-        }
-        case 9: {
-            char v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferChar8(h, buf, size, 0, &v) != 0) return false;
-            number = static_cast<unsigned char>(v);
-            break;
-        }
-        case 10: {
-            uint16_t v = 0;
-            if (fn.AGL_Symbolic_GetAccessBufferChar16(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 15: {
-            float v = 0.0f;
-            if (fn.AGL_Symbolic_GetAccessBufferFloat32(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
-        case 16: {
-            double v = 0.0;
-            if (fn.AGL_Symbolic_GetAccessBufferFloat64(h, buf, size, 0, &v) != 0) return false;
-            number = v;
-            break;
-        }
+        case 1: got = readNumber<uint8_t>(fn.AGL_Symbolic_GetAccessBufferUInt8, h, buf, size, number); break;
+        case 2: got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferUInt16, h, buf, size, number); break;
+        case 3: got = readNumber<uint32_t>(fn.AGL_Symbolic_GetAccessBufferUInt32, h, buf, size, number); break;
+        case 4: got = readNumber<uint64_t>(fn.AGL_Symbolic_GetAccessBufferUInt64, h, buf, size, number); break;
+        case 5: got = readNumber<int8_t>(fn.AGL_Symbolic_GetAccessBufferInt8, h, buf, size, number); break;
+        case 6: got = readNumber<int16_t>(fn.AGL_Symbolic_GetAccessBufferInt16, h, buf, size, number); break;
+        case 7: got = readNumber<int32_t>(fn.AGL_Symbolic_GetAccessBufferInt32, h, buf, size, number); break;
+        case 8: got = readNumber<int64_t>(fn.AGL_Symbolic_GetAccessBufferInt64, h, buf, size, number); break;
+        case 9: got = readNumber<char>(fn.AGL_Symbolic_GetAccessBufferChar8, h, buf, size, number); break;
+        case 10: got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferChar16, h, buf, size, number); break;
+        case 15: got = readNumber<float>(fn.AGL_Symbolic_GetAccessBufferFloat32, h, buf, size, number); break;
+        case 16: got = readNumber<double>(fn.AGL_Symbolic_GetAccessBufferFloat64, h, buf, size, number); break;
         case 12: {
             std::vector<char> dest(static_cast<std::size_t>(size) + 1, '\0');
             int length = 0;
@@ -259,9 +227,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
             }
             std::string utf8;
             if (length > 0) {
-                const std::size_t n = static_cast<std::size_t>(length) < dest.size() - 1
-                                          ? static_cast<std::size_t>(length)
-                                          : dest.size() - 1;
+                const std::size_t n = std::min(static_cast<std::size_t>(length), dest.size() - 1);
                 utils::GbkToUtf8(std::string(dest.data(), n), utf8);
             }
             return a.SetChanlValue(utf8) == 0;
@@ -274,9 +240,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
             }
             std::string utf8;
             if (length > 0) {
-                const std::size_t n = static_cast<std::size_t>(length) < dest.size() - 1
-                                          ? static_cast<std::size_t>(length)
-                                          : dest.size() - 1;
+                const std::size_t n = std::min(static_cast<std::size_t>(length), dest.size() - 1);
                 utils::UnicodeToUtf8(std::u16string(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(n)),
                                      utf8);
                 const std::size_t nul = utf8.find('\0');
@@ -288,6 +252,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
             _VtMatchError(a);
             return false;
     }
+    if (!got) return false;
     if (a.GetChanlDataType() == DATATYPE_INT) return a.SetChanlIntValue(static_cast<int64_t>(number)) == 0;
     return a.SetChanlValue(number) == 0;
 }
@@ -387,30 +352,23 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
     const bool integer = (vt >= 1 && vt <= 3) || (vt >= 5 && vt <= 10);
     if (integer && !roundToInt64(d, n)) return false;
     switch (vt) {
-        case 1: return fn.AGL_Symbolic_SetAccessBufferUInt8(h, buf, size, 0, static_cast<uint8_t>(n & 0xFF)) == 0;
-        case 2: return fn.AGL_Symbolic_SetAccessBufferUInt16(h, buf, size, 0, static_cast<uint16_t>(n & 0xFFFF)) == 0;
-        case 3:
-            return fn.AGL_Symbolic_SetAccessBufferUInt32(h, buf, size, 0, static_cast<uint32_t>(n & 0xFFFFFFFF)) == 0;
+        case 1: return writeInteger<uint8_t>(fn.AGL_Symbolic_SetAccessBufferUInt8, h, buf, size, n);
+        case 2: return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferUInt16, h, buf, size, n);
+        case 3: return writeInteger<uint32_t>(fn.AGL_Symbolic_SetAccessBufferUInt32, h, buf, size, n);
         case 4: {
             uint64_t u = 0;
             if (!roundToUInt64(d, u)) return false;
             return fn.AGL_Symbolic_SetAccessBufferUInt64(h, buf, size, 0, u) == 0;
         }
-        case 5:
-            return fn.AGL_Symbolic_SetAccessBufferInt8(h, buf, size, 0, static_cast<int8_t>(static_cast<uint8_t>(n & 0xFF))) == 0;
-        case 6:
-            return fn.AGL_Symbolic_SetAccessBufferInt16(
-                       h, buf, size, 0, static_cast<int16_t>(static_cast<uint16_t>(n & 0xFFFF))) == 0;
-        case 7:
-            return fn.AGL_Symbolic_SetAccessBufferInt32(
-                       h, buf, size, 0, static_cast<int32_t>(static_cast<uint32_t>(n & 0xFFFFFFFF))) == 0;
+        case 5: return writeInteger<int8_t>(fn.AGL_Symbolic_SetAccessBufferInt8, h, buf, size, n);
+        case 6: return writeInteger<int16_t>(fn.AGL_Symbolic_SetAccessBufferInt16, h, buf, size, n);
+        case 7: return writeInteger<int32_t>(fn.AGL_Symbolic_SetAccessBufferInt32, h, buf, size, n);
         case 8: {
             if (!roundToInt64(d, n)) return false;
             return fn.AGL_Symbolic_SetAccessBufferInt64(h, buf, size, 0, n) == 0;
         }
-        case 9:
-            return fn.AGL_Symbolic_SetAccessBufferChar8(h, buf, size, 0, static_cast<char>(static_cast<uint8_t>(n & 0xFF))) == 0;
-        case 10: return fn.AGL_Symbolic_SetAccessBufferChar16(h, buf, size, 0, static_cast<uint16_t>(n & 0xFFFF)) == 0;
+        case 9: return writeInteger<char>(fn.AGL_Symbolic_SetAccessBufferChar8, h, buf, size, n);
+        case 10: return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferChar16, h, buf, size, n);
         case 15: {
             if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
             return fn.AGL_Symbolic_SetAccessBufferFloat32(h, buf, size, 0, static_cast<float>(d)) == 0;

@@ -1,8 +1,6 @@
 // ConvertLayer: see ConvertLayer.h.
 #include "ConvertLayer.h"
 
-#include <system_error>
-
 #include "DevBas.h"
 #include "DevData.h"
 #include "OwnerArchive.h"
@@ -12,24 +10,6 @@ pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
 int g_nDllLoadCount = 0;
 int g_nDrvNr = 0;
 }  // namespace VexaSiemensS7PlusDriver
-
-namespace {
-
-class MutexLock {
-public:
-    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m) {
-        int e = pthread_mutex_lock(&m_mutex);
-        if (e != 0) throw std::system_error(e, std::generic_category(), "VexaSiemensS7PlusDriver::g_mutex");
-    }
-    ~MutexLock() { pthread_mutex_unlock(&m_mutex); }
-    MutexLock(const MutexLock&) = delete;
-    MutexLock& operator=(const MutexLock&) = delete;
-
-private:
-    pthread_mutex_t& m_mutex;
-};
-
-}  // namespace
 
 ConvertLayer::ConvertLayer(const char* name, IDevRtdbCtrl* host) : CDevCtrl(name, host) {}
 
@@ -62,7 +42,7 @@ int ConvertLayer::InitDevice(const unsigned char* cfg, int len) {
 void ConvertLayer::_ReleaseAGLink() {
     stDevData* record = m_VexaData.pDevData;
     if (record == nullptr || !record->m_pAGLink) return;
-    MutexLock lock(VexaSiemensS7PlusDriver::g_mutex);
+    VexaSiemensS7PlusDriver::MutexLock lock(VexaSiemensS7PlusDriver::g_mutex);
     record->m_pTagLoad.reset();   // frees its symbol handle through the binding
     record->m_pAGLink.reset();
     --VexaSiemensS7PlusDriver::g_nDllLoadCount;

@@ -62,6 +62,16 @@ std::map<int, std::shared_ptr<TagRWData>> byIndex(const AccessList& accesses)
     return out;
 }
 
+// One read or write over the connection: 0, kNotReady without a ready
+// connection, kMixFailed when the transfer fails.
+template <typename Transfer>
+int overConnection(S7PlusCommunication* conn, Transfer transfer)
+{
+    if (conn == nullptr || conn->isReady() != 0)
+        return kNotReady;
+    return transfer(*conn) != 0 ? kMixFailed : 0;
+}
+
 bool hasSpace(const std::string& s)
 {
     for (unsigned char c : s)
@@ -303,13 +313,10 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
     }
 
     S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
-    if (conn == nullptr || conn->isReady() != 0) {
-        m_arrChlValue[0] = kNotReady;
-        return kNotReady;
-    }
-    if (conn->ReadTag(accesses) != 0) {
-        m_arrChlValue[0] = kMixFailed;
-        return kMixFailed;
+    const int r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(accesses); });
+    if (r != 0) {
+        m_arrChlValue[0] = r;
+        return r;
     }
     parse.GetDataBySymRWBuffer(accesses, false);
 
@@ -479,25 +486,20 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
     }
 
     S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    int r = 0;
     if (anyDtl) {
-        if (conn == nullptr || conn->isReady() != 0) {
-            m_arrChlValue[0] = kNotReady;
-            return kNotReady;
-        }
-        if (conn->ReadTag(send) != 0) {
-            m_arrChlValue[0] = kMixFailed;
-            return kMixFailed;
-        }
-        parse.GetDataBySymRWBuffer(send, true);
+        // The parts the entries leave alone keep the PLC's values.
+        r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(send); });
+        if (r == 0)
+            parse.GetDataBySymRWBuffer(send, true);
     }
-    parse.SetDataToSymRWBuffer(send);
-    if (conn == nullptr || conn->isReady() != 0) {
-        m_arrChlValue[0] = kNotReady;
-        return kNotReady;
+    if (r == 0) {
+        parse.SetDataToSymRWBuffer(send);
+        r = overConnection(conn, [&](S7PlusCommunication& c) { return c.WriteTag(send); });
     }
-    if (conn->WriteTag(send) != 0) {
-        m_arrChlValue[0] = kMixFailed;
-        return kMixFailed;
+    if (r != 0) {
+        m_arrChlValue[0] = r;
+        return r;
     }
 
     for (size_t i = 0; i < entries.size(); ++i) {

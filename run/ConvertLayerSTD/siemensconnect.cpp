@@ -35,20 +35,6 @@ std::vector<int> g_vecFreeDrvNr;
 
 namespace {
 
-class MutexLock {
-public:
-    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m) {
-        int e = pthread_mutex_lock(&m_mutex);
-        if (e != 0) throw std::system_error(e, std::generic_category(), "VexaSiemensS7PlusDriver::g_mutex");
-    }
-    ~MutexLock() { pthread_mutex_unlock(&m_mutex); }
-    MutexLock(const MutexLock&) = delete;
-    MutexLock& operator=(const MutexLock&) = delete;
-
-private:
-    pthread_mutex_t& m_mutex;
-};
-
 std::atomic<unsigned int> g_nTempCounter{0};
 
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {

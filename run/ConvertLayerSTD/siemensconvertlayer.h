@@ -3,6 +3,7 @@
 // the configuration blob in InitDevice, and answers the device interface.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +102,10 @@ private:
     // Applies prepared rebindings whole or not at all: 0, or 300000 + the
     // channel number whose access could not be rebuilt.
     int _ApplyRebind(std::vector<ChlRebind::ChlTagRename>& renames);
+    // Rebinds channels first .. first + count - 1 by rule (a ChlRebind::Rule)
+    // and stores the command's result in the variable named result.
+    int _RebindRange(int first, int count, const std::function<std::string(const std::string&)>& rule,
+                     const std::string& result);
 
     std::shared_ptr<DevicePropertyConfigWraper> m_pProperties;
     unsigned int m_nPropertyVersion = kPropertyVersion;

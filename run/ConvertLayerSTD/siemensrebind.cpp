@@ -170,6 +170,23 @@ ChlRebind::Checks deviceChecks(SiemensConvertLayer& device, stDevData& dev, S7Pl
 
 }  // namespace
 
+int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rule& rule, const std::string& result)
+{
+    stDevData* dev = m_VexaData.pDevData;
+    if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
+        _SetResult(result, ChlRebind::kNoDeviceData);
+        return ChlRebind::kNoDeviceData;
+    }
+    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
+    std::vector<ChlRebind::ChlTagRename> renames;
+    int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
+                                       deviceChecks(*this, *dev, parse), renames);
+    if (code == ChlRebind::kDone)
+        code = _ApplyRebind(renames);
+    _SetResult(result, code);
+    return code;
+}
+
 int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args);
@@ -179,24 +196,12 @@ int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], number) ||
         !_GetIntArg(a[3], dimension))
         return ChlRebind::kBadArguments;
-    stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
-        _SetResult(a[4], ChlRebind::kNoDeviceData);
-        return ChlRebind::kNoDeviceData;
-    }
-    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     ChlRebind::Rule rule;
     if (action == CMD_SETCHLTAG_INDEX)
         rule = [&](const std::string& p) { return ChlRebind::SetIndex(p, number, dimension); };
     else
         rule = [&](const std::string& p) { return ChlRebind::ShiftIndex(p, number, dimension); };
-    std::vector<ChlRebind::ChlTagRename> renames;
-    int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
-                                       deviceChecks(*this, *dev, parse), renames);
-    if (code == ChlRebind::kDone)
-        code = _ApplyRebind(renames);
-    _SetResult(a[4], code);
-    return code;
+    return _RebindRange(first, count, rule, a[4]);
 }
 
 int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
@@ -208,20 +213,8 @@ int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], level))
         return ChlRebind::kBadArguments;
     const std::string member = _GetTextArg(a[3]);
-    stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
-        _SetResult(a[4], ChlRebind::kNoDeviceData);
-        return ChlRebind::kNoDeviceData;
-    }
-    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     ChlRebind::Rule rule = [&](const std::string& p) { return ChlRebind::ReplaceMember(p, level, member); };
-    std::vector<ChlRebind::ChlTagRename> renames;
-    int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
-                                       deviceChecks(*this, *dev, parse), renames);
-    if (code == ChlRebind::kDone)
-        code = _ApplyRebind(renames);
-    _SetResult(a[4], code);
-    return code;
+    return _RebindRange(first, count, rule, a[4]);
 }
 
 int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
@@ -235,22 +228,10 @@ int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
     const std::string oldText = _GetTextArg(a[2]);
     const std::string newText = _GetTextArg(a[3]);
     const std::string delimiters = _GetTextArg(a[4]);
-    stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
-        _SetResult(a[5], ChlRebind::kNoDeviceData);
-        return ChlRebind::kNoDeviceData;
-    }
-    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     ChlRebind::Rule rule = [&](const std::string& p) {
         return ChlRebind::ReplaceDelimited(p, oldText, newText, delimiters);
     };
-    std::vector<ChlRebind::ChlTagRename> renames;
-    int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
-                                       deviceChecks(*this, *dev, parse), renames);
-    if (code == ChlRebind::kDone)
-        code = _ApplyRebind(renames);
-    _SetResult(a[5], code);
-    return code;
+    return _RebindRange(first, count, rule, a[5]);
 }
 
 int SiemensConvertLayer::_SetChlTagString(const std::string& args)

@@ -279,6 +279,16 @@ uint64_t bitsOf(T v) {
     return r;
 }
 
+// One int property of an access into *out.
+template <typename Get>
+int accessProperty(int handle, int* out, Get get) {
+    Access* a = findAccess(handle);
+    if (!a) return AGL40_E_HANDLE;
+    if (!out) return AGL40_E_PARAMETER;
+    *out = get(*a);
+    return AGL40_SUCCESS;
+}
+
 }  // namespace
 
 // ---- Exports ------------------------------------------------------------------------
@@ -311,31 +321,19 @@ AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccessByPath(int SymHandle, const ch
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferSize(int AccessHandle, int* Size) {
     return apiCall(FN_AGL_Symbolic_GetAccessBufferSize, AGLSIM_ARGS(AccessHandle, Size), [&] {
-        Access* a = findAccess(AccessHandle);
-        if (!a) return AGL40_E_HANDLE;
-        if (!Size) return AGL40_E_PARAMETER;
-        *Size = static_cast<int>(a->size);
-        return AGL40_SUCCESS;
+        return accessProperty(AccessHandle, Size, [](const Access& a) { return static_cast<int>(a.size); });
     });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementSystemType(int AccessHandle, int* SystemType) {
     return apiCall(FN_AGL_Symbolic_GetAccessElementSystemType, AGLSIM_ARGS(AccessHandle, SystemType), [&] {
-        Access* a = findAccess(AccessHandle);
-        if (!a) return AGL40_E_HANDLE;
-        if (!SystemType) return AGL40_E_PARAMETER;
-        *SystemType = a->elem->systemType;
-        return AGL40_SUCCESS;
+        return accessProperty(AccessHandle, SystemType, [](const Access& a) { return a.elem->systemType; });
     });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementValueType(int AccessHandle, int* ValueType) {
     return apiCall(FN_AGL_Symbolic_GetAccessElementValueType, AGLSIM_ARGS(AccessHandle, ValueType), [&] {
-        Access* a = findAccess(AccessHandle);
-        if (!a) return AGL40_E_HANDLE;
-        if (!ValueType) return AGL40_E_PARAMETER;
-        *ValueType = a->elem->valueType;
-        return AGL40_SUCCESS;
+        return accessProperty(AccessHandle, ValueType, [](const Access& a) { return a.elem->valueType; });
     });
 }
 
