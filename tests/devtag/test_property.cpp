@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PropertyConf.h"
+#include "support/PropertyFactories.h"
 
 namespace {
 
@@ -16,27 +17,9 @@ using DEVICE::GeneralPropertyConfig;
 using DEVICE::stProperty;
 using DEVICE::StringPropertyConfig;
 
-std::shared_ptr<stProperty> makeUnsigned(const std::string& name, unsigned value, unsigned min,
-                                         unsigned max)
-{
-    return std::make_shared<PropertyWraper<unsigned int>>(
-        std::make_shared<GeneralPropertyConfig<unsigned int>>(name, value, min, max));
-}
-
-std::shared_ptr<stProperty> makeEnum(const std::string& name, unsigned index,
-                                     const std::vector<std::string>& items)
-{
-    auto config = std::make_shared<EnumPropertyConfig>(name, index);
-    for (const std::string& item : items)
-        config->addItem(item);
-    return std::make_shared<PropertyWraper<EnumPropertyConfig>>(config);
-}
-
-std::shared_ptr<stProperty> makeString(const std::string& name, const std::string& text)
-{
-    return std::make_shared<PropertyWraper<StringPropertyConfig>>(
-        std::make_shared<StringPropertyConfig>(name, text));
-}
+using proptest::makeEnum;
+using proptest::makeString;
+using proptest::makeUnsigned;
 
 // The device's seven properties under their stored keys, in registration order.
 const char* const kKeys[] = {

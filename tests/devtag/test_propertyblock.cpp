@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PropertyConfSerilize.h"
+#include "support/PropertyFactories.h"
 
 namespace {
 
@@ -24,27 +25,9 @@ const std::string kDelayGb = "\xcd\xa8\xd1\xb6\xb5\xc8\xb4\xfd\xca\xb1\xbc\xe4";
 const std::string kIpUtf8 = "IP\xe5\x9c\xb0\xe5\x9d\x80";  // IP地址
 const std::string kIpGb = "IP\xb5\xd8\xd6\xb7";
 
-std::shared_ptr<stProperty> makeUnsigned(const std::string& name, unsigned value, unsigned min,
-                                         unsigned max)
-{
-    return std::make_shared<PropertyWraper<unsigned int>>(
-        std::make_shared<GeneralPropertyConfig<unsigned int>>(name, value, min, max));
-}
-
-std::shared_ptr<stProperty> makeEnum(const std::string& name, unsigned index,
-                                     const std::vector<std::string>& items)
-{
-    auto config = std::make_shared<EnumPropertyConfig>(name, index);
-    for (const std::string& item : items)
-        config->addItem(item);
-    return std::make_shared<PropertyWraper<EnumPropertyConfig>>(config);
-}
-
-std::shared_ptr<stProperty> makeString(const std::string& name, const std::string& text)
-{
-    return std::make_shared<PropertyWraper<StringPropertyConfig>>(
-        std::make_shared<StringPropertyConfig>(name, text));
-}
+using proptest::makeEnum;
+using proptest::makeString;
+using proptest::makeUnsigned;
 
 // A reading container: delay (unsigned, 0..60000), ip (string), secure (enum),
 // all version 20000.
