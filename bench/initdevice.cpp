@@ -2,7 +2,6 @@
 // at 10,000 and 100,000 tags and channels, per format; their ratio shows the
 // growth (at most 11 for linear).
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +13,8 @@
 namespace {
 
 // Tags DB<k>.V<i> (100 blocks, REAL and DINT alternating), every one a channel.
-const blobtest::Bytes& blobOf(uint32_t format, int tags) {
+const blobtest::Bytes& blobOf(uint32_t format, int tags)
+{
     static std::map<std::pair<uint32_t, int>, blobtest::Bytes> cache;
     auto key = std::make_pair(format, tags);
     auto it = cache.find(key);
@@ -30,7 +30,8 @@ const blobtest::Bytes& blobOf(uint32_t format, int tags) {
     return cache[key] = blobtest::buildBlob(plan);
 }
 
-void InitDevice(benchmark::State& state) {
+void InitDevice(benchmark::State& state)
+{
     const uint32_t format = static_cast<uint32_t>(state.range(0));
     const int tags = static_cast<int>(state.range(1));
     const blobtest::Bytes& blob = blobOf(format, tags);

@@ -1,9 +1,8 @@
 // Scan benchmarks (see scan.cmake). Figures: the 100-channel scan's time
 // over the baseline's, and the 10,000-channel sweep's over the 1,000-channel
 // sweep's (at most 11 for linear growth).
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +28,8 @@ public:
     int SetValueByName(const char*, int) override { return -1; }
     int SetValueByName(const char*, double) override { return -1; }
     int SetValueByName(const char*, std::string&) override { return -1; }
-    int GetValueTypeByChannel(int c, DATATYPE& t) override {
+    int GetValueTypeByChannel(int c, DATATYPE& t) override
+    {
         if (c < 0 || static_cast<std::size_t>(c) >= types.size()) return -1;
         t = types[static_cast<std::size_t>(c)];
         return 0;
@@ -37,9 +37,21 @@ public:
     int GetValueByChannel(int, int&) override { return -1; }
     int GetValueByChannel(int, double&) override { return -1; }
     int GetValueByChannel(int, std::string&) override { return -1; }
-    int SetValueByChannel(int, int) override { ++handed; return 0; }
-    int SetValueByChannel(int, double) override { ++handed; return 0; }
-    int SetValueByChannel(int, std::string&) override { ++handed; return 0; }
+    int SetValueByChannel(int, int) override
+    {
+        ++handed;
+        return 0;
+    }
+    int SetValueByChannel(int, double) override
+    {
+        ++handed;
+        return 0;
+    }
+    int SetValueByChannel(int, std::string&) override
+    {
+        ++handed;
+        return 0;
+    }
     int GetValueIDByChannel(int, int&) override { return -1; }
 };
 
@@ -49,11 +61,11 @@ struct Kind {
     DATATYPE host;
 };
 const Kind kKinds[] = {
-    {"Int", "INT", DATATYPE_DOUBLE},          {"Real", "REAL", DATATYPE_DOUBLE},
-    {"DInt", "DINT", DATATYPE_DOUBLE},        {"Bool", "BOOL", DATATYPE_INT},
-    {"String[20]", "STR", DATATYPE_STRING},   {"LReal", "LREAL", DATATYPE_DOUBLE},
-    {"UInt", "UINT", DATATYPE_DOUBLE},        {"WString[10]", "WSTR", DATATYPE_STRING},
-    {"Counter", "UINT", DATATYPE_DOUBLE},     {"Date_And_Time", "STR", DATATYPE_STRING},
+    {"Int", "INT", DATATYPE_DOUBLE},        {"Real", "REAL", DATATYPE_DOUBLE},
+    {"DInt", "DINT", DATATYPE_DOUBLE},      {"Bool", "BOOL", DATATYPE_INT},
+    {"String[20]", "STR", DATATYPE_STRING}, {"LReal", "LREAL", DATATYPE_DOUBLE},
+    {"UInt", "UINT", DATATYPE_DOUBLE},      {"WString[10]", "WSTR", DATATYPE_STRING},
+    {"Counter", "UINT", DATATYPE_DOUBLE},   {"Date_And_Time", "STR", DATATYPE_STRING},
 };
 
 // The process's simulated PLC environment: a host directory whose
@@ -61,7 +73,8 @@ const Kind kKinds[] = {
 struct Environment {
     std::string hostDir;
     simtest::SimApi sim;
-    Environment() {
+    Environment()
+    {
         hostDir = simtest::makeHostDir();
         const std::string lib = hostDir + "/project/device/libAGLink40.so";
         if (::symlink(AGLSIM_PATH, lib.c_str()) != 0 || !sim.open(lib)) throw std::runtime_error("simulator");
@@ -70,19 +83,21 @@ struct Environment {
         panel::setDirectory(hostDir);
     }
     ~Environment() { simtest::removeTree(hostDir); }
-    static Environment& get() {
+    static Environment& get()
+    {
         static Environment e;
         return e;
     }
 };
 
 // n members cycling through the kinds (mixed), or arrays of them (sweep).
-blobtest::SimPlcPlan plcOf(int n, bool arrays) {
+blobtest::SimPlcPlan plcOf(int n, bool arrays)
+{
     blobtest::SimPlcPlan plan;
     plan.plcName = "PB" + std::to_string(n) + (arrays ? "a" : "m");
     // Each PLC of the process at an address of its own.
-    plan.ip = "10." + std::to_string(arrays ? 2 : 1) + "." + std::to_string((n >> 8) & 0xFF) + "." +
-              std::to_string(n & 0xFF);
+    plan.ip =
+        "10." + std::to_string(arrays ? 2 : 1) + "." + std::to_string((n >> 8) & 0xFF) + "." + std::to_string(n & 0xFF);
     blobtest::SimDb db;
     db.name = "B";
     const int kinds = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
@@ -102,7 +117,8 @@ blobtest::SimPlcPlan plcOf(int n, bool arrays) {
     return plan;
 }
 
-DATATYPE hostTypeOfPath(const blobtest::SimPlcPlan& plan, const std::string& path) {
+DATATYPE hostTypeOfPath(const blobtest::SimPlcPlan& plan, const std::string& path)
+{
     // PLC.B.M<i> or PLC.B.A<k>[j]
     const std::string name = path.substr(6);
     const int kinds = static_cast<int>(sizeof kKinds / sizeof kKinds[0]);
@@ -123,7 +139,8 @@ struct Device {
     std::vector<std::string> paths;
     std::vector<int> flags;
 
-    Device(const blobtest::SimPlcPlan& plan) {
+    Device(const blobtest::SimPlcPlan& plan)
+    {
         Environment& env = Environment::get();
         char error[256] = {0};
         if (env.sim.SIM_LoadPlcText(blobtest::plcDescription(plan).c_str(), error, sizeof error) != 0)
@@ -146,7 +163,8 @@ struct Device {
     int scan() { return dev->CollectDevData(flags.data(), static_cast<int>(flags.size())); }
 };
 
-void BM_ScanGroupOf100(benchmark::State& state) {
+void BM_ScanGroupOf100(benchmark::State& state)
+{
     Device d(plcOf(100, false));
     long long n = 0;
     for (auto _ : state) {
@@ -161,24 +179,41 @@ BENCHMARK(BM_ScanGroupOf100);
 // The same 100 tags through the simulator alone: one mixed read and one
 // typed getter per tag.
 // n tags (mixed members, or arrays for the sweep), read in mixed reads of 100.
-void baseline(benchmark::State& state, int n, bool arrays) {
+void baseline(benchmark::State& state, int n, bool arrays)
+{
     const blobtest::SimPlcPlan plan = plcOf(n, arrays);
     Environment& env = Environment::get();
     char error[256] = {0};
     env.sim.SIM_LoadPlcText(blobtest::plcDescription(plan).c_str(), error, sizeof error);
     void* h = env.sim.handle;
 #define BIND(name) auto name = reinterpret_cast<name##_t>(dlsym(h, #name))
-    BIND(AGL_SetDevType); BIND(AGL_GetParas); BIND(AGL_SetParas); BIND(AGL_OpenDevice); BIND(AGL_DialUp);
-    BIND(AGL_InitAdapter); BIND(AGL_PLCConnectEx); BIND(AGL_PLCDisconnect); BIND(AGL_ExitAdapter);
-    BIND(AGL_HangUp); BIND(AGL_CloseDevice); BIND(AGL_Symbolic_LoadAGLinkSymbolsFromFile);
-    BIND(AGL_Symbolic_CreateAccessByPath); BIND(AGL_Symbolic_GetAccessBufferSize);
+    BIND(AGL_SetDevType);
+    BIND(AGL_GetParas);
+    BIND(AGL_SetParas);
+    BIND(AGL_OpenDevice);
+    BIND(AGL_DialUp);
+    BIND(AGL_InitAdapter);
+    BIND(AGL_PLCConnectEx);
+    BIND(AGL_PLCDisconnect);
+    BIND(AGL_ExitAdapter);
+    BIND(AGL_HangUp);
+    BIND(AGL_CloseDevice);
+    BIND(AGL_Symbolic_LoadAGLinkSymbolsFromFile);
+    BIND(AGL_Symbolic_CreateAccessByPath);
+    BIND(AGL_Symbolic_GetAccessBufferSize);
     BIND(AGL_Symbolic_GetAccessElementValueType);
-    BIND(AGL_Symbolic_FreeHandle); BIND(AGL_Symbolic_ReadMixEx);
-    BIND(AGL_Symbolic_GetAccessBufferInt16); BIND(AGL_Symbolic_GetAccessBufferFloat32);
-    BIND(AGL_Symbolic_GetAccessBufferInt32); BIND(AGL_Symbolic_GetAccessBufferUInt8);
-    BIND(AGL_Symbolic_GetAccessBufferString8); BIND(AGL_Symbolic_GetAccessBufferFloat64);
-    BIND(AGL_Symbolic_GetAccessBufferUInt16); BIND(AGL_Symbolic_GetAccessBufferString16);
-    BIND(AGL_Symbolic_GetAccessBufferS7_Counter); BIND(AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts);
+    BIND(AGL_Symbolic_FreeHandle);
+    BIND(AGL_Symbolic_ReadMixEx);
+    BIND(AGL_Symbolic_GetAccessBufferInt16);
+    BIND(AGL_Symbolic_GetAccessBufferFloat32);
+    BIND(AGL_Symbolic_GetAccessBufferInt32);
+    BIND(AGL_Symbolic_GetAccessBufferUInt8);
+    BIND(AGL_Symbolic_GetAccessBufferString8);
+    BIND(AGL_Symbolic_GetAccessBufferFloat64);
+    BIND(AGL_Symbolic_GetAccessBufferUInt16);
+    BIND(AGL_Symbolic_GetAccessBufferString16);
+    BIND(AGL_Symbolic_GetAccessBufferS7_Counter);
+    BIND(AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts);
 #undef BIND
     const int dev = arrays ? 201 : 200;
     AGL_SetDevType(dev, 21);
@@ -219,34 +254,78 @@ void baseline(benchmark::State& state, int n, bool arrays) {
     char text[512];
     uint16_t wide[512];
     for (auto _ : state) {
-      for (std::size_t from = 0; from < records.size(); from += 100) {
-        const std::size_t to = std::min(records.size(), from + 100);
-        int result = 0;
-        if (AGL_Symbolic_ReadMixEx(conn, records.data() + from, static_cast<int>(to - from), &result, 1, 0) != 0)
-            state.SkipWithError("read");
-        for (std::size_t i = from; i < to; ++i) {
-            const SymbolicRW_t& r = records[i];
-            int len = 0;
-            switch (types[i]) {
-                case AGL40_VT_INT16: { int16_t v; AGL_Symbolic_GetAccessBufferInt16(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_FLOAT32: { float v; AGL_Symbolic_GetAccessBufferFloat32(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_INT32: { int32_t v; AGL_Symbolic_GetAccessBufferInt32(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_UINT8: { uint8_t v; AGL_Symbolic_GetAccessBufferUInt8(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_STRING8: AGL_Symbolic_GetAccessBufferString8(r.AccessHandle, r.Buffer, r.BufferLen, 0, text, r.BufferLen, &len); break;
-                case AGL40_VT_FLOAT64: { double v; AGL_Symbolic_GetAccessBufferFloat64(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_UINT16: { uint16_t v; AGL_Symbolic_GetAccessBufferUInt16(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_STRING16: AGL_Symbolic_GetAccessBufferString16(r.AccessHandle, r.Buffer, r.BufferLen, 0, wide, r.BufferLen, &len); break;
-                case AGL40_VT_S7_NUMBER: { uint16_t v; AGL_Symbolic_GetAccessBufferS7_Counter(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v); benchmark::DoNotOptimize(v); break; }
-                case AGL40_VT_S7_DATETIME: {
-                    uint16_t y, ms; uint8_t mo, d, wd, hh, mi, ss;
-                    AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(r.AccessHandle, r.Buffer, r.BufferLen, 0, &y, &mo, &d, &wd, &hh, &mi, &ss, &ms);
-                    benchmark::DoNotOptimize(y);
-                    break;
+        for (std::size_t from = 0; from < records.size(); from += 100) {
+            const std::size_t to = std::min(records.size(), from + 100);
+            int result = 0;
+            if (AGL_Symbolic_ReadMixEx(conn, records.data() + from, static_cast<int>(to - from), &result, 1, 0) != 0)
+                state.SkipWithError("read");
+            for (std::size_t i = from; i < to; ++i) {
+                const SymbolicRW_t& r = records[i];
+                int len = 0;
+                switch (types[i]) {
+                    case AGL40_VT_INT16: {
+                        int16_t v;
+                        AGL_Symbolic_GetAccessBufferInt16(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_FLOAT32: {
+                        float v;
+                        AGL_Symbolic_GetAccessBufferFloat32(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_INT32: {
+                        int32_t v;
+                        AGL_Symbolic_GetAccessBufferInt32(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_UINT8: {
+                        uint8_t v;
+                        AGL_Symbolic_GetAccessBufferUInt8(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_STRING8:
+                        AGL_Symbolic_GetAccessBufferString8(r.AccessHandle, r.Buffer, r.BufferLen, 0, text, r.BufferLen,
+                                                            &len);
+                        break;
+                    case AGL40_VT_FLOAT64: {
+                        double v;
+                        AGL_Symbolic_GetAccessBufferFloat64(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_UINT16: {
+                        uint16_t v;
+                        AGL_Symbolic_GetAccessBufferUInt16(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_STRING16:
+                        AGL_Symbolic_GetAccessBufferString16(r.AccessHandle, r.Buffer, r.BufferLen, 0, wide,
+                                                             r.BufferLen, &len);
+                        break;
+                    case AGL40_VT_S7_NUMBER: {
+                        uint16_t v;
+                        AGL_Symbolic_GetAccessBufferS7_Counter(r.AccessHandle, r.Buffer, r.BufferLen, 0, &v);
+                        benchmark::DoNotOptimize(v);
+                        break;
+                    }
+                    case AGL40_VT_S7_DATETIME: {
+                        uint16_t y, ms;
+                        uint8_t mo, d, wd, hh, mi, ss;
+                        AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(r.AccessHandle, r.Buffer, r.BufferLen, 0, &y,
+                                                                          &mo, &d, &wd, &hh, &mi, &ss, &ms);
+                        benchmark::DoNotOptimize(y);
+                        break;
+                    }
+                    default:
+                        break;
                 }
-                default: break;
             }
         }
-      }
     }
     for (const SymbolicRW_t& r : records) AGL_Symbolic_FreeHandle(r.AccessHandle);
     AGL_Symbolic_FreeHandle(sym);
@@ -257,17 +336,24 @@ void baseline(benchmark::State& state, int n, bool arrays) {
     state.counters["channels"] = static_cast<double>(records.size());
 }
 
-void BM_BaselineMixedReadAndGetters(benchmark::State& state) { baseline(state, 100, false); }
+void BM_BaselineMixedReadAndGetters(benchmark::State& state)
+{
+    baseline(state, 100, false);
+}
 BENCHMARK(BM_BaselineMixedReadAndGetters);
 
 // The simulator's own share of a sweep: the same tags, mixed reads of 100.
-void BM_BaselineSweep(benchmark::State& state) { baseline(state, static_cast<int>(state.range(0)), true); }
+void BM_BaselineSweep(benchmark::State& state)
+{
+    baseline(state, static_cast<int>(state.range(0)), true);
+}
 BENCHMARK(BM_BaselineSweep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One sweep: every group of the device read once. A function of its own so
 // that callgrind can count its instructions alone
 // (--toggle-collect='*sweepOnce*').
-__attribute__((noinline)) int sweepOnce(Device& d, int groups) {
+__attribute__((noinline)) int sweepOnce(Device& d, int groups)
+{
     int failed = 0;
     for (int g = 0; g < groups; ++g) {
         if (d.scan() != 0) ++failed;
@@ -275,7 +361,8 @@ __attribute__((noinline)) int sweepOnce(Device& d, int groups) {
     return failed;
 }
 
-void BM_SweepAllGroups(benchmark::State& state) {
+void BM_SweepAllGroups(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     Device d(plcOf(n, true));
     const int groups = (static_cast<int>(d.paths.size()) + 99) / 100;

@@ -11,7 +11,6 @@
 // Shape 0: blocks of 100 elementary members (DB12.Member_34); shape 1: arrays
 // of a shared struct of 10 members (DB3[41].Member_7).
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,8 +47,7 @@ const Fixture& fixture(uint32_t leaves, int shape)
 {
     static std::map<std::pair<uint32_t, int>, Fixture> cache;
     Fixture& f = cache[{leaves, shape}];
-    if (f.store)
-        return f;
+    if (f.store) return f;
     f.g = shape == 0 ? typegen::makeBlocks(leaves / 100, 100) : typegen::makeArrayBlocks(leaves / 1000, 100, 10);
     f.vars = typegen::variablesOf(f.g);
     auto parser = std::make_shared<Parser>();
@@ -63,10 +61,8 @@ const Fixture& fixture(uint32_t leaves, int shape)
     while (!stack.empty()) {
         const VirtualTree* n = stack.back();
         stack.pop_back();
-        if (n->getChildCount() == 0 && n != f.tree.get())
-            f.leaves.push_back(n);
-        for (int i = n->getChildCount(); i-- > 0;)
-            stack.push_back(n->getChild(i));
+        if (n->getChildCount() == 0 && n != f.tree.get()) f.leaves.push_back(n);
+        for (int i = n->getChildCount(); i-- > 0;) stack.push_back(n->getChild(i));
     }
     return f;
 }
@@ -111,8 +107,7 @@ void Import(benchmark::State& state)
         parser->vars = f.vars;
         DeviceTagAddress store;
         state.ResumeTiming();
-        if (store.initParsedTree(parser, 0) != 0)
-            state.SkipWithError("import failed");
+        if (store.initParsedTree(parser, 0) != 0) state.SkipWithError("import failed");
         state.PauseTiming();
         parser.reset();
         {
@@ -129,8 +124,7 @@ void BuildTree(benchmark::State& state)
     TreeVisitor visitor(f.store->impl()->typeList());
     for (auto _ : state) {
         std::shared_ptr<VirtualTree> root = visitor.makeTree(f.store->impl()->nodeTexts().get());
-        if (!root)
-            state.SkipWithError("no tree");
+        if (!root) state.SkipWithError("no tree");
         benchmark::DoNotOptimize(root.get());
     }
     setLabels(state, f.g.leafPaths.size());
@@ -142,8 +136,7 @@ void PathToId(benchmark::State& state)
     const DevTagAddressNS::IntfTag* tag = f.store->getIntfTag();
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (const std::string& p : f.g.leafPaths)
-            sum += tag->getTagID(p);
+        for (const std::string& p : f.g.leafPaths) sum += tag->getTagID(p);
         benchmark::DoNotOptimize(sum);
     }
     setLabels(state, f.g.leafPaths.size());
@@ -156,8 +149,7 @@ void IdToPath(benchmark::State& state)
     const uint32_t n = tag->getLeafCount();
     for (auto _ : state) {
         size_t total = 0;
-        for (uint32_t i = 0; i < n; ++i)
-            total += tag->getPath(i).size();
+        for (uint32_t i = 0; i < n; ++i) total += tag->getPath(i).size();
         benchmark::DoNotOptimize(total);
     }
     setLabels(state, n);
@@ -183,8 +175,7 @@ void TreeLookup(benchmark::State& state)
     const Fixture& f = fixture(static_cast<uint32_t>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         size_t found = 0;
-        for (const std::string& p : f.g.leafPaths)
-            found += f.tree->GetTree(p) != nullptr;
+        for (const std::string& p : f.g.leafPaths) found += f.tree->GetTree(p) != nullptr;
         benchmark::DoNotOptimize(found);
     }
     setLabels(state, f.g.leafPaths.size());
@@ -193,8 +184,7 @@ void TreeLookup(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int shape : {0, 1})
-        for (int64_t leaves : {100000, 1000000})
-            b->Args({leaves, shape});
+        for (int64_t leaves : {100000, 1000000}) b->Args({leaves, shape});
     b->Unit(benchmark::kMillisecond);
 }
 

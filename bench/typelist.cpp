@@ -8,7 +8,6 @@
 // The lists are blocks of 100 elementary members ("DB12.Member_34"); Arrays
 // variants hold the same number of leaves as arrays of a struct.
 #include <benchmark/benchmark.h>
-
 #include <map>
 
 #include "ConvertDataType.h"
@@ -70,8 +69,7 @@ void Build(benchmark::State& state)
     const Fixture& f = blocks(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state) {
         InteriorDataTypeList list;
-        if (list.initDataTypeList(f.g.types, f.g.mainName) != 0)
-            state.SkipWithError("build failed");
+        if (list.initDataTypeList(f.g.types, f.g.mainName) != 0) state.SkipWithError("build failed");
         benchmark::DoNotOptimize(list.getMainDataType());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -90,7 +88,8 @@ void Convert(benchmark::State& state)
             state.ResumeTiming();
             const std::string root = ConvertDataType::Convert(types, v, false);
             state.PauseTiming();
-            if (types->getDataTypeCount() != basicTypeNames().size() + f.g.types->getDataTypeCount() - basicTypeNames().size())
+            if (types->getDataTypeCount() !=
+                basicTypeNames().size() + f.g.types->getDataTypeCount() - basicTypeNames().size())
                 state.SkipWithError("convert failed");
         }  // freeing the lists is not timed
         state.ResumeTiming();
@@ -98,28 +97,24 @@ void Convert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-template <const Fixture& (*Make)(uint32_t)>
-void LeafIds(benchmark::State& state)
+template <const Fixture& (*Make)(uint32_t)> void LeafIds(benchmark::State& state)
 {
     const Fixture& f = Make(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state) {
         uint64_t sum = 0;
-        for (const std::string& p : f.g.leafPaths)
-            sum += f.list->getTagID(p);
+        for (const std::string& p : f.g.leafPaths) sum += f.list->getTagID(p);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-template <const Fixture& (*Make)(uint32_t)>
-void Paths(benchmark::State& state)
+template <const Fixture& (*Make)(uint32_t)> void Paths(benchmark::State& state)
 {
     const Fixture& f = Make(static_cast<uint32_t>(state.range(0)));
     const uint32_t n = static_cast<uint32_t>(f.g.leafPaths.size());
     for (auto _ : state) {
         size_t total = 0;
-        for (uint32_t id = 0; id < n; ++id)
-            total += f.list->getPath(id).size();
+        for (uint32_t id = 0; id < n; ++id) total += f.list->getPath(id).size();
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

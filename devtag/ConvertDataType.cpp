@@ -9,8 +9,7 @@
 
 void ConvertDataType::fifo_map::insert(const std::string& key, const stConvertNode& value)
 {
-    if (m_index.emplace(key, m_entries.size()).second)
-        m_entries.emplace_back(key, value);
+    if (m_index.emplace(key, m_entries.size()).second) m_entries.emplace_back(key, value);
 }
 
 ConvertDataType::stConvertNode* ConvertDataType::fifo_map::find(const std::string& key)
@@ -43,8 +42,7 @@ size_t afterQuote(std::string_view s, size_t start)
 {
     if (start < s.size() && s[start] == '"') {
         const size_t close = s.find('"', start + 1);
-        if (close != std::string_view::npos)
-            return close + 1;
+        if (close != std::string_view::npos) return close + 1;
     }
     return start;
 }
@@ -55,8 +53,7 @@ std::string lastComponent(const std::string& prefix)
     size_t start = 0;
     for (;;) {
         const size_t dot = prefix.find('.', afterQuote(prefix, start));
-        if (dot == std::string::npos)
-            return prefix.substr(start);
+        if (dot == std::string::npos) return prefix.substr(start);
         start = dot + 1;
     }
 }
@@ -126,12 +123,10 @@ void convertLevel(const VarList& variables, const std::string& prefix, Tag::TagD
             rest = var->name;
         else if (var->name.size() > prefix.size())
             rest = std::string_view(var->name).substr(prefix.size());
-        if (!prefix.empty() && !rest.empty() && rest[0] == '.')
-            rest.remove_prefix(1);
+        if (!prefix.empty() && !rest.empty() && rest[0] == '.') rest.remove_prefix(1);
 
         size_t lead = 0;
-        while (lead < rest.size() && rest[lead] == '.')
-            ++lead;
+        while (lead < rest.size() && rest[lead] == '.') ++lead;
         const size_t dot = rest.find('.', afterQuote(rest, lead));
         if (dot != std::string_view::npos && dot + 1 != rest.size()) {
             const std::string_view head = rest.substr(0, dot);
@@ -158,8 +153,7 @@ void convertLevel(const VarList& variables, const std::string& prefix, Tag::TagD
     }
 
     // Building, entries in first-insertion order.
-    if (level.empty())
-        return;
+    if (level.empty()) return;
     for (auto& item : level) {
         const std::string& key = item.first;
         stConvertNode& entry = item.second;
@@ -182,8 +176,7 @@ void convertLevel(const VarList& variables, const std::string& prefix, Tag::TagD
         convertLevel(entry.children, childPrefix, sub, types, nested, Walk{walk.depth + 1, walk.tooDeep});
         const bool elementLevel = !nested.empty() && beginsWithBracket(nested.begin()->first);
         if (entry.isArray || elementLevel) {
-            if (!nested.empty() && nested.begin()->first.find('.') != std::string::npos)
-                sub.name = key;
+            if (!nested.empty() && nested.begin()->first.find('.') != std::string::npos) sub.name = key;
             ConvertDataType::convert_arrayType(entry.children, childPrefix, sub);
             sub.type = DT_ARRAY;
             sub.members.clear();
@@ -205,43 +198,35 @@ void ConvertDataType::convert_variable(std::vector<Tag::TagVariable>& variables,
                                        Tag::TagDataType& type, std::shared_ptr<Tag::DataTypeList> types,
                                        fifo_map& level)
 {
-    if (!types)
-        return;
+    if (!types) return;
     VarList vars;
     vars.reserve(variables.size());
-    for (const Tag::TagVariable& v : variables)
-        vars.push_back(&v);
+    for (const Tag::TagVariable& v : variables) vars.push_back(&v);
     bool tooDeep = false;
     convertLevel(vars, prefix, type, types, level, Walk{0, &tooDeep});
 }
 
-
 std::string ConvertDataType::Convert(std::shared_ptr<Tag::DataTypeList> types, std::vector<Tag::TagVariable>& variables,
                                      bool flag)
 {
-    if (!types)
-        return std::string();
+    if (!types) return std::string();
     Tag::TagDataType root;
     if (flag) {
         root.type = DT_STRUCT;
-        for (const Tag::TagVariable& v : variables)
-            root.members.emplace_back(v.name, v.dataTypeName, v.comment, 0);
+        for (const Tag::TagVariable& v : variables) root.members.emplace_back(v.name, v.dataTypeName, v.comment, 0);
     } else {
         VarList vars;
         vars.reserve(variables.size());
-        for (const Tag::TagVariable& v : variables)
-            vars.push_back(&v);
+        for (const Tag::TagVariable& v : variables) vars.push_back(&v);
         fifo_map level;
         bool tooDeep = false;
         convertLevel(vars, std::string(), root, types, level, Walk{0, &tooDeep});
-        if (tooDeep)
-            return std::string();  // nested beyond what a type list takes: no root
+        if (tooDeep) return std::string();  // nested beyond what a type list takes: no root
         if (root.type == DT_UNKNOWN && root.members.empty())
             root.type = DT_STRUCT;  // no variables: a root without members, not a one-leaf basic type
     }
     std::string name = "VEXA_ROOT";
-    for (uint64_t counter = 0; types->find(name); ++counter)
-        name += std::to_string(counter);
+    for (uint64_t counter = 0; types->find(name); ++counter) name += std::to_string(counter);
     root.name = name;  // the root is looked up by this name later
     types->insertDataType(name, root);
     return name;
@@ -252,8 +237,7 @@ int32_t ConvertDataType::convert_arrayType(std::vector<Tag::TagVariable>& variab
 {
     std::vector<const Tag::TagVariable*> vars;
     vars.reserve(variables.size());
-    for (const Tag::TagVariable& v : variables)
-        vars.push_back(&v);
+    for (const Tag::TagVariable& v : variables) vars.push_back(&v);
     return convert_arrayType(vars, prefix, type);
 }
 
@@ -263,17 +247,14 @@ int32_t ConvertDataType::convert_arrayType(const std::vector<const Tag::TagVaria
     std::vector<Tag::TagArrayIndex>& dims = type.arrayInfo.indices;
     for (size_t k = 0; k < variables.size(); ++k) {
         const std::string& name = variables[k]->name;
-        if (name.size() <= prefix.size())
-            return 0;
+        if (name.size() <= prefix.size()) return 0;
         std::string_view part = std::string_view(name).substr(prefix.size());
         part = part.substr(0, part.find('.'));
         std::vector<int32_t> index;
-        if (!TagIndexText::parseIndexList(part, index))
-            return 0;
+        if (!TagIndexText::parseIndexList(part, index)) return 0;
         if (k == 0) {
             dims.clear();
-            for (int32_t v : index)
-                dims.push_back(Tag::TagArrayIndex{v, v});
+            for (int32_t v : index) dims.push_back(Tag::TagArrayIndex{v, v});
             continue;
         }
         // Indices beyond the first variable's dimensions are ignored.
@@ -282,8 +263,7 @@ int32_t ConvertDataType::convert_arrayType(const std::vector<const Tag::TagVaria
             dims[d].hi = std::max(dims[d].hi, index[d]);
         }
     }
-    if (dims.empty())
-        return 0;
+    if (dims.empty()) return 0;
     uint64_t count = 1;
     std::string name = "array [";
     for (size_t d = 0; d < dims.size(); ++d) {
@@ -292,8 +272,7 @@ int32_t ConvertDataType::convert_arrayType(const std::vector<const Tag::TagVaria
         TagIndexText::appendInt(name, dims[d].hi);
         name += d + 1 == dims.size() ? "]" : ",";
         count *= dims[d].size();
-        if (count > 0x7FFFFFFFull)
-            return 0;  // more elements than an array may have
+        if (count > 0x7FFFFFFFull) return 0;  // more elements than an array may have
     }
     name += " OF ";
     name += type.name;
@@ -307,21 +286,17 @@ int32_t ConvertDataType::convert_arrayType(const std::vector<const Tag::TagVaria
 std::vector<int32_t> ConvertDataType::getArrayIndex(const std::string& text)
 {
     std::vector<int32_t> out;
-    if (!TagIndexText::parseIndexList(text, out))
-        out.clear();
+    if (!TagIndexText::parseIndexList(text, out)) out.clear();
     return out;
 }
 
 void ConvertDataType::checkDataTypeRepeat(std::shared_ptr<Tag::DataTypeList> types, Tag::TagDataType& type, int n)
 {
-    if (!types)
-        return;
+    if (!types) return;
     for (;; ++n) {
         const Tag::TagDataType* existing = types->peekDataType(type.name);
-        if (existing == nullptr || *existing == type)
-            return;  // free, or an equal definition to share
-        if (n != 1 && !type.name.empty())
-            type.name.pop_back();
+        if (existing == nullptr || *existing == type) return;  // free, or an equal definition to share
+        if (n != 1 && !type.name.empty()) type.name.pop_back();
         type.name += std::to_string(n);
     }
 }

@@ -23,8 +23,8 @@ public:
     // One entry of a level being grouped. It points at the caller's variables,
     // which outlive the conversion (they are not copied level by level).
     struct stConvertNode {
-        const Tag::TagVariable* variable = nullptr;  // the first variable that created the entry
-        bool isArray = false;  // created from a name with a bracket after the key
+        const Tag::TagVariable* variable = nullptr;     // the first variable that created the entry
+        bool isArray = false;                           // created from a name with a bracket after the key
         std::vector<const Tag::TagVariable*> children;  // variables below the entry
     };
 
@@ -67,8 +67,8 @@ public:
     // variables' indices span; answers the element count, 0 on failure.
     static int32_t convert_arrayType(std::vector<Tag::TagVariable>& variables, const std::string& prefix,
                                      Tag::TagDataType& type);
-    static int32_t convert_arrayType(const std::vector<const Tag::TagVariable*>& variables,
-                                     const std::string& prefix, Tag::TagDataType& type);
+    static int32_t convert_arrayType(const std::vector<const Tag::TagVariable*>& variables, const std::string& prefix,
+                                     Tag::TagDataType& type);
 
     // The signed indices written in text ([3], Data[-1], [1,2], [1][2]); empty
     // when the text has no index list or a malformed one.

@@ -45,33 +45,29 @@ ITagDataType* InteriorDataTypeList::_CreateAliasType(const Tag::TagDataType& def
 namespace {
 
 // Names a definition refers to, by its type code.
-template <class Fn>
-void forEachReference(const Tag::TagDataType& def, Fn fn)
+template <class Fn> void forEachReference(const Tag::TagDataType& def, Fn fn)
 {
     switch (def.type) {
-    case DT_ARRAY:
-        fn(def.arrayInfo.name);
-        break;
-    case DT_STRUCT:
-        for (const Tag::TagSubItem& m : def.members)
-            fn(m.typeName);
-        break;
-    case DT_POINTER:
-    case DT_ALIAS:
-        fn(def.targetTypeName);
-        break;
-    default:
-        break;
+        case DT_ARRAY:
+            fn(def.arrayInfo.name);
+            break;
+        case DT_STRUCT:
+            for (const Tag::TagSubItem& m : def.members) fn(m.typeName);
+            break;
+        case DT_POINTER:
+        case DT_ALIAS:
+            fn(def.targetTypeName);
+            break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> types,
-                                           const std::string& mainTypeName)
+int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> types, const std::string& mainTypeName)
 {
-    if (!types)
-        return -1;
+    if (!types) return -1;
     const size_t oldSize = m_nodes.size();
     ITagDataType* const oldMain = m_main;
     try {
@@ -93,8 +89,7 @@ int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> ty
         for (size_t d = 0; d < n; ++d) {
             forEachReference(*defs[d], [&](const std::string& name) {
                 auto it = byName.find(name);
-                if (it == byName.end() || m_index.count(name) != 0)
-                    return;
+                if (it == byName.end() || m_index.count(name) != 0) return;
                 dependents[it->second].push_back(d);
                 ++waiting[d];
             });
@@ -106,29 +101,25 @@ int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> ty
         std::vector<uint64_t> pass(n, 1);
         std::vector<size_t> ready;
         for (size_t d = 0; d < n; ++d)
-            if (waiting[d] == 0)
-                ready.push_back(d);
+            if (waiting[d] == 0) ready.push_back(d);
         std::vector<bool> resolved(n, false);
         for (size_t k = 0; k < ready.size(); ++k) {
             const size_t e = ready[k];
             resolved[e] = true;
             for (size_t d : dependents[e]) {
                 pass[d] = std::max(pass[d], pass[e] + (e > d ? 1 : 0));
-                if (--waiting[d] == 0)
-                    ready.push_back(d);
+                if (--waiting[d] == 0) ready.push_back(d);
             }
         }
         std::vector<size_t> order;
         order.reserve(n);
         for (size_t d = 0; d < n; ++d)
-            if (resolved[d])
-                order.push_back(d);
+            if (resolved[d]) order.push_back(d);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pass[a] < pass[b]; });
         // What is left waits in a cycle (or for one): made in name order, with
         // references to types that are still missing left empty.
         for (size_t d = 0; d < n; ++d)
-            if (!resolved[d])
-                order.push_back(d);
+            if (!resolved[d]) order.push_back(d);
 
         m_nodes.reserve(oldSize + n);
         for (size_t d : order) {
@@ -142,21 +133,21 @@ int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> ty
             }
             ITagDataType* node = nullptr;
             switch (def->type) {
-            case DT_ARRAY:
-                node = _CreateArrayType(*def);
-                break;
-            case DT_STRUCT:
-                node = _CreateStructType(*def);
-                break;
-            case DT_POINTER:
-                node = _CreatePointerType(*def);
-                break;
-            case DT_ALIAS:
-                node = _CreateAliasType(*def);
-                break;
-            default:
-                node = _CreateBasicType(*def);
-                break;
+                case DT_ARRAY:
+                    node = _CreateArrayType(*def);
+                    break;
+                case DT_STRUCT:
+                    node = _CreateStructType(*def);
+                    break;
+                case DT_POINTER:
+                    node = _CreatePointerType(*def);
+                    break;
+                case DT_ALIAS:
+                    node = _CreateAliasType(*def);
+                    break;
+                default:
+                    node = _CreateBasicType(*def);
+                    break;
             }
             _Insert(node->getDataTypeName(), node);
         }
@@ -176,8 +167,7 @@ int InteriorDataTypeList::initDataTypeList(std::shared_ptr<Tag::DataTypeList> ty
 
 int InteriorDataTypeList::fromCompatibleRoot(const ITagDataType* root)
 {
-    if (m_main != nullptr || root == nullptr || root->getDataType() != DT_STRUCT)
-        return -1;
+    if (m_main != nullptr || root == nullptr || root->getDataType() != DT_STRUCT) return -1;
     for (ITagDataType* n : m_nodes) {
         if (n == root) {
             _SetMain(n);

@@ -42,7 +42,12 @@ enum DataType_t : uint32_t {
 };
 
 // Link types (the host value kind a tag links to; 0 = cannot be linked).
-enum : int { LINK_NONE = 0, LINK_INTEGER = 1, LINK_DOUBLE = 2, LINK_TEXT = 3 };
+enum : int {
+    LINK_NONE = 0,
+    LINK_INTEGER = 1,
+    LINK_DOUBLE = 2,
+    LINK_TEXT = 3
+};
 
 // Exported under their plain (unmangled) names.
 extern "C" {

@@ -31,8 +31,7 @@ bool DevBaseSerialize::checkSerializeData()
 
 bool DevBaseSerialize::_CheckSerializeData() const
 {
-    if (m_buffer.length() < HEADER_SIZE)
-        return false;
+    if (m_buffer.length() < HEADER_SIZE) return false;
     const uint8_t* p = m_buffer.data();
     return loadU32(p) == SERIALIZE_GUARD && loadU32(p + 4) == m_buffer.length();
 }
@@ -41,8 +40,7 @@ bool DevBaseSerialize::_CheckSerializeData() const
 
 bool DevSerialize::writeSection(uint32_t id, utils::MemoryBuffer& payload)
 {
-    if (m_sections.count(id) != 0)
-        return false;
+    if (m_sections.count(id) != 0) return false;
     return _WriteSection(id, payload);
 }
 
@@ -62,14 +60,11 @@ utils::MemoryBuffer& DevSerialize::toBuffer()
     // The format keeps sizes and offsets in 32 bits: refuse what cannot be
     // described instead of writing wrapped offsets.
     uint64_t total = HEADER_SIZE;
-    for (const auto& section : m_sections)
-        total += section.second->length() + SECTION_HEADER_SIZE;
-    if (total > std::numeric_limits<uint32_t>::max())
-        throw std::length_error("section container exceeds 4 GiB");
+    for (const auto& section : m_sections) total += section.second->length() + SECTION_HEADER_SIZE;
+    if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("section container exceeds 4 GiB");
 
     _InitWrite();
-    for (const auto& section : m_sections)
-        _AppendSectionToBuff(section.first, *section.second);
+    for (const auto& section : m_sections) _AppendSectionToBuff(section.first, *section.second);
     const uint32_t tableOffset = static_cast<uint32_t>(m_buffer.length());
     _AppendSectionDesc();
     _FinishHead(tableOffset);
@@ -79,8 +74,7 @@ utils::MemoryBuffer& DevSerialize::toBuffer()
 void DevSerialize::_InitWrite()
 {
     const uint32_t header[5] = {SERIALIZE_GUARD, 0, 0, 0, 0};
-    for (uint32_t word : header)
-        utils::Serialize(&m_buffer, word);
+    for (uint32_t word : header) utils::Serialize(&m_buffer, word);
 }
 
 void DevSerialize::_AppendSectionToBuff(uint32_t id, const utils::MemoryBuffer& payload)
@@ -118,10 +112,8 @@ bool DevDeserialize::fromBuffer(utils::memoryRef& bytes)
 {
     m_buffer.clear();
     m_sections.clear();
-    if (bytes.size() < HEADER_SIZE)
-        return false;  // not a container; nothing worth copying
-    if (bytes.size() > 0)
-        m_buffer.write(bytes.data(), bytes.size());
+    if (bytes.size() < HEADER_SIZE) return false;  // not a container; nothing worth copying
+    if (bytes.size() > 0) m_buffer.write(bytes.data(), bytes.size());
     if (!_CheckSerializeData()) {
         m_buffer.clear();
         return false;
@@ -138,12 +130,9 @@ void DevDeserialize::_InitSectionHeaderMap()
     const uint64_t tableOffset = loadU32(p + 16);
 
     // 64-bit arithmetic: a crafted count cannot wrap the sum.
-    if (tableOffset + SECTION_HEADER_SIZE * count != total)
-        return;
-    if (count == 0)
-        return;
-    if (tableOffset < HEADER_SIZE)
-        return;  // the table would overlap the header
+    if (tableOffset + SECTION_HEADER_SIZE * count != total) return;
+    if (count == 0) return;
+    if (tableOffset < HEADER_SIZE) return;  // the table would overlap the header
 
     std::map<uint32_t, DEV_SECTION_HEADER> sections;
     for (uint64_t i = 0; i < count; ++i) {
@@ -155,9 +144,8 @@ void DevDeserialize::_InitSectionHeaderMap()
         // Every payload lies between the header and the descriptor table.
         const uint64_t begin = header.offset;
         const uint64_t end = begin + header.size;
-        if (begin < HEADER_SIZE || end > tableOffset)
-            return;  // a bad table gives no sections at all
-        sections.emplace(header.id, header);  // the first of equal ids wins
+        if (begin < HEADER_SIZE || end > tableOffset) return;  // a bad table gives no sections at all
+        sections.emplace(header.id, header);                   // the first of equal ids wins
     }
     m_sections.swap(sections);
 }
@@ -165,14 +153,12 @@ void DevDeserialize::_InitSectionHeaderMap()
 bool DevDeserialize::readSection(uint32_t id, utils::MemoryBuffer& out)
 {
     const auto it = m_sections.find(id);
-    if (it == m_sections.end())
-        return false;
+    if (it == m_sections.end()) return false;
     const DEV_SECTION_HEADER& header = it->second;
     // Indexed descriptors were checked against the held bytes; check again so
     // that no later change of the buffer can make this read outside it.
     const uint64_t end = static_cast<uint64_t>(header.offset) + header.size;
-    if (end > m_buffer.length())
-        return false;
+    if (end > m_buffer.length()) return false;
     out.write(m_buffer.data() + header.offset, header.size);
     return true;
 }

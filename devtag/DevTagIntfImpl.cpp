@@ -36,11 +36,11 @@ std::string IntfTagImpl::getLeafComment(uint32_t) const
     return std::string();
 }
 
-#define VARNEL_ADDR_GETTER(name)                                      \
-    uint32_t IntfAddressImpl::name(uint32_t id) const                 \
-    {                                                                 \
-        return m_map != nullptr ? m_map->name(id) : 0xFFFFFFFFu;      \
-    }
+#define VARNEL_ADDR_GETTER(name)                                                                                       \
+  uint32_t IntfAddressImpl::name(uint32_t id) const                                                                    \
+  {                                                                                                                    \
+    return m_map != nullptr ? m_map->name(id) : 0xFFFFFFFFu;                                                           \
+  }
 
 VARNEL_ADDR_GETTER(getAddress)
 VARNEL_ADDR_GETTER(getAddressBit)

@@ -8,9 +8,11 @@
 
 namespace DevTagAddressNS {
 
-DeviceTagAddress::DeviceTagAddress() : m_impl(new DeviceTagAddressImpl()) {}
+DeviceTagAddress::DeviceTagAddress() : m_impl(new DeviceTagAddressImpl())
+{}
 
-DeviceTagAddress::DeviceTagAddress(DeviceTagAddressImpl* impl) : m_impl(impl) {}
+DeviceTagAddress::DeviceTagAddress(DeviceTagAddressImpl* impl) : m_impl(impl)
+{}
 
 DeviceTagAddress::DeviceTagAddress(DeviceTagAddress&& other) noexcept : m_impl(other.m_impl)
 {
@@ -35,21 +37,48 @@ DeviceTagAddress::~DeviceTagAddress()
 
 #define VARNEL_FORWARD(call, none) return m_impl != nullptr ? m_impl->call : none
 
-const IntfTag* DeviceTagAddress::getIntfTag() const { VARNEL_FORWARD(getIntfTag(), nullptr); }
-const IntfTagWide* DeviceTagAddress::getIntfTagWide() const { VARNEL_FORWARD(getIntfTagWide(), nullptr); }
-const IntfAddress* DeviceTagAddress::getIntfAddress() const { VARNEL_FORWARD(getIntfAddress(), nullptr); }
-const DEVICE::ITree* DeviceTagAddress::getIntfTree() const { VARNEL_FORWARD(getIntfTree(), nullptr); }
-const DEVICE::ITreeWide* DeviceTagAddress::getIntfTreeWide() const { VARNEL_FORWARD(getIntfTreeWide(), nullptr); }
+const IntfTag* DeviceTagAddress::getIntfTag() const
+{
+    VARNEL_FORWARD(getIntfTag(), nullptr);
+}
+const IntfTagWide* DeviceTagAddress::getIntfTagWide() const
+{
+    VARNEL_FORWARD(getIntfTagWide(), nullptr);
+}
+const IntfAddress* DeviceTagAddress::getIntfAddress() const
+{
+    VARNEL_FORWARD(getIntfAddress(), nullptr);
+}
+const DEVICE::ITree* DeviceTagAddress::getIntfTree() const
+{
+    VARNEL_FORWARD(getIntfTree(), nullptr);
+}
+const DEVICE::ITreeWide* DeviceTagAddress::getIntfTreeWide() const
+{
+    VARNEL_FORWARD(getIntfTreeWide(), nullptr);
+}
 
 int DeviceTagAddress::getWideDataTypeList(std::vector<const DEVICE::ITagDataTypeWide*>& out) const
 {
     VARNEL_FORWARD(getWideDataTypeList(out), -1);
 }
 
-int DeviceTagAddress::serializeSet(utils::imemorywrite* writer) const { VARNEL_FORWARD(serializeSet(writer), -1); }
-int DeviceTagAddress::deserializeSet(utils::imemoryread* reader) { VARNEL_FORWARD(deserializeSet(reader), -1); }
-int DeviceTagAddress::serializeRun(utils::imemorywrite* writer) const { VARNEL_FORWARD(serializeRun(writer), -1); }
-int DeviceTagAddress::deserializeRun(utils::imemoryread* reader) { VARNEL_FORWARD(deserializeRun(reader), -1); }
+int DeviceTagAddress::serializeSet(utils::imemorywrite* writer) const
+{
+    VARNEL_FORWARD(serializeSet(writer), -1);
+}
+int DeviceTagAddress::deserializeSet(utils::imemoryread* reader)
+{
+    VARNEL_FORWARD(deserializeSet(reader), -1);
+}
+int DeviceTagAddress::serializeRun(utils::imemorywrite* writer) const
+{
+    VARNEL_FORWARD(serializeRun(writer), -1);
+}
+int DeviceTagAddress::deserializeRun(utils::imemoryread* reader)
+{
+    VARNEL_FORWARD(deserializeRun(reader), -1);
+}
 
 int DeviceTagAddress::initParsedAddrs(const std::vector<ParsedTagAddr>& records)
 {
@@ -66,7 +95,10 @@ int DeviceTagAddress::initAddrs(const uint8_t* records, uint32_t length)
     VARNEL_FORWARD(initAddrs(records, length), -1);
 }
 
-int DeviceTagAddress::setModuleDataSave(bool keep) { VARNEL_FORWARD(setModuleDataSave(keep), -1); }
+int DeviceTagAddress::setModuleDataSave(bool keep)
+{
+    VARNEL_FORWARD(setModuleDataSave(keep), -1);
+}
 
 int DeviceTagAddress::toEncoding(DEVICE::Encoding_t)
 {
@@ -85,8 +117,7 @@ int DeviceTagAddress::initParsedTree(std::shared_ptr<InteriorDataTypeList> list)
 
 void DeviceTagAddress::initTagAddrHandler(std::shared_ptr<TagAddrHandler> handler)
 {
-    if (m_impl != nullptr)
-        m_impl->initTagAddrHandler(std::move(handler));
+    if (m_impl != nullptr) m_impl->initTagAddrHandler(std::move(handler));
 }
 
 #undef VARNEL_FORWARD

@@ -59,22 +59,22 @@ class IntfTagWide;
 // Result codes of the store.
 enum StoreResult : int {
     STORE_OK = 0,
-    STORE_NULL_STREAM = 101,       // null writer or reader
-    STORE_NOT_CONTAINER = 103,     // the block is not a section container
-    STORE_BAD_VERSION = 104,       // section 1 missing, short or below 20000; set form: bad section 6/7
-    STORE_NO_TYPE_LIST = 106,      // section 3 missing
-    STORE_BAD_TYPE_LIST = 107,     // the type list does not read
-    STORE_BAD_ADDR_OR_TEXT = 108,  // address map or node texts do not read; the rest is loaded
-    STORE_NO_PARSER = 1000,        // null parser, parser without a data type list, or null list
-    STORE_NO_CONVERSION = 1001,    // the conversion of the imported tags produced no list
-    STORE_NO_MAIN_TYPE = 1002,     // initParsedAddrs: no main type
-    STORE_PATH_NOT_FOUND = 1003,   // initParsedAddrs: a path not found or beyond the map
-    STORE_FEWER_RECORDS = 1004,    // initParsedAddrs: the map has no records or fewer than paths
-    STORE_MORE_RECORDS = 1005,     // initParsedAddrs: more records than paths
-    STORE_ADDR_NO_DATA = 1100,     // setTagAddress: no main type; initAddrs: null/empty data; no handler
+    STORE_NULL_STREAM = 101,         // null writer or reader
+    STORE_NOT_CONTAINER = 103,       // the block is not a section container
+    STORE_BAD_VERSION = 104,         // section 1 missing, short or below 20000; set form: bad section 6/7
+    STORE_NO_TYPE_LIST = 106,        // section 3 missing
+    STORE_BAD_TYPE_LIST = 107,       // the type list does not read
+    STORE_BAD_ADDR_OR_TEXT = 108,    // address map or node texts do not read; the rest is loaded
+    STORE_NO_PARSER = 1000,          // null parser, parser without a data type list, or null list
+    STORE_NO_CONVERSION = 1001,      // the conversion of the imported tags produced no list
+    STORE_NO_MAIN_TYPE = 1002,       // initParsedAddrs: no main type
+    STORE_PATH_NOT_FOUND = 1003,     // initParsedAddrs: a path not found or beyond the map
+    STORE_FEWER_RECORDS = 1004,      // initParsedAddrs: the map has no records or fewer than paths
+    STORE_MORE_RECORDS = 1005,       // initParsedAddrs: more records than paths
+    STORE_ADDR_NO_DATA = 1100,       // setTagAddress: no main type; initAddrs: null/empty data; no handler
     STORE_ADDR_NO_MAIN_TYPE = 1101,  // initAddrs: no main type
-    STORE_ADDR_LENGTH = 1102,      // initAddrs: length differs from record size x leaf count
-    STORE_ADDR_NOT_FOUND = 1103,   // setTagAddress: path not found or beyond the map
+    STORE_ADDR_LENGTH = 1102,        // initAddrs: length differs from record size x leaf count
+    STORE_ADDR_NOT_FOUND = 1103,     // setTagAddress: path not found or beyond the map
     STORE_NO_LIST_ENCODING = 1200,   // toEncoding: no type list
     STORE_BAD_ENCODING = 1201,       // unsupported encoding or pair of encodings
     STORE_CONVERSION_FAILED = 1202,  // the names of the type list do not convert

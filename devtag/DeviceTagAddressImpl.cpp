@@ -33,23 +33,20 @@ thread_local ConversionRun* t_conversion = nullptr;
 bool plainAscii(const std::string& text)
 {
     for (unsigned char c : text)
-        if (c == 0 || c >= 0x80)
-            return false;
+        if (c == 0 || c >= 0x80) return false;
     return true;
 }
 
 int convertOneText(const std::string& in, std::string& out)
 {
     ConversionRun& run = *t_conversion;
-    if (plainAscii(in))
-        return static_cast<int>(out.size());  // nothing to convert
+    if (plainAscii(in)) return static_cast<int>(out.size());  // nothing to convert
     std::string converted;
     if (!run.convert(in, converted)) {
         run.failed = true;  // the text keeps its old bytes; the caller gives up
         return static_cast<int>(out.size());
     }
-    if (run.apply)
-        out.swap(converted);
+    if (run.apply) out.swap(converted);
     return static_cast<int>(out.size());
 }
 
@@ -83,8 +80,7 @@ bool readSection(DevDeserialize& sections, uint32_t id, utils::MemoryBuffer& out
 bool readU32(DevDeserialize& sections, uint32_t id, uint32_t& value)
 {
     utils::MemoryBuffer bytes;
-    if (!readSection(sections, id, bytes) || bytes.size() < 4)
-        return false;
+    if (!readSection(sections, id, bytes) || bytes.size() < 4) return false;
     std::memcpy(&value, bytes.data(), 4);
     return true;
 }
@@ -94,8 +90,7 @@ bool readU32(DevDeserialize& sections, uint32_t id, uint32_t& value)
 bool readLength(DevDeserialize& sections, uint32_t id, uint64_t& value)
 {
     utils::MemoryBuffer bytes;
-    if (!readSection(sections, id, bytes) || bytes.size() < 4)
-        return false;
+    if (!readSection(sections, id, bytes) || bytes.size() < 4) return false;
     if (bytes.size() >= 8) {
         std::memcpy(&value, bytes.data(), 8);
     } else {
@@ -111,8 +106,7 @@ void writeSection(DevSerialize& container, uint32_t id, utils::MemoryBuffer& pay
     container.writeSection(id, payload);
 }
 
-template <class T>
-void writeValue(DevSerialize& container, uint32_t id, const T& value)
+template <class T> void writeValue(DevSerialize& container, uint32_t id, const T& value)
 {
     utils::MemoryBuffer payload;
     utils::Serialize(&payload, value);
@@ -130,15 +124,13 @@ struct DeviceTagAddressImpl::Loaded {
 
 // ---- life -------------------------------------------------------------------
 
-DeviceTagAddressImpl::DeviceTagAddressImpl() : DeviceTagAddressImpl(makeStoreViews()) {}
+DeviceTagAddressImpl::DeviceTagAddressImpl() : DeviceTagAddressImpl(makeStoreViews())
+{}
 
 DeviceTagAddressImpl::DeviceTagAddressImpl(std::unique_ptr<StoreViews> views)
-    : m_intfTag(new IntfTagImpl()),
-      m_intfAddress(new IntfAddressImpl()),
-      m_typeList(std::make_shared<InteriorDataTypeList>()),
-      m_addrMap(new TagAddrMap()),
-      m_nodeTexts(new TreeNodeMessage()),
-      m_views(std::move(views))
+    : m_intfTag(new IntfTagImpl()), m_intfAddress(new IntfAddressImpl()),
+      m_typeList(std::make_shared<InteriorDataTypeList>()), m_addrMap(new TagAddrMap()),
+      m_nodeTexts(new TreeNodeMessage()), m_views(std::move(views))
 {
     m_intfAddress->setMap(m_addrMap.get());
 }
@@ -186,8 +178,7 @@ int DeviceTagAddressImpl::setModuleDataSave(bool keep)
 
 void DeviceTagAddressImpl::clearTypeList()
 {
-    if (m_views)
-        m_views->clear();
+    if (m_views) m_views->clear();
     m_intfTag->setTree(nullptr);
     // A new empty list rather than the old one emptied: whoever still holds
     // the old list keeps it whole.
@@ -199,8 +190,7 @@ void DeviceTagAddressImpl::clearTypeList()
 void DeviceTagAddressImpl::makeTree()
 {
     m_intfTag->setTree(m_typeList.get());
-    if (m_views)
-        m_views->rebuild(*this);
+    if (m_views) m_views->rebuild(*this);
 }
 
 void DeviceTagAddressImpl::_Install(std::shared_ptr<InteriorDataTypeList> list, std::shared_ptr<TagAddrMap> map,
@@ -208,8 +198,7 @@ void DeviceTagAddressImpl::_Install(std::shared_ptr<InteriorDataTypeList> list, 
 {
     // The old list is released rather than cleared in place: whoever else
     // holds it (the caller that handed it in) keeps an intact list.
-    if (m_views)
-        m_views->clear();
+    if (m_views) m_views->clear();
     m_intfTag->setTree(nullptr);
     m_typeList = std::move(list);
     m_addrMap = std::move(map);
@@ -230,10 +219,8 @@ int DeviceTagAddressImpl::toEncoding(DEVICE::Encoding_t encoding)
 {
     // Without a list (or with one that has no main type) there is nothing to
     // convert.
-    if (!m_typeList || m_typeList->getMainDataType() == nullptr)
-        return STORE_NO_LIST_ENCODING;
-    if (encoding == m_encoding)
-        return STORE_OK;
+    if (!m_typeList || m_typeList->getMainDataType() == nullptr) return STORE_NO_LIST_ENCODING;
+    if (encoding == m_encoding) return STORE_OK;
     TryConverter convert = nullptr;
     if (m_encoding == DEVICE::ENCODING_GBK && encoding == DEVICE::ENCODING_UTF8)
         convert = &utils::tryGbkToUtf8;
@@ -241,8 +228,7 @@ int DeviceTagAddressImpl::toEncoding(DEVICE::Encoding_t encoding)
         convert = &utils::tryUtf8ToGbk;
     else
         return STORE_BAD_ENCODING;
-    if (!convertList(*m_typeList, convert, true))
-        return STORE_CONVERSION_FAILED;
+    if (!convertList(*m_typeList, convert, true)) return STORE_CONVERSION_FAILED;
     m_encoding = encoding;
     return STORE_OK;
 }
@@ -250,8 +236,7 @@ int DeviceTagAddressImpl::toEncoding(DEVICE::Encoding_t encoding)
 uint32_t DeviceTagAddressImpl::deserializedEncoding(DevDeserialize& sections)
 {
     uint32_t encoding = DEVICE::ENCODING_GBK;
-    if (!readU32(sections, SECTION_ENCODING, encoding))
-        return DEVICE::ENCODING_GBK;
+    if (!readU32(sections, SECTION_ENCODING, encoding)) return DEVICE::ENCODING_GBK;
     return encoding;
 }
 
@@ -289,16 +274,14 @@ void DeviceTagAddressImpl::_Write(utils::imemorywrite* writer, bool setForm) con
 
 int DeviceTagAddressImpl::serializeRun(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return STORE_NULL_STREAM;
+    if (writer == nullptr) return STORE_NULL_STREAM;
     _Write(writer, false);
     return STORE_OK;
 }
 
 int DeviceTagAddressImpl::serializeSet(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return STORE_NULL_STREAM;
+    if (writer == nullptr) return STORE_NULL_STREAM;
     _Write(writer, true);
     return STORE_OK;
 }
@@ -310,19 +293,15 @@ int DeviceTagAddressImpl::_Read(utils::imemoryread* reader, bool setForm, Loaded
     // The reader's whole content, from its first byte; its position stays.
     utils::memoryRef view(reader->data(), reader->data() != nullptr ? reader->size() : 0);
     DevDeserialize sections;
-    if (!sections.fromBuffer(view))
-        return STORE_NOT_CONTAINER;
+    if (!sections.fromBuffer(view)) return STORE_NOT_CONTAINER;
 
     uint32_t version = 0;
-    if (!readU32(sections, SECTION_VERSION, version) || version < VERSION)
-        return STORE_BAD_VERSION;
+    if (!readU32(sections, SECTION_VERSION, version) || version < VERSION) return STORE_BAD_VERSION;
 
     utils::MemoryBuffer bytes;
-    if (!readSection(sections, SECTION_TYPE_LIST, bytes))
-        return STORE_NO_TYPE_LIST;
+    if (!readSection(sections, SECTION_TYPE_LIST, bytes)) return STORE_NO_TYPE_LIST;
     out.list = std::make_shared<InteriorDataTypeList>();
-    if (out.list->deserialize(&bytes) != 0)
-        return STORE_BAD_TYPE_LIST;
+    if (out.list->deserialize(&bytes) != 0) return STORE_BAD_TYPE_LIST;
 
     int result = STORE_OK;
     out.map = _EmptyMap();
@@ -333,8 +312,7 @@ int DeviceTagAddressImpl::_Read(utils::imemoryread* reader, bool setForm, Loaded
     // other stored encoding is refused.
     const uint32_t encoding = deserializedEncoding(sections);
     if (encoding == DEVICE::ENCODING_GBK) {
-        if (!convertList(*out.list, &utils::tryGbkToUtf8, false))
-            return STORE_CONVERSION_FAILED;
+        if (!convertList(*out.list, &utils::tryGbkToUtf8, false)) return STORE_CONVERSION_FAILED;
     } else if (encoding != DEVICE::ENCODING_UTF8) {
         return STORE_BAD_ENCODING;
     }
@@ -342,10 +320,8 @@ int DeviceTagAddressImpl::_Read(utils::imemoryread* reader, bool setForm, Loaded
     out.texts = std::make_shared<TreeNodeMessage>();
     if (setForm) {
         const int texts = _ReadNodeTexts(sections, out);
-        if (texts == STORE_BAD_VERSION)
-            return texts;
-        if (texts != STORE_OK)
-            result = texts;
+        if (texts == STORE_BAD_VERSION) return texts;
+        if (texts != STORE_OK) result = texts;
     }
     return result;
 }
@@ -354,15 +330,13 @@ int DeviceTagAddressImpl::_ReadNodeTexts(DevDeserialize& sections, Loaded& out) 
 {
     uint64_t plainLength = 0, packedLength = 0;
     utils::MemoryBuffer probe;
-    if (!readSection(sections, SECTION_NODE_TEXT_LENGTH, probe))
-        return STORE_OK;  // no node texts
+    if (!readSection(sections, SECTION_NODE_TEXT_LENGTH, probe)) return STORE_OK;  // no node texts
     if (!readLength(sections, SECTION_NODE_TEXT_LENGTH, plainLength) ||
         !readLength(sections, SECTION_NODE_TEXT_PACKED_LENGTH, packedLength))
         return STORE_BAD_VERSION;
 
     utils::MemoryBuffer packed;
-    if (!readSection(sections, SECTION_NODE_TEXT, packed))
-        return STORE_OK;
+    if (!readSection(sections, SECTION_NODE_TEXT, packed)) return STORE_OK;
     // Only a whole, consistent block counts: the stored lengths must match
     // what is there, and decompression must succeed and give all of it.
     utils::MemoryBuffer plain;
@@ -378,24 +352,20 @@ int DeviceTagAddressImpl::_ReadNodeTexts(DevDeserialize& sections, Loaded& out) 
 
 int DeviceTagAddressImpl::deserializeRun(utils::imemoryread* reader)
 {
-    if (reader == nullptr)
-        return STORE_NULL_STREAM;
+    if (reader == nullptr) return STORE_NULL_STREAM;
     Loaded loaded;
     const int result = _Read(reader, false, loaded);
-    if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT)
-        return result;
+    if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT) return result;
     _Install(std::move(loaded.list), std::move(loaded.map), std::move(loaded.texts), DEVICE::ENCODING_UTF8);
     return result;
 }
 
 int DeviceTagAddressImpl::deserializeSet(utils::imemoryread* reader)
 {
-    if (reader == nullptr)
-        return STORE_NULL_STREAM;
+    if (reader == nullptr) return STORE_NULL_STREAM;
     Loaded loaded;
     const int result = _Read(reader, true, loaded);
-    if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT)
-        return result;
+    if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT) return result;
     _Install(std::move(loaded.list), std::move(loaded.map), std::move(loaded.texts), DEVICE::ENCODING_UTF8);
     return result;
 }
@@ -404,16 +374,13 @@ int DeviceTagAddressImpl::deserializeSet(utils::imemoryread* reader)
 
 int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<Fileparser> parser, uint32_t flags)
 {
-    if (!parser || !parser->getDataTypeList())
-        return STORE_NO_PARSER;
+    if (!parser || !parser->getDataTypeList()) return STORE_NO_PARSER;
     std::shared_ptr<Tag::DataTypeList> definitions = parser->getDataTypeList();
     std::vector<Tag::TagVariable>& variables = parser->getTagVariables();
     std::shared_ptr<InteriorDataTypeList> list = TreeVisitor::makeDataTypes(definitions, variables, (flags & 1u) != 0);
-    if (!list)
-        return STORE_NO_CONVERSION;
+    if (!list) return STORE_NO_CONVERSION;
     auto texts = std::make_shared<TreeNodeMessage>();
-    for (const auto& item : parser->getCommentMessageVec())
-        texts->SetMessageItem(item.first, item.second);
+    for (const auto& item : parser->getCommentMessageVec()) texts->SetMessageItem(item.first, item.second);
     // The list is taken to be in the encoding the store records.
     _Install(std::move(list), _EmptyMap(), std::move(texts), m_encoding);
     return STORE_OK;
@@ -421,13 +388,11 @@ int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<Fileparser> parser, uin
 
 int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<InteriorDataTypeList> list)
 {
-    if (!list)
-        return STORE_NO_PARSER;
+    if (!list) return STORE_NO_PARSER;
     list->initTypesLeafCount();
     // The list is taken to be GBK and converted to UTF-8; the caller's list is
     // converted only when all of it converts.
-    if (!convertList(*list, &utils::tryGbkToUtf8, true))
-        return STORE_CONVERSION_FAILED;
+    if (!convertList(*list, &utils::tryGbkToUtf8, true)) return STORE_CONVERSION_FAILED;
     _Install(std::move(list), _EmptyMap(), std::make_shared<TreeNodeMessage>(), DEVICE::ENCODING_UTF8);
     return STORE_OK;
 }
@@ -436,10 +401,8 @@ int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<InteriorDataTypeList> l
 
 int DeviceTagAddressImpl::initParsedAddrs(const std::vector<ParsedTagAddr>& records)
 {
-    if (m_typeList->getMainDataType() == nullptr)
-        return STORE_NO_MAIN_TYPE;
-    if (!m_addrMap->resize(m_typeList->getLeafCount()))
-        return STORE_FEWER_RECORDS;
+    if (m_typeList->getMainDataType() == nullptr) return STORE_NO_MAIN_TYPE;
+    if (!m_addrMap->resize(m_typeList->getLeafCount())) return STORE_FEWER_RECORDS;
     const uint32_t count = m_addrMap->count();
     const uint64_t n = records.size();
     int result;
@@ -467,14 +430,11 @@ int DeviceTagAddressImpl::initParsedAddrs(const std::vector<ParsedTagAddr>& reco
 
 int DeviceTagAddressImpl::setTagAddress(const std::string& path, const TagAddrData& data)
 {
-    if (m_typeList->getMainDataType() == nullptr)
-        return STORE_ADDR_NO_DATA;
+    if (m_typeList->getMainDataType() == nullptr) return STORE_ADDR_NO_DATA;
     const uint32_t leaves = m_typeList->getLeafCount();
-    if (leaves != m_addrMap->count() && !m_addrMap->resize(leaves))
-        return STORE_ADDR_NOT_FOUND;
+    if (leaves != m_addrMap->count() && !m_addrMap->resize(leaves)) return STORE_ADDR_NOT_FOUND;
     const uint32_t id = m_typeList->getTagID(path);
-    if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id >= m_addrMap->count())
-        return STORE_ADDR_NOT_FOUND;
+    if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id >= m_addrMap->count()) return STORE_ADDR_NOT_FOUND;
     m_addrMap->setAddress(id, data.address);
     m_addrMap->setAddressBit(id, data.addressBit);
     m_addrMap->setRegisterType(id, data.registerType);
@@ -486,10 +446,8 @@ int DeviceTagAddressImpl::setTagAddress(const std::string& path, const TagAddrDa
 
 int DeviceTagAddressImpl::initAddrs(const uint8_t* records, uint32_t length)
 {
-    if (records == nullptr || length == 0)
-        return STORE_ADDR_NO_DATA;
-    if (m_typeList->getMainDataType() == nullptr)
-        return STORE_ADDR_NO_MAIN_TYPE;
+    if (records == nullptr || length == 0) return STORE_ADDR_NO_DATA;
+    if (m_typeList->getMainDataType() == nullptr) return STORE_ADDR_NO_MAIN_TYPE;
     return m_addrMap->setAddrList(records, length, m_typeList->getLeafCount());
 }
 

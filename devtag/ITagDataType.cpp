@@ -9,13 +9,11 @@
 
 BasicType::BasicType(const std::string& name, const std::string& notes, DataType_t type, uint32_t length)
     : m_name(name), m_notes(notes), m_type(type), m_length(length)
-{
-}
+{}
 
 bool BasicType::isBasic(const ITagDataType* node)
 {
-    if (node == nullptr)
-        return false;
+    if (node == nullptr) return false;
     const DataType_t t = node->getDataType();
     return t != DT_ARRAY && t != DT_STRUCT && node->getSubItemCount() == 0;
 }
@@ -41,16 +39,14 @@ void BasicType::_WriteHead(utils::imemorywrite* writer) const
 
 int BasicType::serialize(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return -1;
+    if (writer == nullptr) return -1;
     _WriteHead(writer);
     return 0;
 }
 
 int BasicType::convEncoding(EncodingConverter fn)
 {
-    if (fn == nullptr)
-        return -1;
+    if (fn == nullptr) return -1;
     fn(std::string(m_name), m_name);
     fn(std::string(m_notes), m_notes);
     return 0;
@@ -118,13 +114,11 @@ ITagDataType* BasicType::_TypeAt(uint64_t) const
 
 PointerType::PointerType(const std::string& name, const std::string& notes, DataType_t type, uint32_t length)
     : BasicType(name, notes, type, length)
-{
-}
+{}
 
 int PointerType::serialize(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return -1;
+    if (writer == nullptr) return -1;
     _WriteHead(writer);
     utils::Serialize(writer, m_target ? m_target->getDataTypeName() : std::string());
     return 0;
@@ -132,13 +126,11 @@ int PointerType::serialize(utils::imemorywrite* writer) const
 
 AliasType::AliasType(const std::string& name, const std::string& notes, DataType_t type, uint32_t length)
     : BasicType(name, notes, type, length)
-{
-}
+{}
 
 int AliasType::serialize(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return -1;
+    if (writer == nullptr) return -1;
     _WriteHead(writer);
     utils::Serialize(writer, m_target ? m_target->getDataTypeName() : std::string());
     return 0;

@@ -158,11 +158,9 @@ public:
         uint64_t leafSum = 0;
 
         TagSubItem() = default;
-        TagSubItem(std::string name_, ITagDataType* type_, std::string notes_ = std::string(),
-                   uint32_t offset_ = 0)
+        TagSubItem(std::string name_, ITagDataType* type_, std::string notes_ = std::string(), uint32_t offset_ = 0)
             : name(std::move(name_)), type(type_), notes(std::move(notes_)), offset(offset_)
-        {
-        }
+        {}
         TagSubItem(const TagSubItem& o) : name(o.name), type(o.type), notes(o.notes), offset(o.offset) {}
         TagSubItem& operator=(const TagSubItem& o)
         {

@@ -17,10 +17,8 @@ inline uint64_t add(uint64_t a, uint64_t b)
 
 inline uint64_t mul(uint64_t a, uint64_t b)
 {
-    if (a == 0 || b == 0)
-        return 0;
-    if (a > kCap / b)
-        return kCap;
+    if (a == 0 || b == 0) return 0;
+    if (a > kCap / b) return kCap;
     const uint64_t p = a * b;
     return p > kCap ? kCap : p;
 }

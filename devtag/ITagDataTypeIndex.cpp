@@ -4,21 +4,20 @@
 
 namespace TagIndexText {
 
-static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+static bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 size_t groupEnd(std::string_view text)
 {
-    if (text.empty() || text[0] != '[')
-        return 0;
+    if (text.empty() || text[0] != '[') return 0;
     char separator = 0;
     for (size_t i = 1; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == ']')
-            return i + 1;
-        if (c == '[')
-            return 0;  // groups do not nest; stopping here keeps scans linear
-        if (isDigit(c) || c == '-')
-            continue;
+        if (c == ']') return i + 1;
+        if (c == '[') return 0;  // groups do not nest; stopping here keeps scans linear
+        if (isDigit(c) || c == '-') continue;
         if (separator == 0)
             separator = c;
         else if (c != separator)
@@ -43,12 +42,9 @@ static bool readInt32(std::string_view text, size_t& pos, int32_t& value)
             return false;  // does not fit; stop before the product can overflow
         ++pos;
     }
-    if (pos == start)
-        return false;
-    if (negative)
-        v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
+    if (pos == start) return false;
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
     value = static_cast<int32_t>(v);
     return true;
 }
@@ -56,8 +52,7 @@ static bool readInt32(std::string_view text, size_t& pos, int32_t& value)
 // "[" v ("," v)* "]" at text[pos...], values appended; "[]" only when allowEmpty.
 static bool readGroup(std::string_view text, size_t& pos, std::vector<int32_t>& out, bool allowEmpty)
 {
-    if (pos >= text.size() || text[pos] != '[')
-        return false;
+    if (pos >= text.size() || text[pos] != '[') return false;
     ++pos;
     if (pos < text.size() && text[pos] == ']') {
         ++pos;
@@ -65,17 +60,14 @@ static bool readGroup(std::string_view text, size_t& pos, std::vector<int32_t>& 
     }
     for (;;) {
         int32_t v = 0;
-        if (!readInt32(text, pos, v))
-            return false;
+        if (!readInt32(text, pos, v)) return false;
         out.push_back(v);
-        if (pos >= text.size())
-            return false;
+        if (pos >= text.size()) return false;
         if (text[pos] == ']') {
             ++pos;
             return true;
         }
-        if (text[pos] != ',')
-            return false;
+        if (text[pos] != ',') return false;
         ++pos;
     }
 }
@@ -91,8 +83,7 @@ bool parseIndexList(std::string_view text, std::vector<int32_t>& out)
 {
     out.clear();
     size_t pos = text.find('[');
-    if (pos == std::string_view::npos)
-        return false;
+    if (pos == std::string_view::npos) return false;
     while (pos < text.size()) {
         if (!readGroup(text, pos, out, false)) {
             out.clear();

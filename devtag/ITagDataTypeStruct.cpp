@@ -8,13 +8,11 @@
 
 StructType::StructType(const std::string& name, const std::string& notes, DataType_t type, uint32_t length)
     : BasicType(name, notes, type, length)
-{
-}
+{}
 
 bool StructType::addSubItem(const TagSubItem& member)
 {
-    if (m_index.count(member.name) != 0)
-        return false;
+    if (m_index.count(member.name) != 0) return false;
     m_index.emplace(member.name, static_cast<uint32_t>(m_members.size()));
     m_longestName = std::max(m_longestName, member.name.size());
     m_members.push_back(member);
@@ -67,8 +65,7 @@ uint32_t StructType::getMemberOffset(uint32_t i) const
 
 int StructType::serialize(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return -1;
+    if (writer == nullptr) return -1;
     _WriteHead(writer);
     utils::Serialize(writer, static_cast<uint32_t>(m_members.size()));
     for (const TagSubItem& m : m_members) {
@@ -91,8 +88,7 @@ void StructType::_Reindex()
     m_index.clear();
     m_longestName = 0;
     for (size_t i = 0; i < m_members.size(); ++i) {
-        if (!m_index.emplace(m_members[i].name, static_cast<uint32_t>(members.size())).second)
-            continue;
+        if (!m_index.emplace(m_members[i].name, static_cast<uint32_t>(members.size())).second) continue;
         m_longestName = std::max(m_longestName, m_members[i].name.size());
         members.push_back(m_members[i]);
         nodes.push_back(m_memberNodes[i]);
@@ -104,8 +100,7 @@ void StructType::_Reindex()
 
 int StructType::convEncoding(EncodingConverter fn)
 {
-    if (fn == nullptr)
-        return -1;
+    if (fn == nullptr) return -1;
     for (TagSubItem& m : m_members) {
         fn(std::string(m.name), m.name);
         fn(std::string(m.notes), m.notes);
@@ -118,8 +113,7 @@ int StructType::convEncoding(EncodingConverter fn)
 
 uint64_t StructType::_InitLeaves()
 {
-    if (m_leavesReady)
-        return m_members.empty() ? 0 : m_members.back().leafSum;
+    if (m_leavesReady) return m_members.empty() ? 0 : m_members.back().leafSum;
     uint64_t sum = 0;
     for (size_t i = 0; i < m_members.size(); ++i) {
         BasicType* node = m_memberNodes[i];
@@ -133,8 +127,7 @@ uint64_t StructType::_InitLeaves()
 void StructType::_ResetLeaves()
 {
     m_leavesReady = false;
-    for (TagSubItem& m : m_members)
-        m.leafSum = 0;
+    for (TagSubItem& m : m_members) m.leafSum = 0;
 }
 
 uint64_t StructType::_Leaves() const
@@ -148,12 +141,10 @@ bool StructType::_MemberOfLeaf(uint64_t leaf, uint32_t& member) const
     // similar numbers of leaves, so the search starts where an even spread
     // would put the leaf and widens from there (a binary search at worst).
     const size_t n = m_members.size();
-    if (n == 0 || leaf >= m_members.back().leafSum)
-        return false;
+    if (n == 0 || leaf >= m_members.back().leafSum) return false;
     const uint64_t total = m_members.back().leafSum;
     size_t guess = static_cast<size_t>(leaf * n / total);  // leaf < total <= 2^40, n < 2^32
-    if (guess >= n)
-        guess = n - 1;
+    if (guess >= n) guess = n - 1;
     auto above = [&](size_t i) { return m_members[i].leafSum > leaf; };
     size_t lo, hi;  // the answer lies in (lo, hi]; lo == n stands for "before 0"
     if (above(guess)) {
@@ -218,8 +209,7 @@ bool StructType::_SplitPath(std::string_view path, uint32_t& member, std::string
     const size_t scanEnd = std::min(path.size(), m_longestName + 1);
     for (size_t q = 0; q < scanEnd; ++q) {
         const char c = path[q];
-        if (c != '.' && !(c == '[' && TagIndexText::groupEnd(path.substr(q)) != 0))
-            continue;
+        if (c != '.' && !(c == '[' && TagIndexText::groupEnd(path.substr(q)) != 0)) continue;
         const int32_t i = _FindMember(path.substr(0, q));
         if (i >= 0) {
             member = static_cast<uint32_t>(i);
@@ -228,8 +218,7 @@ bool StructType::_SplitPath(std::string_view path, uint32_t& member, std::string
         }
     }
     const int32_t i = path.size() > m_longestName ? -1 : _FindMember(path);
-    if (i < 0)
-        return false;
+    if (i < 0) return false;
     member = static_cast<uint32_t>(i);
     rest = std::string_view();
     return true;
@@ -239,8 +228,7 @@ uint32_t StructType::_MemberLeafID(uint32_t i, std::string_view rest) const
 {
     const TagSubItem& m = m_members[i];
     const BasicType* node = m_memberNodes[i];
-    if (m.type == nullptr || node == nullptr)
-        return LEAF_ID_NOT_FOUND;
+    if (m.type == nullptr || node == nullptr) return LEAF_ID_NOT_FOUND;
     if (!rest.empty()) {
         if (rest[0] == '.' && m.type->getDataType() == DT_STRUCT)
             rest.remove_prefix(1);
@@ -250,13 +238,11 @@ uint32_t StructType::_MemberLeafID(uint32_t i, std::string_view rest) const
     const uint64_t first = _FirstLeaf(i);
     if (rest.empty()) {
         // A member without leaves names no leaf (not the next member's first).
-        if (m.leafSum == first || first >= kMaxLeafCount)
-            return LEAF_ID_NOT_FOUND;
+        if (m.leafSum == first || first >= kMaxLeafCount) return LEAF_ID_NOT_FOUND;
         return static_cast<uint32_t>(first);
     }
     const uint32_t sub = node->_LeafID(rest);
-    if (sub == LEAF_ID_NOT_FOUND)
-        return LEAF_ID_NOT_FOUND;
+    if (sub == LEAF_ID_NOT_FOUND) return LEAF_ID_NOT_FOUND;
     const uint64_t id = first + sub;
     return id >= kMaxLeafCount ? LEAF_ID_NOT_FOUND : static_cast<uint32_t>(id);
 }
@@ -265,16 +251,14 @@ ITagDataType* StructType::_MemberTypeOf(uint32_t i, std::string_view rest) const
 {
     const TagSubItem& m = m_members[i];
     const BasicType* node = m_memberNodes[i];
-    if (m.type == nullptr || node == nullptr)
-        return nullptr;
+    if (m.type == nullptr || node == nullptr) return nullptr;
     if (!rest.empty()) {
         if (rest[0] == '.' && m.type->getDataType() == DT_STRUCT)
             rest.remove_prefix(1);
         else if (rest[0] != '.' && rest[0] != '[')
             return nullptr;
     }
-    if (rest.empty())
-        return m.leafSum == _FirstLeaf(i) ? nullptr : m.type;
+    if (rest.empty()) return m.leafSum == _FirstLeaf(i) ? nullptr : m.type;
     return node->_TypeOf(rest);
 }
 
@@ -282,8 +266,7 @@ uint32_t StructType::_LeafID(std::string_view path) const
 {
     uint32_t i = 0;
     std::string_view rest;
-    if (!_SplitPath(path, i, rest))
-        return LEAF_ID_NOT_FOUND;
+    if (!_SplitPath(path, i, rest)) return LEAF_ID_NOT_FOUND;
     return _MemberLeafID(i, rest);
 }
 
@@ -291,38 +274,30 @@ ITagDataType* StructType::_TypeOf(std::string_view path) const
 {
     uint32_t i = 0;
     std::string_view rest;
-    if (!_SplitPath(path, i, rest))
-        return nullptr;
+    if (!_SplitPath(path, i, rest)) return nullptr;
     return _MemberTypeOf(i, rest);
 }
 
 int StructType::_Path(uint64_t leaf, std::string& out) const
 {
     uint32_t i = 0;
-    if (!_MemberOfLeaf(leaf, i))
-        return -1;
+    if (!_MemberOfLeaf(leaf, i)) return -1;
     const TagSubItem& m = m_members[i];
     const BasicType* node = m_memberNodes[i];
-    if (m.type == nullptr)
-        return -1;
+    if (m.type == nullptr) return -1;
     out += m.name;
-    if (m.type->getDataType() == DT_STRUCT)
-        out += '.';
-    if (isBasic(m.type))
-        return 0;
+    if (m.type->getDataType() == DT_STRUCT) out += '.';
+    if (isBasic(m.type)) return 0;
     return node ? node->_Path(leaf - _FirstLeaf(i), out) : -1;
 }
 
 ITagDataType* StructType::_TypeAt(uint64_t leaf) const
 {
     uint32_t i = 0;
-    if (!_MemberOfLeaf(leaf, i))
-        return nullptr;
+    if (!_MemberOfLeaf(leaf, i)) return nullptr;
     const TagSubItem& m = m_members[i];
     const BasicType* node = m_memberNodes[i];
-    if (m.type == nullptr)
-        return nullptr;
-    if (isBasic(m.type))
-        return m.type;
+    if (m.type == nullptr) return nullptr;
+    if (isBasic(m.type)) return m.type;
     return node ? node->_TypeAt(leaf - _FirstLeaf(i)) : nullptr;
 }

@@ -6,16 +6,13 @@ namespace DEVICE {
 
 bool parseUnsignedStrict(const std::string& text, uint32_t& out)
 {
-    if (text.empty() || text.size() > 10)
-        return false;
+    if (text.empty() || text.size() > 10) return false;
     uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<uint64_t>(c - '0');
     }
-    if (value > 0xFFFFFFFFull)
-        return false;
+    if (value > 0xFFFFFFFFull) return false;
     out = static_cast<uint32_t>(value);
     return true;
 }

@@ -27,10 +27,14 @@ namespace ADT {
 // or double, and a text. A value built or assigned from one kind sets only
 // that member; the value remembers which reading of the number was set, so
 // that no reading ever depends on storage that was not set.
-template <class Text>
-class BasicValue {
+template <class Text> class BasicValue {
 public:
-    enum NumberKind : uint8_t { NUMBER_NONE = 0, NUMBER_INT, NUMBER_UNSIGNED, NUMBER_DOUBLE };
+    enum NumberKind : uint8_t {
+        NUMBER_NONE = 0,
+        NUMBER_INT,
+        NUMBER_UNSIGNED,
+        NUMBER_DOUBLE
+    };
 
     BasicValue() { m_number.u = 0; }
     BasicValue(int v) { assignInt(v); }
@@ -38,10 +42,26 @@ public:
     BasicValue(double v) { assignDouble(v); }
     BasicValue(const Text& text) : m_text(text) { m_number.u = 0; }
 
-    BasicValue& operator=(int v) { assignInt(v); return *this; }
-    BasicValue& operator=(unsigned int v) { assignUnsigned(v); return *this; }
-    BasicValue& operator=(double v) { assignDouble(v); return *this; }
-    BasicValue& operator=(const Text& text) { m_text = text; return *this; }
+    BasicValue& operator=(int v)
+    {
+        assignInt(v);
+        return *this;
+    }
+    BasicValue& operator=(unsigned int v)
+    {
+        assignUnsigned(v);
+        return *this;
+    }
+    BasicValue& operator=(double v)
+    {
+        assignDouble(v);
+        return *this;
+    }
+    BasicValue& operator=(const Text& text)
+    {
+        m_text = text;
+        return *this;
+    }
 
     NumberKind numberKind() const { return m_kind; }
     bool hasNumber() const { return m_kind != NUMBER_NONE; }
@@ -52,38 +72,63 @@ public:
     bool getUnsigned(uint32_t& out) const
     {
         switch (m_kind) {
-        case NUMBER_INT: out = static_cast<uint32_t>(m_number.i); return true;
-        case NUMBER_UNSIGNED: out = m_number.u; return true;
-        case NUMBER_DOUBLE: return doubleToUnsigned(m_number.d, out);
-        default: return false;
+            case NUMBER_INT:
+                out = static_cast<uint32_t>(m_number.i);
+                return true;
+            case NUMBER_UNSIGNED:
+                out = m_number.u;
+                return true;
+            case NUMBER_DOUBLE:
+                return doubleToUnsigned(m_number.d, out);
+            default:
+                return false;
         }
     }
     // 0 when no number is set.
-    uint32_t asUnsigned() const { uint32_t u = 0; return getUnsigned(u) ? u : 0; }
+    uint32_t asUnsigned() const
+    {
+        uint32_t u = 0;
+        return getUnsigned(u) ? u : 0;
+    }
     int32_t asInt() const { return static_cast<int32_t>(asUnsigned()); }
     double asDouble() const
     {
         switch (m_kind) {
-        case NUMBER_INT: return m_number.i;
-        case NUMBER_UNSIGNED: return m_number.u;
-        case NUMBER_DOUBLE: return m_number.d;
-        default: return 0.0;
+            case NUMBER_INT:
+                return m_number.i;
+            case NUMBER_UNSIGNED:
+                return m_number.u;
+            case NUMBER_DOUBLE:
+                return m_number.d;
+            default:
+                return 0.0;
         }
     }
     const Text& text() const { return m_text; }
 
     static bool doubleToUnsigned(double d, uint32_t& out)
     {
-        if (!std::isfinite(d) || d != std::floor(d) || d < 0.0 || d > 4294967295.0)
-            return false;
+        if (!std::isfinite(d) || d != std::floor(d) || d < 0.0 || d > 4294967295.0) return false;
         out = static_cast<uint32_t>(d);
         return true;
     }
 
 private:
-    void assignInt(int v) { m_number.i = v; m_kind = NUMBER_INT; }
-    void assignUnsigned(unsigned int v) { m_number.u = v; m_kind = NUMBER_UNSIGNED; }
-    void assignDouble(double v) { m_number.d = v; m_kind = NUMBER_DOUBLE; }
+    void assignInt(int v)
+    {
+        m_number.i = v;
+        m_kind = NUMBER_INT;
+    }
+    void assignUnsigned(unsigned int v)
+    {
+        m_number.u = v;
+        m_kind = NUMBER_UNSIGNED;
+    }
+    void assignDouble(double v)
+    {
+        m_number.d = v;
+        m_kind = NUMBER_DOUBLE;
+    }
 
     union {
         int32_t i;
@@ -102,12 +147,17 @@ namespace DEVICE {
 
 // ------------------------------------------------------ configuration kinds
 
-template <class Text>
-class BasicIPropertyConfig {
+template <class Text> class BasicIPropertyConfig {
 public:
     // Stored and returned; no operation interprets it. 1 after construction.
-    enum PropertyState : uint32_t { PROPERTY_STATE_NORMAL = 1 };
-    enum : uint32_t { PROPERTY_TYPE_UNSIGNED = 1, PROPERTY_TYPE_STRING = 3, PROPERTY_TYPE_ENUM = 4 };
+    enum PropertyState : uint32_t {
+        PROPERTY_STATE_NORMAL = 1
+    };
+    enum : uint32_t {
+        PROPERTY_TYPE_UNSIGNED = 1,
+        PROPERTY_TYPE_STRING = 3,
+        PROPERTY_TYPE_ENUM = 4
+    };
 
     virtual const Text& getPropertyName() const = 0;
     virtual uint32_t getPropertyType() const = 0;
@@ -124,10 +174,8 @@ protected:
 };
 
 // T is unsigned int (the number reading) or Text (the text).
-template <class Text, class T>
-class BasicPropertyConfig : public BasicIPropertyConfig<Text> {
-    static_assert(std::is_same<T, unsigned int>::value || std::is_same<T, Text>::value,
-                  "unsigned or text properties");
+template <class Text, class T> class BasicPropertyConfig : public BasicIPropertyConfig<Text> {
+    static_assert(std::is_same<T, unsigned int>::value || std::is_same<T, Text>::value, "unsigned or text properties");
 
 public:
     using Value = ADT::BasicValue<Text>;
@@ -136,16 +184,14 @@ public:
     const Text& getPropertyName() const override { return m_name; }
     uint32_t getPropertyType() const override
     {
-        return std::is_same<T, unsigned int>::value ? this->PROPERTY_TYPE_UNSIGNED
-                                                    : this->PROPERTY_TYPE_STRING;
+        return std::is_same<T, unsigned int>::value ? this->PROPERTY_TYPE_UNSIGNED : this->PROPERTY_TYPE_STRING;
     }
     PropertyState getPropertyState() const override { return m_state; }
     void setPropertyState(PropertyState state) override { m_state = state; }
     bool setValue(const Value& value) override
     {
         T member;
-        if (!ownMember(value, member) || !_CheckValue(member))
-            return false;
+        if (!ownMember(value, member) || !_CheckValue(member)) return false;
         m_value = member;
         return true;
     }
@@ -156,10 +202,7 @@ public:
     virtual bool _CheckValue(const T& value) const = 0;
 
 protected:
-    BasicPropertyConfig(const Text& name, const Value& value)
-        : m_name(name), m_default(value), m_value(value)
-    {
-    }
+    BasicPropertyConfig(const Text& name, const Value& value) : m_name(name), m_default(value), m_value(value) {}
     BasicPropertyConfig(const BasicPropertyConfig&) = default;
     ~BasicPropertyConfig() = default;
 
@@ -167,8 +210,7 @@ private:
     static bool ownMember(const Value& value, unsigned int& out)
     {
         uint32_t u = 0;
-        if (!value.getUnsigned(u))
-            return false;
+        if (!value.getUnsigned(u)) return false;
         out = u;
         return true;
     }
@@ -184,27 +226,18 @@ private:
     Value m_value;
 };
 
-template <class Text, class T>
-class BasicGeneralPropertyConfig;
+template <class Text, class T> class BasicGeneralPropertyConfig;
 
 // An unsigned number within [min, max].
 template <class Text>
-class BasicGeneralPropertyConfig<Text, unsigned int> final
-    : public BasicPropertyConfig<Text, unsigned int> {
+class BasicGeneralPropertyConfig<Text, unsigned int> final : public BasicPropertyConfig<Text, unsigned int> {
 public:
-    BasicGeneralPropertyConfig(const Text& name, unsigned int value, unsigned int min,
-                               unsigned int max)
-        : BasicPropertyConfig<Text, unsigned int>(name, ADT::BasicValue<Text>(value)),
-          m_min(min),
-          m_max(max)
-    {
-    }
+    BasicGeneralPropertyConfig(const Text& name, unsigned int value, unsigned int min, unsigned int max)
+        : BasicPropertyConfig<Text, unsigned int>(name, ADT::BasicValue<Text>(value)), m_min(min), m_max(max)
+    {}
     BasicGeneralPropertyConfig(const BasicGeneralPropertyConfig&) = default;
 
-    bool _CheckValue(const unsigned int& value) const override
-    {
-        return m_min <= value && value <= m_max;
-    }
+    bool _CheckValue(const unsigned int& value) const override { return m_min <= value && value <= m_max; }
     unsigned int getMin() const { return m_min; }
     unsigned int getMax() const { return m_max; }
 
@@ -214,13 +247,11 @@ private:
 };
 
 // An index into a list of item texts.
-template <class Text>
-class BasicEnumPropertyConfig final : public BasicPropertyConfig<Text, unsigned int> {
+template <class Text> class BasicEnumPropertyConfig final : public BasicPropertyConfig<Text, unsigned int> {
 public:
     BasicEnumPropertyConfig(const Text& name, unsigned int index)
         : BasicPropertyConfig<Text, unsigned int>(name, ADT::BasicValue<Text>(index))
-    {
-    }
+    {}
     BasicEnumPropertyConfig(const BasicEnumPropertyConfig&) = default;
 
     uint32_t getPropertyType() const override { return this->PROPERTY_TYPE_ENUM; }
@@ -230,8 +261,7 @@ public:
     bool addItem(const Text& item)
     {
         for (const Text& existing : m_items)
-            if (existing == item)
-                return false;
+            if (existing == item) return false;
         m_items.push_back(item);
         return true;
     }
@@ -242,13 +272,11 @@ private:
 };
 
 // Any text.
-template <class Text>
-class BasicStringPropertyConfig final : public BasicPropertyConfig<Text, Text> {
+template <class Text> class BasicStringPropertyConfig final : public BasicPropertyConfig<Text, Text> {
 public:
     BasicStringPropertyConfig(const Text& name, const Text& text)
         : BasicPropertyConfig<Text, Text>(name, ADT::BasicValue<Text>(text))
-    {
-    }
+    {}
     BasicStringPropertyConfig(const BasicStringPropertyConfig&) = default;
 
     bool _CheckValue(const Text&) const override { return true; }
@@ -303,24 +331,18 @@ bool parseUnsignedStrict(const std::string& text, uint32_t& out);
 //                  fromUtf8 answers false when the bytes cannot be converted.
 //   gbToUtf8       GB18030 -> UTF-8 for blocks of encoding 0; false when the
 //                  bytes cannot be converted.
-template <class Text>
-struct PropertyTextTraits;
+template <class Text> struct PropertyTextTraits;
 
-template <>
-struct PropertyTextTraits<std::string> {
+template <> struct PropertyTextTraits<std::string> {
     using Interface = stProperty;
-    template <class W>
-    using Base = stProperty;
+    template <class W> using Base = stProperty;
 
     static const std::string& toNarrow(const std::string& t) { return t; }
     static const std::string& fromNarrow(const std::string& s) { return s; }
     static std::string nameOf(const Interface& p) { return p.GetProName(); }
     static std::string textOf(const stProperty& p) { return p.GetProValueStr(); }
     static void setText(Interface& p, const std::string& t) { p.SetProValueStr(t); }
-    static bool parseUnsigned(const std::string& t, uint32_t& out)
-    {
-        return parseUnsignedStrict(t, out);
-    }
+    static bool parseUnsigned(const std::string& t, uint32_t& out) { return parseUnsignedStrict(t, out); }
     static const std::string& toUtf8(const std::string& t) { return t; }
     static bool fromUtf8(const std::string& bytes, std::string& t)
     {
@@ -331,20 +353,16 @@ struct PropertyTextTraits<std::string> {
 };
 
 // Maps a wrapper's parameter to its configuration kind and data type.
-template <class Text, class T>
-struct WraperKind;
-template <class Text>
-struct WraperKind<Text, unsigned int> {
+template <class Text, class T> struct WraperKind;
+template <class Text> struct WraperKind<Text, unsigned int> {
     using Config = BasicGeneralPropertyConfig<Text, unsigned int>;
     static constexpr uint32_t dataType = stProperty::PRO_DATA_UNSIGNED;
 };
-template <class Text>
-struct WraperKind<Text, BasicEnumPropertyConfig<Text>> {
+template <class Text> struct WraperKind<Text, BasicEnumPropertyConfig<Text>> {
     using Config = BasicEnumPropertyConfig<Text>;
     static constexpr uint32_t dataType = stProperty::PRO_DATA_ENUM;
 };
-template <class Text>
-struct WraperKind<Text, BasicStringPropertyConfig<Text>> {
+template <class Text> struct WraperKind<Text, BasicStringPropertyConfig<Text>> {
     using Config = BasicStringPropertyConfig<Text>;
     static constexpr uint32_t dataType = stProperty::PRO_DATA_STRING;
 };
@@ -363,8 +381,7 @@ struct WraperKind<Text, BasicStringPropertyConfig<Text>> {
 // - string: GetProValueInt is 0 and GetProValueDouble 0.0 (the value carries
 //   no number); SetProValueInt / SetProValueDouble make the text empty.
 template <class Text, class T>
-class BasicPropertyWraper final
-    : public PropertyTextTraits<Text>::template Base<BasicPropertyWraper<Text, T>> {
+class BasicPropertyWraper final : public PropertyTextTraits<Text>::template Base<BasicPropertyWraper<Text, T>> {
 public:
     using Traits = PropertyTextTraits<Text>;
     using Config = typename WraperKind<Text, T>::Config;
@@ -385,8 +402,7 @@ public:
     }
     Text valueText() const
     {
-        if (!m_config)
-            return Text();
+        if (!m_config) return Text();
         if constexpr (kDataType == stProperty::PRO_DATA_STRING) {
             return m_config->getValue().text();
         } else if constexpr (kDataType == stProperty::PRO_DATA_ENUM) {
@@ -399,26 +415,22 @@ public:
     }
     void setValueText(const Text& text)
     {
-        if (!m_config)
-            return;
+        if (!m_config) return;
         if constexpr (kDataType == stProperty::PRO_DATA_STRING) {
             m_config->setValue(Value(text));
         } else if constexpr (kDataType == stProperty::PRO_DATA_ENUM) {
             const std::vector<Text> items = m_config->getItems();
             for (size_t i = 0; i < items.size(); ++i)
-                if (items[i] == text)
-                    m_config->setValue(Value(static_cast<unsigned int>(i)));
+                if (items[i] == text) m_config->setValue(Value(static_cast<unsigned int>(i)));
         } else {
             uint32_t number = 0;
-            if (Traits::parseUnsigned(text, number))
-                m_config->setValue(Value(static_cast<unsigned int>(number)));
+            if (Traits::parseUnsigned(text, number)) m_config->setValue(Value(static_cast<unsigned int>(number)));
         }
     }
     std::vector<Text> itemsText() const
     {
         if constexpr (kDataType == stProperty::PRO_DATA_ENUM) {
-            if (m_config)
-                return m_config->getItems();
+            if (m_config) return m_config->getItems();
         }
         return std::vector<Text>();
     }
@@ -427,50 +439,42 @@ public:
     std::shared_ptr<stProperty> clone() const override
     {
         std::shared_ptr<Config> copy;
-        if (m_config)
-            copy = std::make_shared<Config>(*m_config);
+        if (m_config) copy = std::make_shared<Config>(*m_config);
         return std::make_shared<BasicPropertyWraper>(std::move(copy));
     }
     std::string GetProName() const override { return Traits::toNarrow(nameText()); }
     uint32_t GetProDataType() const override { return kDataType; }
     int GetProValueInt() const override
     {
-        if (!m_config || !kNumber)
-            return 0;
+        if (!m_config || !kNumber) return 0;
         return m_config->getValue().asInt();
     }
     void SetProValueInt(int value) override
     {
-        if (m_config)
-            m_config->setValue(Value(value));
+        if (m_config) m_config->setValue(Value(value));
     }
     std::string GetProValueStr() const override { return Traits::toNarrow(valueText()); }
     void SetProValueStr(std::string value) override { setValueText(Traits::fromNarrow(value)); }
     double GetProValueDouble() const override
     {
-        if (!m_config || !kNumber)
-            return 0.0;
+        if (!m_config || !kNumber) return 0.0;
         return static_cast<double>(m_config->getValue().asUnsigned());
     }
     void SetProValueDouble(double value) override
     {
-        if (m_config)
-            m_config->setValue(Value(value));
+        if (m_config) m_config->setValue(Value(value));
     }
     std::pair<double, double> GetRange() const override
     {
         if constexpr (kDataType == stProperty::PRO_DATA_UNSIGNED) {
-            if (m_config)
-                return {static_cast<double>(m_config->getMin()),
-                        static_cast<double>(m_config->getMax())};
+            if (m_config) return {static_cast<double>(m_config->getMin()), static_cast<double>(m_config->getMax())};
         }
         return {0.0, 0.0};
     }
     std::vector<std::string> GetEumList() const override
     {
         std::vector<std::string> list;
-        for (const Text& item : itemsText())
-            list.push_back(Traits::toNarrow(item));
+        for (const Text& item : itemsText()) list.push_back(Traits::toNarrow(item));
         return list;
     }
     std::string GetProNotes() const override { return std::string(); }
@@ -495,8 +499,7 @@ constexpr uint32_t PROPERTY_UNKNOWN = 0xFFFFFFFF;
 // name, each with the property version given at registration. Two containers
 // that register the same properties in the same order correspond by id: the
 // order of registration is part of the contract between them.
-template <class Text>
-class BasicDevicePropertyConfigWraper {
+template <class Text> class BasicDevicePropertyConfigWraper {
 public:
     using Traits = PropertyTextTraits<Text>;
     using Interface = typename Traits::Interface;
@@ -504,22 +507,17 @@ public:
     BasicDevicePropertyConfigWraper() = default;
 
     // 0 registered, 1 name already registered (nothing changes), 4 null.
-    int insert(uint32_t version, std::shared_ptr<Interface> property)
-    {
-        return _Insert(version, std::move(property));
-    }
+    int insert(uint32_t version, std::shared_ptr<Interface> property) { return _Insert(version, std::move(property)); }
 
     std::vector<std::shared_ptr<const Interface>> getProperties() const
     {
-        return std::vector<std::shared_ptr<const Interface>>(m_properties.begin(),
-                                                             m_properties.end());
+        return std::vector<std::shared_ptr<const Interface>>(m_properties.begin(), m_properties.end());
     }
     std::unordered_map<std::string, std::shared_ptr<const Interface>> getPropertyConstMap() const
     {
         std::unordered_map<std::string, std::shared_ptr<const Interface>> map;
         for (const auto& p : m_properties)
-            if (p)
-                map.emplace(p->GetProName(), p);
+            if (p) map.emplace(p->GetProName(), p);
         return map;
     }
     std::shared_ptr<Interface> getPropertyFromProId(uint32_t id) const
@@ -529,8 +527,7 @@ public:
     std::shared_ptr<Interface> getPropertyFromName(const Text& name) const
     {
         const auto it = m_ids.find(name);
-        if (it == m_ids.end() || it->second >= m_properties.size())
-            return nullptr;
+        if (it == m_ids.end() || it->second >= m_properties.size()) return nullptr;
         return m_properties[it->second];
     }
     uint32_t getProIdFromName(const Text& name) const
@@ -550,8 +547,8 @@ public:
     int setValue(const Text& name, int value)
     {
         const auto p = getPropertyFromName(name);
-        if (!p || (p->GetProDataType() != stProperty::PRO_DATA_UNSIGNED &&
-                   p->GetProDataType() != stProperty::PRO_DATA_ENUM))
+        if (!p ||
+            (p->GetProDataType() != stProperty::PRO_DATA_UNSIGNED && p->GetProDataType() != stProperty::PRO_DATA_ENUM))
             return PROPERTY_NOT_FOUND;
         p->SetProValueInt(value);
         return PROPERTY_OK;
@@ -559,16 +556,14 @@ public:
     int setValue(const Text& name, double value)
     {
         const auto p = getPropertyFromName(name);
-        if (!p || p->GetProDataType() != stProperty::PRO_DATA_DOUBLE)
-            return PROPERTY_NOT_FOUND;
+        if (!p || p->GetProDataType() != stProperty::PRO_DATA_DOUBLE) return PROPERTY_NOT_FOUND;
         p->SetProValueDouble(value);
         return PROPERTY_OK;
     }
     int setValue(const Text& name, const Text& text)
     {
         const auto p = getPropertyFromName(name);
-        if (!p || p->GetProDataType() != stProperty::PRO_DATA_STRING)
-            return PROPERTY_NOT_FOUND;
+        if (!p || p->GetProDataType() != stProperty::PRO_DATA_STRING) return PROPERTY_NOT_FOUND;
         Traits::setText(*p, text);
         return PROPERTY_OK;
     }
@@ -577,25 +572,21 @@ public:
     // for a null source, a missing target or an unknown source type.
     bool setPropertyFromProId(uint32_t id, const std::shared_ptr<const stProperty>& source)
     {
-        if (!source)
-            return false;
+        if (!source) return false;
         return _CopyValue(getPropertyFromProId(id), *source);
     }
     bool setPropertyFromName(const Text& name, const std::shared_ptr<const stProperty>& source)
     {
-        if (!source)
-            return false;
+        if (!source) return false;
         return _CopyValue(getPropertyFromName(name), *source);
     }
 
 private:
     int _Insert(uint32_t version, std::shared_ptr<Interface> property)
     {
-        if (!property)
-            return PROPERTY_NULL;
+        if (!property) return PROPERTY_NULL;
         const Text name = Traits::nameOf(*property);
-        if (_CheckPropetyExist(name))
-            return PROPERTY_EXISTS;
+        if (_CheckPropetyExist(name)) return PROPERTY_EXISTS;
         m_properties.reserve(m_properties.size() + 1);  // nothing half-registered on bad_alloc
         m_ids.emplace(name, static_cast<uint32_t>(m_properties.size()));
         try {
@@ -610,21 +601,20 @@ private:
     bool _CheckPropetyExist(const Text& name) const { return m_ids.count(name) != 0; }
     static bool _CopyValue(const std::shared_ptr<Interface>& target, const stProperty& source)
     {
-        if (!target)
-            return false;
+        if (!target) return false;
         switch (source.GetProDataType()) {
-        case stProperty::PRO_DATA_UNSIGNED:
-        case stProperty::PRO_DATA_ENUM:
-            target->SetProValueInt(source.GetProValueInt());
-            return true;
-        case stProperty::PRO_DATA_DOUBLE:
-            target->SetProValueDouble(source.GetProValueDouble());
-            return true;
-        case stProperty::PRO_DATA_STRING:
-            Traits::setText(*target, Traits::textOf(source));
-            return true;
-        default:
-            return false;
+            case stProperty::PRO_DATA_UNSIGNED:
+            case stProperty::PRO_DATA_ENUM:
+                target->SetProValueInt(source.GetProValueInt());
+                return true;
+            case stProperty::PRO_DATA_DOUBLE:
+                target->SetProValueDouble(source.GetProValueDouble());
+                return true;
+            case stProperty::PRO_DATA_STRING:
+                Traits::setText(*target, Traits::textOf(source));
+                return true;
+            default:
+                return false;
         }
     }
 
@@ -636,16 +626,13 @@ private:
 
 // ------------------------------------------------------ the narrow form
 
-template <class T>
-using PropertyConfig = BasicPropertyConfig<std::string, T>;
-template <class T>
-using GeneralPropertyConfig = BasicGeneralPropertyConfig<std::string, T>;
+template <class T> using PropertyConfig = BasicPropertyConfig<std::string, T>;
+template <class T> using GeneralPropertyConfig = BasicGeneralPropertyConfig<std::string, T>;
 using IPropertyConfig = BasicIPropertyConfig<std::string>;
 using EnumPropertyConfig = BasicEnumPropertyConfig<std::string>;
 using StringPropertyConfig = BasicStringPropertyConfig<std::string>;
 
 }  // namespace DEVICE
 
-template <class T>
-using PropertyWraper = DEVICE::BasicPropertyWraper<std::string, T>;
+template <class T> using PropertyWraper = DEVICE::BasicPropertyWraper<std::string, T>;
 using DevicePropertyConfigWraper = DEVICE::BasicDevicePropertyConfigWraper<std::string>;

@@ -42,13 +42,10 @@ utils::MemoryBuffer DevicePropertySerilizeBase::toBuffer() const
 
 bool DevicePropertySerilizeBase::_CheckPropetyHeader() const
 {
-    if (m_block.size() < HEADER_SIZE)
-        return false;
+    if (m_block.size() < HEADER_SIZE) return false;
     const PROPERTY_HEADER head = _GetPropertyHeader();
-    if (head.guard != BASE_PROPETY_GUARD && head.guard != BASE_PROPETY_GUARD_EX)
-        return false;
-    if (head.totalSize > m_block.size())
-        return false;
+    if (head.guard != BASE_PROPETY_GUARD && head.guard != BASE_PROPETY_GUARD_EX) return false;
+    if (head.totalSize > m_block.size()) return false;
     return head.encoding == ENCODING_GBK || head.encoding == ENCODING_UTF8;
 }
 
@@ -56,8 +53,7 @@ DevicePropertySerilizeBase::PROPERTY_HEADER DevicePropertySerilizeBase::_GetProp
 {
     PROPERTY_HEADER head;
     uint32_t words[8] = {};
-    if (m_block.size() < HEADER_SIZE)
-        return head;
+    if (m_block.size() < HEADER_SIZE) return head;
     std::memcpy(words, m_block.data(), HEADER_SIZE);
     if (words[0] == BASE_PROPETY_GUARD_EX && m_block.size() > HEADER_SIZE_EX)
         std::memcpy(words, m_block.data(), HEADER_SIZE_EX);
@@ -72,73 +68,58 @@ DevicePropertySerilizeBase::PROPERTY_HEADER DevicePropertySerilizeBase::_GetProp
     return head;
 }
 
-std::vector<uint32_t> DevicePropertySerilizeBase::_GetPropertyOffset(uint32_t tableOffset,
-                                                                     uint32_t count) const
+std::vector<uint32_t> DevicePropertySerilizeBase::_GetPropertyOffset(uint32_t tableOffset, uint32_t count) const
 {
     std::vector<uint32_t> offsets;
     const uint64_t end = static_cast<uint64_t>(tableOffset) + 4ull * count;
-    if (end > m_block.size())
-        return offsets;
+    if (end > m_block.size()) return offsets;
     offsets.resize(count);
-    if (count != 0)
-        std::memcpy(offsets.data(), m_block.data() + tableOffset, 4ull * count);
+    if (count != 0) std::memcpy(offsets.data(), m_block.data() + tableOffset, 4ull * count);
     return offsets;
 }
 
-bool DevicePropertySerilizeBase::_GetProperty(uint64_t offset, PROPERTY_VALUE& header,
-                                              std::string& name) const
+bool DevicePropertySerilizeBase::_GetProperty(uint64_t offset, PROPERTY_VALUE& header, std::string& name) const
 {
     const uint64_t size = m_block.size();
-    if (offset > size || RECORD_HEADER_SIZE > size - offset)
-        return false;
+    if (offset > size || RECORD_HEADER_SIZE > size - offset) return false;
     std::memcpy(&header, m_block.data() + offset, RECORD_HEADER_SIZE);
-    if (header.valueOffset < RECORD_HEADER_SIZE)
-        return false;
-    return _GetPropertyValue(offset + RECORD_HEADER_SIZE, header.valueOffset - RECORD_HEADER_SIZE,
-                             name);
+    if (header.valueOffset < RECORD_HEADER_SIZE) return false;
+    return _GetPropertyValue(offset + RECORD_HEADER_SIZE, header.valueOffset - RECORD_HEADER_SIZE, name);
 }
 
-bool DevicePropertySerilizeBase::_GetPropertyValue(uint64_t offset, uint64_t length,
-                                                   std::string& text) const
+bool DevicePropertySerilizeBase::_GetPropertyValue(uint64_t offset, uint64_t length, std::string& text) const
 {
     const uint64_t size = m_block.size();
-    if (offset > size || length > size - offset)
-        return false;
-    text.assign(reinterpret_cast<const char*>(m_block.data() + offset),
-                static_cast<size_t>(length));
+    if (offset > size || length > size - offset) return false;
+    text.assign(reinterpret_cast<const char*>(m_block.data() + offset), static_cast<size_t>(length));
     return true;
 }
 
 bool DevicePropertySerilizeBase::_GetRecord(uint64_t offset, Record& record) const
 {
-    if (!_GetProperty(offset, record.header, record.name))
-        return false;
+    if (!_GetProperty(offset, record.header, record.name)) return false;
     const uint64_t at = offset + record.header.valueOffset;
     std::string value;
     switch (record.header.type) {
-    case VALUE_UNSIGNED:
-    case VALUE_INT:
-    case VALUE_ENUM:
-        if (!_GetPropertyValue(at, sizeof(uint32_t), value))
+        case VALUE_UNSIGNED:
+        case VALUE_INT:
+        case VALUE_ENUM:
+            if (!_GetPropertyValue(at, sizeof(uint32_t), value)) return false;
+            std::memcpy(&record.number, value.data(), sizeof(uint32_t));
+            return true;
+        case VALUE_DOUBLE:
+            if (!_GetPropertyValue(at, sizeof(double), value)) return false;
+            std::memcpy(&record.dbl, value.data(), sizeof(double));
+            return true;
+        case VALUE_STRING:
+            if (record.header.size < record.header.valueOffset) return false;
+            return _GetPropertyValue(at, record.header.size - record.header.valueOffset, record.text);
+        default:
             return false;
-        std::memcpy(&record.number, value.data(), sizeof(uint32_t));
-        return true;
-    case VALUE_DOUBLE:
-        if (!_GetPropertyValue(at, sizeof(double), value))
-            return false;
-        std::memcpy(&record.dbl, value.data(), sizeof(double));
-        return true;
-    case VALUE_STRING:
-        if (record.header.size < record.header.valueOffset)
-            return false;
-        return _GetPropertyValue(at, record.header.size - record.header.valueOffset, record.text);
-    default:
-        return false;
     }
 }
 
-std::vector<uint8_t> DevicePropertySerilizeBase::_SetPropertyValue(PROPERTY_VALUE& header,
-                                                                   const std::string& name,
+std::vector<uint8_t> DevicePropertySerilizeBase::_SetPropertyValue(PROPERTY_VALUE& header, const std::string& name,
                                                                    const std::string& value)
 {
     const uint64_t size = static_cast<uint64_t>(RECORD_HEADER_SIZE) + name.size() + value.size();
@@ -157,14 +138,11 @@ std::vector<uint8_t> DevicePropertySerilizeBase::_SetPropertyValue(PROPERTY_VALU
     return bytes;
 }
 
-void DevicePropertySerilizeBase::_WriteBlock(const std::vector<std::vector<uint8_t>>& records,
-                                             uint32_t encoding)
+void DevicePropertySerilizeBase::_WriteBlock(const std::vector<std::vector<uint8_t>>& records, uint32_t encoding)
 {
     uint64_t total = HEADER_SIZE_EX;
-    for (const auto& record : records)
-        total += record.size() + 4;
-    if (total > std::numeric_limits<uint32_t>::max())
-        throw std::length_error("property block exceeds the format");
+    for (const auto& record : records) total += record.size() + 4;
+    if (total > std::numeric_limits<uint32_t>::max()) throw std::length_error("property block exceeds the format");
 
     std::vector<uint8_t> block;
     block.reserve(static_cast<size_t>(total));
@@ -178,8 +156,7 @@ void DevicePropertySerilizeBase::_WriteBlock(const std::vector<std::vector<uint8
         block.insert(block.end(), record.begin(), record.end());
     }
     const uint32_t tableOffset = static_cast<uint32_t>(block.size());
-    for (const uint32_t offset : offsets)
-        putU32(block, offset);
+    for (const uint32_t offset : offsets) putU32(block, offset);
     setU32(block, 8, static_cast<uint32_t>(block.size()));
     setU32(block, 12, 0);
     setU32(block, 16, tableOffset);
@@ -187,48 +164,43 @@ void DevicePropertySerilizeBase::_WriteBlock(const std::vector<std::vector<uint8
     m_block.swap(block);
 }
 
-DevicePropertySerilizeBase::Setter DevicePropertySerilizeBase::_ChooseSetter(
-    uint32_t propertyDataType, const Record& record, int& integer, double& real)
+DevicePropertySerilizeBase::Setter
+DevicePropertySerilizeBase::_ChooseSetter(uint32_t propertyDataType, const Record& record, int& integer, double& real)
 {
     const uint32_t type = record.header.type;
-    const bool number = type == VALUE_UNSIGNED || type == VALUE_INT || type == VALUE_ENUM ||
-                        type == VALUE_DOUBLE;
+    const bool number = type == VALUE_UNSIGNED || type == VALUE_INT || type == VALUE_ENUM || type == VALUE_DOUBLE;
     switch (propertyDataType) {
-    case stProperty::PRO_DATA_UNSIGNED:
-    case stProperty::PRO_DATA_ENUM: {
-        if (type == VALUE_STRING)
-            return Setter::text;  // strict number / item text, checked by the property
-        uint32_t value = 0;
-        if (type == VALUE_UNSIGNED || type == VALUE_ENUM) {
-            value = record.number;
-        } else if (type == VALUE_INT) {
-            const int32_t signedValue = static_cast<int32_t>(record.number);
-            if (signedValue < 0)
+        case stProperty::PRO_DATA_UNSIGNED:
+        case stProperty::PRO_DATA_ENUM: {
+            if (type == VALUE_STRING) return Setter::text;  // strict number / item text, checked by the property
+            uint32_t value = 0;
+            if (type == VALUE_UNSIGNED || type == VALUE_ENUM) {
+                value = record.number;
+            } else if (type == VALUE_INT) {
+                const int32_t signedValue = static_cast<int32_t>(record.number);
+                if (signedValue < 0) return Setter::refuse;
+                value = static_cast<uint32_t>(signedValue);
+            } else if (type == VALUE_DOUBLE) {
+                if (!ADT::Value::doubleToUnsigned(record.dbl, value)) return Setter::refuse;
+            } else {
                 return Setter::refuse;
-            value = static_cast<uint32_t>(signedValue);
-        } else if (type == VALUE_DOUBLE) {
-            if (!ADT::Value::doubleToUnsigned(record.dbl, value))
-                return Setter::refuse;
-        } else {
-            return Setter::refuse;
+            }
+            integer = static_cast<int>(value);  // the setters take the unsigned bit pattern
+            return Setter::integer;
         }
-        integer = static_cast<int>(value);  // the setters take the unsigned bit pattern
-        return Setter::integer;
-    }
-    case stProperty::PRO_DATA_DOUBLE:
-        if (!number)
+        case stProperty::PRO_DATA_DOUBLE:
+            if (!number) return Setter::refuse;
+            if (type == VALUE_DOUBLE)
+                real = record.dbl;
+            else if (type == VALUE_INT)
+                real = static_cast<int32_t>(record.number);
+            else
+                real = record.number;
+            return Setter::real;
+        case stProperty::PRO_DATA_STRING:
+            return type == VALUE_STRING ? Setter::text : Setter::refuse;
+        default:
             return Setter::refuse;
-        if (type == VALUE_DOUBLE)
-            real = record.dbl;
-        else if (type == VALUE_INT)
-            real = static_cast<int32_t>(record.number);
-        else
-            real = record.number;
-        return Setter::real;
-    case stProperty::PRO_DATA_STRING:
-        return type == VALUE_STRING ? Setter::text : Setter::refuse;
-    default:
-        return Setter::refuse;
     }
 }
 

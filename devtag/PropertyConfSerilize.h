@@ -107,15 +107,18 @@ protected:
 
     // How a record's value reaches a property of the given data type
     // (stProperty::GetProDataType); the number to pass, where one is passed.
-    enum class Setter { refuse, integer, real, text };
-    static Setter _ChooseSetter(uint32_t propertyDataType, const Record& record, int& integer,
-                                double& real);
+    enum class Setter {
+        refuse,
+        integer,
+        real,
+        text
+    };
+    static Setter _ChooseSetter(uint32_t propertyDataType, const Record& record, int& integer, double& real);
 
     std::vector<uint8_t> m_block;
 };
 
-template <class Text>
-class BasicDevicePropertySerilize : public DevicePropertySerilizeBase {
+template <class Text> class BasicDevicePropertySerilize : public DevicePropertySerilizeBase {
 public:
     using Traits = PropertyTextTraits<Text>;
     using Container = BasicDevicePropertyConfigWraper<Text>;
@@ -125,8 +128,7 @@ public:
     // header check; true otherwise, also when no record was applied.
     virtual bool toDeviceProperty(std::shared_ptr<Container>& container)
     {
-        if (!container || !_CheckPropetyHeader() || !_DoPropertyCrc())
-            return false;
+        if (!container || !_CheckPropetyHeader() || !_DoPropertyCrc()) return false;
         _DeSerilizeProperty(*container);
         return true;
     }
@@ -135,8 +137,7 @@ public:
     // block unchanged, for a null container.
     virtual bool fromDeviceProperty(const std::shared_ptr<Container>& container)
     {
-        if (!container)
-            return false;
+        if (!container) return false;
         _SerilizeProperty(*container);
         return true;
     }
@@ -148,15 +149,13 @@ private:
     // none (texts are taken as they are).
     static Codec _GetCodecvtFunction(uint32_t blockEncoding, uint32_t containerEncoding)
     {
-        if (blockEncoding == ENCODING_GBK && containerEncoding == ENCODING_UTF8)
-            return &Traits::gbToUtf8;
+        if (blockEncoding == ENCODING_GBK && containerEncoding == ENCODING_UTF8) return &Traits::gbToUtf8;
         return nullptr;
     }
 
     static bool _ToText(Codec codec, const std::string& stored, Text& text)
     {
-        if (codec == nullptr)
-            return Traits::fromUtf8(stored, text);
+        if (codec == nullptr) return Traits::fromUtf8(stored, text);
         std::string utf8;
         return codec(stored, utf8) && Traits::fromUtf8(utf8, text);
     }
@@ -165,34 +164,31 @@ private:
     {
         std::vector<std::vector<uint8_t>> records;
         for (const auto& property : container.getProperties()) {
-            if (!property)
-                continue;
+            if (!property) continue;
             const Text name = Traits::nameOf(*property);
             PROPERTY_VALUE header;
             header.version = container.getPropertyVersionFromName(name);
             std::string value;
             switch (property->GetProDataType()) {
-            case stProperty::PRO_DATA_UNSIGNED:
-            case stProperty::PRO_DATA_ENUM: {
-                header.type = property->GetProDataType() == stProperty::PRO_DATA_ENUM
-                                  ? VALUE_ENUM
-                                  : VALUE_UNSIGNED;
-                const int32_t number = property->GetProValueInt();
-                value.assign(reinterpret_cast<const char*>(&number), sizeof number);
-                break;
-            }
-            case stProperty::PRO_DATA_DOUBLE: {
-                header.type = VALUE_DOUBLE;
-                const double number = property->GetProValueDouble();
-                value.assign(reinterpret_cast<const char*>(&number), sizeof number);
-                break;
-            }
-            case stProperty::PRO_DATA_STRING:
-                header.type = VALUE_STRING;
-                value = Traits::toUtf8(Traits::textOf(*property));
-                break;
-            default:
-                continue;  // no record for an unknown kind
+                case stProperty::PRO_DATA_UNSIGNED:
+                case stProperty::PRO_DATA_ENUM: {
+                    header.type = property->GetProDataType() == stProperty::PRO_DATA_ENUM ? VALUE_ENUM : VALUE_UNSIGNED;
+                    const int32_t number = property->GetProValueInt();
+                    value.assign(reinterpret_cast<const char*>(&number), sizeof number);
+                    break;
+                }
+                case stProperty::PRO_DATA_DOUBLE: {
+                    header.type = VALUE_DOUBLE;
+                    const double number = property->GetProValueDouble();
+                    value.assign(reinterpret_cast<const char*>(&number), sizeof number);
+                    break;
+                }
+                case stProperty::PRO_DATA_STRING:
+                    header.type = VALUE_STRING;
+                    value = Traits::toUtf8(Traits::textOf(*property));
+                    break;
+                default:
+                    continue;  // no record for an unknown kind
             }
             records.push_back(_SetPropertyValue(header, Traits::toUtf8(name), value));
         }
@@ -205,31 +201,27 @@ private:
         const Codec codec = _GetCodecvtFunction(head.encoding, container.getEncoding());
         for (const uint32_t offset : _GetPropertyOffset(head.tableOffset, head.count)) {
             Record record;
-            if (!_GetRecord(offset, record))
-                continue;
+            if (!_GetRecord(offset, record)) continue;
             Text name;
-            if (!_ToText(codec, record.name, name))
-                continue;  // a name that cannot be converted names nothing
+            if (!_ToText(codec, record.name, name)) continue;  // a name that cannot be converted names nothing
             const auto property = container.getPropertyFromName(name);
-            if (!property || container.getPropertyVersionFromName(name) != record.header.version)
-                continue;
+            if (!property || container.getPropertyVersionFromName(name) != record.header.version) continue;
             int integer = 0;
             double real = 0.0;
             switch (_ChooseSetter(property->GetProDataType(), record, integer, real)) {
-            case Setter::integer:
-                property->SetProValueInt(integer);
-                break;
-            case Setter::real:
-                property->SetProValueDouble(real);
-                break;
-            case Setter::text: {
-                Text text;
-                if (_ToText(codec, record.text, text))
-                    Traits::setText(*property, text);
-                break;
-            }
-            case Setter::refuse:
-                break;
+                case Setter::integer:
+                    property->SetProValueInt(integer);
+                    break;
+                case Setter::real:
+                    property->SetProValueDouble(real);
+                    break;
+                case Setter::text: {
+                    Text text;
+                    if (_ToText(codec, record.text, text)) Traits::setText(*property, text);
+                    break;
+                }
+                case Setter::refuse:
+                    break;
             }
         }
     }

@@ -38,15 +38,12 @@ bool utf8ToUtf16(const std::string& in, std::u16string& out)
         } else if (b0 >= 0xE0 && b0 <= 0xEF) {
             if (i + 2 < n && isCont(p[i + 1]) && isCont(p[i + 2])) {
                 cp = ((b0 & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-                if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
-                    len = 3;
+                if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) len = 3;
             }
         } else if (b0 >= 0xF0 && b0 <= 0xF4) {
             if (i + 3 < n && isCont(p[i + 1]) && isCont(p[i + 2]) && isCont(p[i + 3])) {
-                cp = ((b0 & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) |
-                     ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
-                if (cp >= 0x10000 && cp <= 0x10FFFF)
-                    len = 4;
+                cp = ((b0 & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+                if (cp >= 0x10000 && cp <= 0x10FFFF) len = 4;
             }
         }
         if (len == 0) {
@@ -132,8 +129,7 @@ bool wellFormedUtf16(const std::u16string& in, std::u16string& out)
 bool cutAtNul(std::string& text)
 {
     const size_t nul = text.find('\0');
-    if (nul == std::string::npos)
-        return true;
+    if (nul == std::string::npos) return true;
     text.resize(nul);
     return false;
 }

@@ -26,7 +26,7 @@
 namespace DEVICE {
 // Text encoding of a container's names and texts.
 enum Encoding_t : uint32_t {
-    ENCODING_GBK = 0,   // GB18030
+    ENCODING_GBK = 0,  // GB18030
     ENCODING_UTF8 = 1,
 };
 }  // namespace DEVICE
@@ -59,52 +59,44 @@ bool hasFullGb18030();
 template <class Ch>
 using if_other_utf16_t = std::enable_if_t<sizeof(Ch) == 2 && !std::is_same<Ch, char16_t>::value, int>;
 
-template <class Ch, if_other_utf16_t<Ch> = 0>
-int UnicodeToGbk(const std::basic_string<Ch>& in, std::string& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> int UnicodeToGbk(const std::basic_string<Ch>& in, std::string& out)
 {
     return UnicodeToGbk(std::u16string(in.begin(), in.end()), out);
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-int UnicodeToUtf8(const std::basic_string<Ch>& in, std::string& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> int UnicodeToUtf8(const std::basic_string<Ch>& in, std::string& out)
 {
     return UnicodeToUtf8(std::u16string(in.begin(), in.end()), out);
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-int GbkToUnicode(const std::string& in, std::basic_string<Ch>& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> int GbkToUnicode(const std::string& in, std::basic_string<Ch>& out)
 {
     std::u16string tmp;
     const int n = GbkToUnicode(in, tmp);
     out.assign(tmp.begin(), tmp.end());
     return n;
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-int Utf8ToUnicode(const std::string& in, std::basic_string<Ch>& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> int Utf8ToUnicode(const std::string& in, std::basic_string<Ch>& out)
 {
     std::u16string tmp;
     const int n = Utf8ToUnicode(in, tmp);
     out.assign(tmp.begin(), tmp.end());
     return n;
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-bool tryUnicodeToGbk(const std::basic_string<Ch>& in, std::string& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> bool tryUnicodeToGbk(const std::basic_string<Ch>& in, std::string& out)
 {
     return tryUnicodeToGbk(std::u16string(in.begin(), in.end()), out);
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-bool tryUnicodeToUtf8(const std::basic_string<Ch>& in, std::string& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> bool tryUnicodeToUtf8(const std::basic_string<Ch>& in, std::string& out)
 {
     return tryUnicodeToUtf8(std::u16string(in.begin(), in.end()), out);
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-bool tryGbkToUnicode(const std::string& in, std::basic_string<Ch>& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> bool tryGbkToUnicode(const std::string& in, std::basic_string<Ch>& out)
 {
     std::u16string tmp;
     const bool ok = tryGbkToUnicode(in, tmp);
     out.assign(tmp.begin(), tmp.end());
     return ok;
 }
-template <class Ch, if_other_utf16_t<Ch> = 0>
-bool tryUtf8ToUnicode(const std::string& in, std::basic_string<Ch>& out)
+template <class Ch, if_other_utf16_t<Ch> = 0> bool tryUtf8ToUnicode(const std::string& in, std::basic_string<Ch>& out)
 {
     std::u16string tmp;
     const bool ok = tryUtf8ToUnicode(in, tmp);

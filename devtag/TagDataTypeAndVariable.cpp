@@ -6,16 +6,15 @@ namespace Tag {
 
 bool TagDataType::operator==(const TagDataType& o) const
 {
-    return name == o.name && notes == o.notes && type == o.type && length == o.length &&
-           arrayInfo == o.arrayInfo && members == o.members && targetTypeName == o.targetTypeName;
+    return name == o.name && notes == o.notes && type == o.type && length == o.length && arrayInfo == o.arrayInfo &&
+           members == o.members && targetTypeName == o.targetTypeName;
 }
 
 std::vector<std::pair<int32_t, int32_t>> TagDataType::getArrayRange() const
 {
     std::vector<std::pair<int32_t, int32_t>> out;
     out.reserve(arrayInfo.indices.size());
-    for (const TagArrayIndex& d : arrayInfo.indices)
-        out.emplace_back(d.lo, d.hi);
+    for (const TagArrayIndex& d : arrayInfo.indices) out.emplace_back(d.lo, d.hi);
     return out;
 }
 
@@ -27,8 +26,7 @@ bool DataTypeList::insertDataType(const std::string& name, const TagDataType& ty
 bool DataTypeList::getDataType(const std::string& name, TagDataType& out) const
 {
     auto it = m_types.find(name);
-    if (it == m_types.end())
-        return false;
+    if (it == m_types.end()) return false;
     out = it->second;
     return true;
 }
@@ -36,8 +34,7 @@ bool DataTypeList::getDataType(const std::string& name, TagDataType& out) const
 static std::string upperBytes(const std::string& s)
 {
     std::string u(s);
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
 
@@ -58,12 +55,10 @@ bool DataTypeList::checkDataTypeIsExist() const
     for (const auto& entry : m_types) {
         const TagDataType& t = entry.second;
         if (t.type == DT_ARRAY) {
-            if (!find(t.arrayInfo.name))
-                return false;
+            if (!find(t.arrayInfo.name)) return false;
         } else if (t.type == DT_STRUCT) {
             for (const TagSubItem& m : t.members)
-                if (!find(m.typeName))
-                    return false;
+                if (!find(m.typeName)) return false;
         }
     }
     return true;
@@ -78,8 +73,7 @@ std::string LeafCommentList::getComment(const std::string& path) const
 int LeafCommentList::forEachItem(const LeafCommentFn& fn) const
 {
     int result = 0;
-    for (const auto& entry : m_comments)
-        result = fn(entry.first, entry.second);
+    for (const auto& entry : m_comments) result = fn(entry.first, entry.second);
     return result;
 }
 

@@ -24,10 +24,7 @@ struct TagArrayIndex {
     bool operator==(const TagArrayIndex& o) const { return lo == o.lo && hi == o.hi; }
     bool operator!=(const TagArrayIndex& o) const { return !(*this == o); }
     // Number of indices hi - lo + 1, computed without overflow; 0 when hi < lo.
-    uint64_t size() const
-    {
-        return hi < lo ? 0 : static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
-    }
+    uint64_t size() const { return hi < lo ? 0 : static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1; }
 };
 
 // The array part of a type definition.
@@ -48,11 +45,9 @@ public:
     uint32_t offset = 0;
 
     TagSubItem() = default;
-    TagSubItem(std::string name_, std::string typeName_, std::string notes_ = std::string(),
-               uint32_t offset_ = 0)
+    TagSubItem(std::string name_, std::string typeName_, std::string notes_ = std::string(), uint32_t offset_ = 0)
         : name(std::move(name_)), typeName(std::move(typeName_)), notes(std::move(notes_)), offset(offset_)
-    {
-    }
+    {}
     TagSubItem(const TagSubItem&) = default;
     TagSubItem(TagSubItem&&) noexcept = default;
     TagSubItem& operator=(const TagSubItem&) = default;
@@ -142,7 +137,7 @@ public:
     // The variable's path below the root: member names joined by "." and array
     // elements as bracketed indices (Motor.Speed, Data[3], Data[3].Value).
     std::string name;
-    std::string fullPath;      // the complete path by which it is addressed
+    std::string fullPath;  // the complete path by which it is addressed
     std::string comment;
     std::string dataTypeName;  // its type's name in the DataTypeList
     DataType_t dataType = DT_UNKNOWN;

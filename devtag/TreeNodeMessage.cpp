@@ -33,8 +33,7 @@ void TreeNodeMessage::SetMessageItem(const std::string& key, const std::string& 
 
 int TreeNodeMessage::serialize(utils::imemorywrite* writer) const
 {
-    if (writer == nullptr)
-        return NULL_STREAM;
+    if (writer == nullptr) return NULL_STREAM;
     utils::Serialize(writer, static_cast<uint32_t>(m_map.size()));
     std::string key, text;
     for (const auto& entry : m_map) {
@@ -48,33 +47,26 @@ int TreeNodeMessage::serialize(utils::imemorywrite* writer) const
 
 int TreeNodeMessage::deserialize(utils::imemoryread* reader)
 {
-    if (reader == nullptr)
-        return NULL_STREAM;
+    if (reader == nullptr) return NULL_STREAM;
     uint32_t count = 0;
-    if (!utils::Deserialize(reader, count))
-        return BAD_DATA;
-    if (count == 0)
-        return RESULT_OK;
+    if (!utils::Deserialize(reader, count)) return BAD_DATA;
+    if (count == 0) return RESULT_OK;
     const uint64_t pos = reader->tell_read();
     const uint64_t size = reader->size();
-    if (pos > size || static_cast<uint64_t>(count) * kMinEntryBytes > size - pos)
-        return BAD_DATA;
+    if (pos > size || static_cast<uint64_t>(count) * kMinEntryBytes > size - pos) return BAD_DATA;
 
     // Read everything first; the map changes only when the whole block read.
     MessageMap incoming;
     std::string key, text;
     std::u16string wideKey, wideText;
     for (uint32_t i = 0; i < count; ++i) {
-        if (!utils::Deserialize(reader, key) || !utils::Deserialize(reader, text))
-            return BAD_DATA;
-        if (!utils::tryUtf8ToUnicode(key, wideKey) || !utils::tryUtf8ToUnicode(text, wideText))
-            return BAD_DATA;
+        if (!utils::Deserialize(reader, key) || !utils::Deserialize(reader, text)) return BAD_DATA;
+        if (!utils::tryUtf8ToUnicode(key, wideKey) || !utils::tryUtf8ToUnicode(text, wideText)) return BAD_DATA;
         incoming.emplace(std::move(wideKey), std::move(wideText));  // first one wins
         wideKey.clear();
         wideText.clear();
     }
-    for (auto& entry : incoming)
-        m_map.emplace(entry.first, std::move(entry.second));  // present keys win
+    for (auto& entry : incoming) m_map.emplace(entry.first, std::move(entry.second));  // present keys win
     return RESULT_OK;
 }
 
@@ -82,34 +74,31 @@ int TreeNodeMessage::compressBuffer(const utils::MemoryBuffer& in, utils::Memory
 {
     m_sourceSize = in.size();
     switch (utils::compressBytes(in.data(), in.size(), out)) {
-    case utils::CompressStatus::done:
-        m_compressedSize = out.size();
-        return RESULT_OK;
-    case utils::CompressStatus::unsupported:
-        return NOT_COMPRESSED;
-    default:
-        return COMPRESS_FAILED;
+        case utils::CompressStatus::done:
+            m_compressedSize = out.size();
+            return RESULT_OK;
+        case utils::CompressStatus::unsupported:
+            return NOT_COMPRESSED;
+        default:
+            return COMPRESS_FAILED;
     }
 }
 
-int TreeNodeMessage::decompressBuffer(const utils::MemoryBuffer& in, utils::MemoryBuffer& out,
-                                      uint64_t expected)
+int TreeNodeMessage::decompressBuffer(const utils::MemoryBuffer& in, utils::MemoryBuffer& out, uint64_t expected)
 {
-    if (!utils::hasCompression())
-        return NOT_COMPRESSED;
+    if (!utils::hasCompression()) return NOT_COMPRESSED;
     // The expected length comes from stored data: bound it before allocating.
-    if (expected > MAX_BLOCK || expected > in.size() * MAX_RATIO + 64)
-        return EXPECTED_TOO_LARGE;
+    if (expected > MAX_BLOCK || expected > in.size() * MAX_RATIO + 64) return EXPECTED_TOO_LARGE;
     static const uint8_t kNoInput = 0;
     const uint8_t* source = in.size() != 0 ? in.data() : &kNoInput;
     switch (utils::uncompressBytes(source, in.size(), expected, out)) {
-    case utils::CompressStatus::done:
-        return RESULT_OK;
-    case utils::CompressStatus::too_small:
-        return EXPECTED_TOO_SMALL;
-    case utils::CompressStatus::unsupported:
-        return NOT_COMPRESSED;
-    default:
-        return COMPRESS_FAILED;
+        case utils::CompressStatus::done:
+            return RESULT_OK;
+        case utils::CompressStatus::too_small:
+            return EXPECTED_TOO_SMALL;
+        case utils::CompressStatus::unsupported:
+            return NOT_COMPRESSED;
+        default:
+            return COMPRESS_FAILED;
     }
 }

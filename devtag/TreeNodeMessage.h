@@ -64,8 +64,7 @@ public:
     // in's size can expand to (checked before anything is allocated); 1 for a
     // corrupt or truncated stream; 2 where this configuration has no
     // decompression. out is untouched on every failure.
-    int decompressBuffer(const utils::MemoryBuffer& in, utils::MemoryBuffer& out,
-                         uint64_t expected);
+    int decompressBuffer(const utils::MemoryBuffer& in, utils::MemoryBuffer& out, uint64_t expected);
 
     // Length of the last block handed to compressBuffer, and of its output.
     uint64_t getSourceSize() const { return m_sourceSize; }

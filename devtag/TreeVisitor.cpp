@@ -11,7 +11,11 @@
 
 namespace {
 
-enum class Count { none, leaves, withIds };
+enum class Count {
+    none,
+    leaves,
+    withIds
+};
 
 struct BuildRule {
     bool descendPointers = false;
@@ -35,13 +39,10 @@ uint64_t saturate(uint64_t v)
 
 // Builds the whole tree depth first with an explicit stack (children pushed
 // in reverse, so child i's subtree is finished before child i + 1 starts).
-std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildRule& rule, uint32_t& nodes,
-                                   uint32_t& leaves)
+std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildRule& rule, uint32_t& nodes, uint32_t& leaves)
 {
-    if (rootType == nullptr)
-        return nullptr;
-    if (TreeVisitor::countTreeNodes(rootType, rule.descendPointers) > TreeVisitor::MAX_TREE_NODES)
-        return nullptr;
+    if (rootType == nullptr) return nullptr;
+    if (TreeVisitor::countTreeNodes(rootType, rule.descendPointers) > TreeVisitor::MAX_TREE_NODES) return nullptr;
 
     auto root = std::make_shared<VirtualTree>();
     root->setDataTypePtr(rootType);
@@ -55,41 +56,34 @@ std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildRule& rule
         stack.pop_back();
         ITagDataType* type = node->getDataTypePtr();
         const bool isRoot = node == root.get();
-        if (type == nullptr)
-            continue;
+        if (type == nullptr) continue;
         const DataType_t kind = treeKindOf(type);
 
         if (!isRoot && rule.count == Count::leaves) {
-            if (kind != DT_ARRAY && kind != DT_STRUCT && kind != DT_POINTER)
-                ++leafCount;
+            if (kind != DT_ARRAY && kind != DT_STRUCT && kind != DT_POINTER) ++leafCount;
         } else if (!isRoot && rule.count == Count::withIds) {
             if (kind != DT_ARRAY && kind != DT_STRUCT && kind != DT_UNKNOWN) {
                 ++leafCount;
                 if (cursor != rule.idsEnd) {
-                    if (node->setAddr(*cursor))
-                        ++cursor;
+                    if (node->setAddr(*cursor)) ++cursor;
                 } else if (node->setAddr(0)) {
                     return nullptr;  // this leaf needs an id and none is left
                 }
             }
         }
 
-        if (!isRoot && !descends(type, rule.descendPointers))
-            continue;
+        if (!isRoot && !descends(type, rule.descendPointers)) continue;
         const uint32_t n = type->getSubItemCount();
-        if (n == 0)
-            continue;
+        if (n == 0) continue;
         VirtualTree* children = new VirtualTree[n];
         node->setChildrenPtr(children, n);
         for (uint32_t i = 0; i < n; ++i) {
             children[i].setParentPtr(node);
             children[i].setDataTypePtr(type->getMemberDataType(i));
-            if (rule.setNames)
-                children[i].setNodeNamePtr(type->getMemberNamePtr(i));
+            if (rule.setNames) children[i].setNodeNamePtr(type->getMemberNamePtr(i));
         }
         nodeCount += n;
-        for (uint32_t i = n; i-- > 0;)
-            stack.push_back(&children[i]);
+        for (uint32_t i = n; i-- > 0;) stack.push_back(&children[i]);
     }
     if (rule.count != Count::none) {
         nodes = static_cast<uint32_t>(nodes + nodeCount);
@@ -102,15 +96,14 @@ std::shared_ptr<VirtualTree> build(ITagDataType* rootType, const BuildRule& rule
 
 TreeVisitor::TreeVisitor(std::shared_ptr<Tag::DataTypeList> definitions, std::shared_ptr<InteriorDataTypeList> list)
     : m_definitions(std::move(definitions)), m_list(std::move(list))
-{
-}
+{}
 
-TreeVisitor::TreeVisitor(std::shared_ptr<InteriorDataTypeList> list) : m_list(std::move(list)) {}
+TreeVisitor::TreeVisitor(std::shared_ptr<InteriorDataTypeList> list) : m_list(std::move(list))
+{}
 
 uint64_t TreeVisitor::countTreeNodes(ITagDataType* root, bool descendPointers)
 {
-    if (root == nullptr)
-        return 0;
+    if (root == nullptr) return 0;
     // Nodes below (and including) a non-root node of each type, memoised:
     // the type graph is acyclic but shares types freely.
     std::unordered_map<const ITagDataType*, uint64_t> memo;
@@ -120,8 +113,7 @@ uint64_t TreeVisitor::countTreeNodes(ITagDataType* root, bool descendPointers)
             return true;
         }
         const auto it = memo.find(t);
-        if (it == memo.end())
-            return false;
+        if (it == memo.end()) return false;
         out = it->second;
         return true;
     };
@@ -149,8 +141,7 @@ uint64_t TreeVisitor::countTreeNodes(ITagDataType* root, bool descendPointers)
                 f.sum = saturate(f.sum + (array ? saturate(static_cast<uint64_t>(n) * v) : v));
                 ++f.next;
             }
-            if (pushed)
-                continue;
+            if (pushed) continue;
             memo[f.type] = f.sum;
             stack.pop_back();
         }
@@ -174,25 +165,22 @@ uint64_t TreeVisitor::countTreeNodes(ITagDataType* root, bool descendPointers)
 
 ITagDataType* TreeVisitor::_Root() const
 {
-    if (!m_list || m_list->getMainDataType() == nullptr)
-        return nullptr;
+    if (!m_list || m_list->getMainDataType() == nullptr) return nullptr;
     return m_list->find(m_list->getMainDataTypeName());
 }
 
 bool TreeVisitor::_Convert(std::vector<Tag::TagVariable>& variables)
 {
-    if (!m_definitions || !m_list)
-        return false;
+    if (!m_definitions || !m_list) return false;
     const std::string mainName = ConvertDataType::Convert(m_definitions, variables, false);
     m_list->clear();
     return m_list->initDataTypeList(m_definitions, mainName) == 0;
 }
 
-std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(std::vector<Tag::TagVariable>& variables,
-                                                             uint32_t& nodes, uint32_t& leaves)
+std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(std::vector<Tag::TagVariable>& variables, uint32_t& nodes,
+                                                             uint32_t& leaves)
 {
-    if (!_Convert(variables))
-        return nullptr;
+    if (!_Convert(variables)) return nullptr;
     return makeTreeButtomToUp(nodes, leaves);
 }
 
@@ -204,11 +192,10 @@ std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, ui
     return build(_Root(), rule, nodes, leaves);
 }
 
-std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves,
-                                                             const uint32_t* begin, const uint32_t* end)
+std::shared_ptr<VirtualTree> TreeVisitor::makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves, const uint32_t* begin,
+                                                             const uint32_t* end)
 {
-    if (begin == nullptr || end == nullptr || end < begin)
-        return nullptr;
+    if (begin == nullptr || end == nullptr || end < begin) return nullptr;
     BuildRule rule;
     rule.count = Count::withIds;
     rule.ids = begin;
@@ -222,30 +209,24 @@ std::shared_ptr<VirtualTree> TreeVisitor::makeTree(TreeNodeMessage* texts)
     rule.setNames = true;
     uint32_t unused = 0;
     std::shared_ptr<VirtualTree> root = build(_Root(), rule, unused, unused);
-    if (root)
-        root->_InitNodeMessage(texts);
+    if (root) root->_InitNodeMessage(texts);
     return root;
 }
 
 std::shared_ptr<VirtualTree> TreeVisitor::makeTree(std::vector<Tag::TagVariable>& variables)
 {
-    if (!_Convert(variables))
-        return nullptr;
+    if (!_Convert(variables)) return nullptr;
     return makeTree(static_cast<TreeNodeMessage*>(nullptr));
 }
 
 std::shared_ptr<InteriorDataTypeList> TreeVisitor::makeDataTypes(std::shared_ptr<Tag::DataTypeList> definitions,
-                                                                 std::vector<Tag::TagVariable>& variables,
-                                                                 bool flag)
+                                                                 std::vector<Tag::TagVariable>& variables, bool flag)
 {
-    if (!definitions)
-        return nullptr;
+    if (!definitions) return nullptr;
     auto list = std::make_shared<InteriorDataTypeList>();
     const std::string mainName = ConvertDataType::Convert(definitions, variables, flag);
     list->clear();
-    if (list->initDataTypeList(definitions, mainName) != 0)
-        return nullptr;
-    if (list->find(mainName) == nullptr || list->getMainDataType() == nullptr)
-        return nullptr;
+    if (list->initDataTypeList(definitions, mainName) != 0) return nullptr;
+    if (list->find(mainName) == nullptr || list->getMainDataType() == nullptr) return nullptr;
     return list;
 }

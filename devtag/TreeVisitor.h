@@ -37,14 +37,14 @@ public:
 
     // nodes and leaves are added to (not reset), and only by a builder that
     // answers a root.
-    virtual std::shared_ptr<VirtualTree> makeTreeButtomToUp(std::vector<Tag::TagVariable>& variables,
-                                                           uint32_t& nodes, uint32_t& leaves);
+    virtual std::shared_ptr<VirtualTree> makeTreeButtomToUp(std::vector<Tag::TagVariable>& variables, uint32_t& nodes,
+                                                            uint32_t& leaves);
     virtual std::shared_ptr<VirtualTree> makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves);
     // Leaf addresses from the ids in [begin, end), in depth-first order, one
     // per leaf that takes an address (a pointer takes none). Null for a null
     // or reversed range and when the ids run out before the leaves do.
-    virtual std::shared_ptr<VirtualTree> makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves,
-                                                           const uint32_t* begin, const uint32_t* end);
+    virtual std::shared_ptr<VirtualTree> makeTreeButtomToUp(uint32_t& nodes, uint32_t& leaves, const uint32_t* begin,
+                                                            const uint32_t* end);
     std::shared_ptr<VirtualTree> makeTree(TreeNodeMessage* texts);
     std::shared_ptr<VirtualTree> makeTree(std::vector<Tag::TagVariable>& variables);
 
@@ -52,8 +52,7 @@ public:
     // definitions gain the converted types and the root); null when the list
     // has no type of the root's name.
     static std::shared_ptr<InteriorDataTypeList> makeDataTypes(std::shared_ptr<Tag::DataTypeList> definitions,
-                                                              std::vector<Tag::TagVariable>& variables,
-                                                              bool flag);
+                                                               std::vector<Tag::TagVariable>& variables, bool flag);
 
     // Number of nodes a tree over root would have (descending into pointers
     // or not), saturated at MAX_TREE_NODES + 1.

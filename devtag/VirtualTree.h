@@ -131,11 +131,11 @@ private:
     DataType_t _Kind() const { return treeKindOf(m_type); }
     const VirtualTree* _FindChildByOffset(const std::string& path, size_t pos) const;
 
-    ITagDataType* m_type = nullptr;       // not owned
-    VirtualTree* m_parent = nullptr;      // not owned
+    ITagDataType* m_type = nullptr;             // not owned
+    VirtualTree* m_parent = nullptr;            // not owned
     const std::u16string* m_comment = nullptr;  // not owned
-    const std::string* m_name = nullptr;  // not owned
-    VirtualTree* m_children = nullptr;    // owned array of m_childCount nodes
+    const std::string* m_name = nullptr;        // not owned
+    VirtualTree* m_children = nullptr;          // owned array of m_childCount nodes
     uint32_t m_childCount = 0;
     uint32_t m_addr = 0;
 };

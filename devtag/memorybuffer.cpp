@@ -16,8 +16,7 @@ constexpr uint64_t kAllOnes = std::numeric_limits<uint64_t>::max();
 
 uint64_t memoryRef::seek_read(uint64_t position)
 {
-    if (position >= m_size)
-        return kAllOnes;
+    if (position >= m_size) return kAllOnes;
     m_readPos = position;
     return m_readPos;
 }
@@ -25,10 +24,8 @@ uint64_t memoryRef::seek_read(uint64_t position)
 bool memoryRef::read(uint8_t* destination, uint64_t length)
 {
     // m_readPos <= m_size always holds, so the subtraction cannot wrap.
-    if (length > m_size - m_readPos)
-        return false;
-    if (length != 0)
-        std::memcpy(destination, m_data + m_readPos, static_cast<size_t>(length));
+    if (length > m_size - m_readPos) return false;
+    if (length != 0) std::memcpy(destination, m_data + m_readPos, static_cast<size_t>(length));
     m_readPos += length;
     return true;
 }
@@ -36,10 +33,7 @@ bool memoryRef::read(uint8_t* destination, uint64_t length)
 // ------------------------------------------------------------- MemoryBuffer
 
 MemoryBuffer::MemoryBuffer(MemoryBuffer&& other) noexcept
-    : m_data(other.m_data),
-      m_length(other.m_length),
-      m_readPos(other.m_readPos),
-      m_writePos(other.m_writePos),
+    : m_data(other.m_data), m_length(other.m_length), m_readPos(other.m_readPos), m_writePos(other.m_writePos),
       m_capacity(other.m_capacity)
 {
     other.m_data = nullptr;
@@ -48,8 +42,7 @@ MemoryBuffer::MemoryBuffer(MemoryBuffer&& other) noexcept
 
 MemoryBuffer& MemoryBuffer::operator=(MemoryBuffer&& other) noexcept
 {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     clear();
     std::swap(m_data, other.m_data);
     std::swap(m_length, other.m_length);
@@ -67,27 +60,22 @@ MemoryBuffer::~MemoryBuffer()
 uint64_t MemoryBuffer::seek_read(uint64_t position)
 {
     const uint64_t previous = m_readPos;
-    if (position <= m_length)
-        m_readPos = position;
+    if (position <= m_length) m_readPos = position;
     return previous;
 }
 
 bool MemoryBuffer::read(uint8_t* destination, uint64_t length)
 {
-    if (length > m_length - m_readPos)
-        return false;
-    if (length != 0)
-        std::memcpy(destination, m_data + m_readPos, static_cast<size_t>(length));
+    if (length > m_length - m_readPos) return false;
+    if (length != 0) std::memcpy(destination, m_data + m_readPos, static_cast<size_t>(length));
     m_readPos += length;
     return true;
 }
 
 bool MemoryBuffer::_setAllocLength(uint64_t n)
 {
-    if (n == m_capacity)
-        return true;
-    if (n > std::numeric_limits<size_t>::max())
-        return false;
+    if (n == m_capacity) return true;
+    if (n > std::numeric_limits<size_t>::max()) return false;
     if (n == 0) {
         std::free(m_data);
         m_data = nullptr;
@@ -95,8 +83,7 @@ bool MemoryBuffer::_setAllocLength(uint64_t n)
         return true;
     }
     void* p = std::realloc(m_data, static_cast<size_t>(n));
-    if (p == nullptr)
-        return false;  // the old storage is still valid and still ours
+    if (p == nullptr) return false;  // the old storage is still valid and still ours
     m_data = static_cast<uint8_t*>(p);
     m_capacity = n;
     return true;
@@ -106,52 +93,42 @@ void MemoryBuffer::_addAllocLength(uint64_t need)
 {
     uint64_t capacity;
     if (need <= m_capacity) {
-        if (m_capacity > kAllOnes / 2)
-            throw std::bad_alloc();
+        if (m_capacity > kAllOnes / 2) throw std::bad_alloc();
         capacity = 2 * m_capacity;
     } else {
-        if (need > kAllOnes - m_capacity)
-            throw std::bad_alloc();
+        if (need > kAllOnes - m_capacity) throw std::bad_alloc();
         capacity = m_capacity + need;
     }
-    if (!_setAllocLength(capacity))
-        throw std::bad_alloc();
+    if (!_setAllocLength(capacity)) throw std::bad_alloc();
 }
 
 void MemoryBuffer::write(const uint8_t* source, uint64_t length)
 {
-    if (length == 0)
-        return;
-    if (length > kAllOnes - m_writePos)
-        throw std::bad_alloc();
+    if (length == 0) return;
+    if (length > kAllOnes - m_writePos) throw std::bad_alloc();
     const uint64_t end = m_writePos + length;
-    if (end > m_capacity)
-        _addAllocLength(end - m_capacity);
+    if (end > m_capacity) _addAllocLength(end - m_capacity);
     std::memcpy(m_data + m_writePos, source, static_cast<size_t>(length));
     m_writePos = end;
-    if (m_writePos > m_length)
-        m_length = m_writePos;
+    if (m_writePos > m_length) m_length = m_writePos;
 }
 
 uint64_t MemoryBuffer::seek_write(uint64_t position)
 {
     const uint64_t previous = m_writePos;
     if (position > m_capacity) {
-        if (position > kAllOnes / 2)
-            throw std::bad_alloc();
+        if (position > kAllOnes / 2) throw std::bad_alloc();
         _addAllocLength(2 * position);
     }
     m_writePos = position;
-    if (m_writePos > m_length)
-        m_length = m_writePos;
+    if (m_writePos > m_length) m_length = m_writePos;
     return previous;
 }
 
 uint64_t MemoryBuffer::set_length(uint64_t n)
 {
     const uint64_t previous = m_length;
-    if (!_setAllocLength(n))
-        throw std::bad_alloc();
+    if (!_setAllocLength(n)) throw std::bad_alloc();
     m_length = n;
     m_readPos = m_writePos = 0;
     return previous;
@@ -159,16 +136,13 @@ uint64_t MemoryBuffer::set_length(uint64_t n)
 
 bool MemoryBuffer::from(imemoryread* reader, uint64_t n)
 {
-    if (reader == nullptr)
-        return false;
+    if (reader == nullptr) return false;
     const uint64_t size = reader->size();
     const uint64_t pos = reader->tell_read();
-    if (pos > size || n > size - pos)
-        return false;
+    if (pos > size || n > size - pos) return false;
     if (static_cast<const imemory*>(reader) == static_cast<const imemory*>(this))
         return false;  // reading a buffer into itself would free its own source
-    if (!_setAllocLength(n))
-        return false;
+    if (!_setAllocLength(n)) return false;
     m_length = n;
     m_readPos = m_writePos = 0;
     return n == 0 || reader->read(m_data, n);
@@ -176,8 +150,7 @@ bool MemoryBuffer::from(imemoryread* reader, uint64_t n)
 
 bool MemoryBuffer::from(imemoryread* reader, uint64_t position, uint64_t n)
 {
-    if (reader == nullptr)
-        return false;
+    if (reader == nullptr) return false;
     const uint64_t kept = reader->seek_read(position);
     if (reader->tell_read() != position) {
         // Refused seek: reading from wherever the reader happens to be would
@@ -191,8 +164,7 @@ bool MemoryBuffer::from(imemoryread* reader, uint64_t position, uint64_t n)
 
 void MemoryBuffer::clear()
 {
-    if (m_data == nullptr && m_capacity == 0 && m_length == 0)
-        return;
+    if (m_data == nullptr && m_capacity == 0 && m_length == 0) return;
     std::free(m_data);
     m_data = nullptr;
     m_length = m_readPos = m_writePos = m_capacity = 0;

@@ -149,8 +149,7 @@ enum class CompressStatus {
 CompressStatus compressBytes(const uint8_t* source, uint64_t n, MemoryBuffer& out);
 // Uncompresses n bytes that expand to at most `expected` bytes; on success out
 // holds exactly the bytes zlib produced.
-CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expected,
-                               MemoryBuffer& out);
+CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expected, MemoryBuffer& out);
 // Whether this configuration compresses at all.
 bool hasCompression();
 

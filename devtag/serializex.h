@@ -16,26 +16,21 @@ namespace utils {
 
 // Writes sizeof(T) bytes of value (little-endian as it lies in memory);
 // nothing for a null writer.
-template <class T>
-void Serialize(imemorywrite* writer, const T& value)
+template <class T> void Serialize(imemorywrite* writer, const T& value)
 {
     static_assert(std::is_trivially_copyable<T>::value, "fixed-size values only");
-    if (writer == nullptr)
-        return;
+    if (writer == nullptr) return;
     writer->write(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
 }
 
 // Reads sizeof(T) bytes into value; false (value unchanged) for a null reader
 // or short input.
-template <class T>
-bool Deserialize(imemoryread* reader, T& value)
+template <class T> bool Deserialize(imemoryread* reader, T& value)
 {
     static_assert(std::is_trivially_copyable<T>::value, "fixed-size values only");
-    if (reader == nullptr)
-        return false;
+    if (reader == nullptr) return false;
     T tmp;
-    if (!reader->read(reinterpret_cast<uint8_t*>(&tmp), sizeof(T)))
-        return false;
+    if (!reader->read(reinterpret_cast<uint8_t*>(&tmp), sizeof(T))) return false;
     value = tmp;
     return true;
 }

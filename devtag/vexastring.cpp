@@ -35,14 +35,16 @@ bool isBlank(char c)
 
 }  // namespace
 
-#define VARNEL_ROW16(t, b)                                                              \
-    t[b + 0], t[b + 1], t[b + 2], t[b + 3], t[b + 4], t[b + 5], t[b + 6], t[b + 7],     \
-        t[b + 8], t[b + 9], t[b + 10], t[b + 11], t[b + 12], t[b + 13], t[b + 14], t[b + 15]
-#define VARNEL_TABLE(t)                                                                 \
-    {VARNEL_ROW16(t, 0),   VARNEL_ROW16(t, 16),  VARNEL_ROW16(t, 32),  VARNEL_ROW16(t, 48), \
-     VARNEL_ROW16(t, 64),  VARNEL_ROW16(t, 80),  VARNEL_ROW16(t, 96),  VARNEL_ROW16(t, 112), \
-     VARNEL_ROW16(t, 128), VARNEL_ROW16(t, 144), VARNEL_ROW16(t, 160), VARNEL_ROW16(t, 176), \
-     VARNEL_ROW16(t, 192), VARNEL_ROW16(t, 208), VARNEL_ROW16(t, 224), VARNEL_ROW16(t, 240)}
+#define VARNEL_ROW16(t, b)                                                                                             \
+  t[b + 0], t[b + 1], t[b + 2], t[b + 3], t[b + 4], t[b + 5], t[b + 6], t[b + 7], t[b + 8], t[b + 9], t[b + 10],       \
+      t[b + 11], t[b + 12], t[b + 13], t[b + 14], t[b + 15]
+#define VARNEL_TABLE(t)                                                                                                \
+  {                                                                                                                    \
+    VARNEL_ROW16(t, 0), VARNEL_ROW16(t, 16), VARNEL_ROW16(t, 32), VARNEL_ROW16(t, 48), VARNEL_ROW16(t, 64),            \
+        VARNEL_ROW16(t, 80), VARNEL_ROW16(t, 96), VARNEL_ROW16(t, 112), VARNEL_ROW16(t, 128), VARNEL_ROW16(t, 144),    \
+        VARNEL_ROW16(t, 160), VARNEL_ROW16(t, 176), VARNEL_ROW16(t, 192), VARNEL_ROW16(t, 208), VARNEL_ROW16(t, 224),  \
+        VARNEL_ROW16(t, 240)                                                                                           \
+  }
 
 const int __Upper[256] = VARNEL_TABLE(kTables.upper);
 const int __Lower[256] = VARNEL_TABLE(kTables.lower);
@@ -52,33 +54,27 @@ const int __Lower[256] = VARNEL_TABLE(kTables.lower);
 
 const char* __TrimLeft(const char* text)
 {
-    if (text == nullptr)
-        return nullptr;
-    while (isBlank(*text))
-        ++text;
+    if (text == nullptr) return nullptr;
+    while (isBlank(*text)) ++text;
     return text;
 }
 
 const char* __TrimRight(const char* begin, const char* end)
 {
-    if (begin == nullptr || end == nullptr)
-        return begin;
-    while (end > begin && isBlank(end[-1]))
-        --end;
+    if (begin == nullptr || end == nullptr) return begin;
+    while (end > begin && isBlank(end[-1])) --end;
     return end;
 }
 
 int String::compare_no_case(const char* text) const
 {
-    if (text == nullptr)
-        return 1;
+    if (text == nullptr) return 1;
     const unsigned char* a = reinterpret_cast<const unsigned char*>(c_str());
     const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
     for (;; ++a, ++b) {
         const int ua = __Upper[*a];
         const int ub = __Upper[*b];
-        if (ua != ub || *a == 0)
-            return ua - ub;
+        if (ua != ub || *a == 0) return ua - ub;
     }
 }
 
@@ -107,23 +103,20 @@ String String::right(unsigned n) const
 
 String String::mid(unsigned pos, unsigned n) const
 {
-    if (n == 0 || pos >= size())
-        return String();
+    if (n == 0 || pos >= size()) return String();
     return String(substr(pos, n));
 }
 
 String String::mid(unsigned pos) const
 {
-    if (pos >= size())
-        return String();
+    if (pos >= size()) return String();
     return String(std::string(c_str() + pos));
 }
 
 String& String::trim_left()
 {
     size_type i = 0;
-    while (i < size() && isBlank((*this)[i]))
-        ++i;
+    while (i < size() && isBlank((*this)[i])) ++i;
     erase(0, i);
     return *this;
 }
@@ -131,8 +124,7 @@ String& String::trim_left()
 String& String::trim_right()
 {
     size_type n = size();
-    while (n > 0 && isBlank((*this)[n - 1]))
-        --n;
+    while (n > 0 && isBlank((*this)[n - 1])) --n;
     erase(n);
     return *this;
 }
@@ -176,24 +168,21 @@ char* String::_unshared_data()
 String& String::upper()
 {
     char* p = _unshared_data();
-    for (size_type i = 0; i < size(); ++i)
-        p[i] = static_cast<char>(__Upper[static_cast<unsigned char>(p[i])]);
+    for (size_type i = 0; i < size(); ++i) p[i] = static_cast<char>(__Upper[static_cast<unsigned char>(p[i])]);
     return *this;
 }
 
 String& String::lower()
 {
     char* p = _unshared_data();
-    for (size_type i = 0; i < size(); ++i)
-        p[i] = static_cast<char>(__Lower[static_cast<unsigned char>(p[i])]);
+    for (size_type i = 0; i < size(); ++i) p[i] = static_cast<char>(__Lower[static_cast<unsigned char>(p[i])]);
     return *this;
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separator)
 {
     std::vector<std::string> pieces;
-    if (text.empty())
-        return pieces;
+    if (text.empty()) return pieces;
     if (separator.empty()) {
         // Nothing to cut at: the text is the one piece (and the scan below
         // would never advance).
@@ -204,8 +193,7 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     for (;;) {
         const std::string::size_type hit = text.find(separator, start);
         if (hit == std::string::npos) {
-            if (start < text.size())
-                pieces.push_back(text.substr(start));
+            if (start < text.size()) pieces.push_back(text.substr(start));
             break;
         }
         pieces.push_back(text.substr(start, hit - start));
@@ -221,26 +209,21 @@ namespace STR {
 
 std::string getTrimmed(const char* begin, const char* end)
 {
-    if (begin == nullptr || end == nullptr || begin >= end)
-        return std::string();
-    while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
-        --end;
+    if (begin == nullptr || end == nullptr || begin >= end) return std::string();
+    while (begin < end && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
     return std::string(begin, end);
 }
 
 std::vector<std::string> getSplit(const char* text)
 {
     std::vector<std::string> parts;
-    if (text == nullptr)
-        return parts;
+    if (text == nullptr) return parts;
     const char* start = text;
     for (const char* p = text;; ++p) {
         if (*p == ',' || *p == '\0') {
             parts.push_back(getTrimmed(start, p));
-            if (*p == '\0')
-                break;
+            if (*p == '\0') break;
             start = p + 1;
         }
     }

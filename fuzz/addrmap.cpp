@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     utils::memoryRef in(data, size);
     const int rc = map.deserialize(&in);
     if (rc != 0) {
-        if (map.bytes() != before || map.getRecordSize() != 6 || map.getAddress(1) != 0xABCD)
-            std::abort();
+        if (map.bytes() != before || map.getRecordSize() != 6 || map.getAddress(1) != 0xABCD) std::abort();
         return 0;
     }
     utils::MemoryBuffer out;
@@ -32,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)map.getRWFlag(leaf);
         map.setAddressBit(leaf, leaf);
     }
-    if (map.getAddress(n) != 0xFFFFFFFFu || map.setAddress(n, 1) != -2)
-        std::abort();
+    if (map.getAddress(n) != 0xFFFFFFFFu || map.setAddress(n, 1) != -2) std::abort();
     map.resize(n + 1);
     return 0;
 }

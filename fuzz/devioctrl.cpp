@@ -3,8 +3,6 @@
 // the simulated PLC (a fresh device, host database and PLC per input, so that
 // an input replays the same way). The device's host directory links its
 // AGLink library to the simulator this program calls.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "AGLink40Sim.h"
@@ -52,8 +51,7 @@ struct Setup {
     ~Setup()
     {
         std::error_code ec;
-        if (!dir.empty())
-            std::filesystem::remove_all(dir, ec);
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
     }
 };
 
@@ -62,8 +60,7 @@ const Setup& setup()
     static Setup s = [] {
         Setup out;
         char tmpl[] = "/tmp/varnel-fuzz-cmd-XXXXXX";
-        if (mkdtemp(tmpl) == nullptr)
-            std::abort();
+        if (mkdtemp(tmpl) == nullptr) std::abort();
         out.dir = tmpl;
         std::filesystem::create_directories(out.dir + "/project/device");
         std::filesystem::create_symlink(VARNEL_AGLSIM_PATH, out.dir + "/project/device/libAGLink40.so");
@@ -75,8 +72,7 @@ const Setup& setup()
             std::abort();
         }
         const std::string symbols = out.dir + "/plant.sym";
-        if (SIM_SaveSymbolFile("Plant", symbols.c_str()) != 0)
-            std::abort();
+        if (SIM_SaveSymbolFile("Plant", symbols.c_str()) != 0) std::abort();
         std::ifstream in(symbols, std::ios::binary);
         blobtest::BlobPlan plan;
         plan.symbolFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -119,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rtdb.setChannelType(3, DATATYPE_STRING);
 
     auto* dev = new SiemensConvertLayer("Fuzz", &rtdb);
-    if (dev->InitDevice(s.blob.data(), static_cast<int>(s.blob.size())) != 0)
-        std::abort();
+    if (dev->InitDevice(s.blob.data(), static_cast<int>(s.blob.size())) != 0) std::abort();
     std::vector<int> refs(static_cast<size_t>(s.channels), 1);
     dev->ChannelRefChange(refs.data(), s.channels);
 
@@ -128,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t begin = 0;
     for (size_t n = 0; n < kMaxCommands && begin <= input.size(); ++n) {
         size_t end = input.find('\n', begin);
-        if (end == std::string::npos)
-            end = input.size();
+        if (end == std::string::npos) end = input.size();
         // Texts reach the driver as C strings: a NUL ends the command.
         const std::string line = input.substr(begin, end - begin);
         dev->DevIOCtrl(line.c_str());
@@ -139,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     dev->CleanupDevice();
     delete dev;
-    if (SIM_GetOpenHandleCount(SIM_HANDLES_ACCESSES) != 0)
-        std::abort();   // an access was not given back
+    if (SIM_GetOpenHandleCount(SIM_HANDLES_ACCESSES) != 0) std::abort();  // an access was not given back
     return 0;
 }

@@ -1,13 +1,13 @@
 // Fuzz target: the section container reader. Every section the table names is
 // read; whatever comes back must be the bytes of the input at the descriptor's
 // place, and the sections must survive a write / read round trip.
+#include "DevSerialize.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
-
-#include "DevSerialize.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ uint32_t word(const uint8_t* p)
 
 void check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 }  // namespace

@@ -20,13 +20,15 @@ namespace {
 
 constexpr int kRefused = static_cast<int>(0x80000001u);
 
-void check(bool ok) {
+void check(bool ok)
+{
     if (!ok) std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static panel::PanelRtdb host;
     static const bool prepared = [] {
         panel::setDirectory("/nonexistent-varnel-fuzz");
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(dev->GetDevData() == nullptr);
     } else {
         const std::size_t channels = dev->GetDevData()->m_vecChannels.size();
-        check(handle->InitDevice(blob.get(), length) == 0);   // the same blob again
+        check(handle->InitDevice(blob.get(), length) == 0);  // the same blob again
         check(dev->GetDevData()->m_vecChannels.size() == channels);
         std::vector<int> refs(channels, 1);
         check(handle->ChannelRefChange(refs.data(), static_cast<int>(channels)) == 0);

@@ -17,8 +17,7 @@ using DEVICE::StringPropertyConfig;
 
 void check(bool condition)
 {
-    if (!condition)
-        std::abort();
+    if (!condition) std::abort();
 }
 
 std::shared_ptr<DevicePropertyConfigWraper> container()
@@ -30,11 +29,9 @@ std::shared_ptr<DevicePropertyConfigWraper> container()
             std::make_shared<GeneralPropertyConfig<unsigned int>>(name, v, lo, hi));
     };
     auto stringProperty = [](const char* name, const char* v) {
-        return std::make_shared<PropertyWraper<StringPropertyConfig>>(
-            std::make_shared<StringPropertyConfig>(name, v));
+        return std::make_shared<PropertyWraper<StringPropertyConfig>>(std::make_shared<StringPropertyConfig>(name, v));
     };
-    add(unsignedProperty("\xe9\x80\x9a\xe8\xae\xaf\xe7\xad\x89\xe5\xbe\x85\xe6\x97\xb6\xe9\x97\xb4",
-                         100, 0, 60000));
+    add(unsignedProperty("\xe9\x80\x9a\xe8\xae\xaf\xe7\xad\x89\xe5\xbe\x85\xe6\x97\xb6\xe9\x97\xb4", 100, 0, 60000));
     add(unsignedProperty("\xe6\x9c\xba\xe6\x9e\xb6\xe5\x8f\xb7[Rack]", 0, 0, 7));
     add(unsignedProperty("\xe6\xa7\xbd\xe5\x8f\xb7[Slot]", 1, 0, 31));
     add(stringProperty("IP\xe5\x9c\xb0\xe5\x9d\x80", "192.168.0.1"));
@@ -57,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DevicePropertySerilize reader;
     reader.fromBuffer(buffer);
     auto first = container();
-    if (!reader.toDeviceProperty(first))
-        return 0;
+    if (!reader.toDeviceProperty(first)) return 0;
 
     DevicePropertySerilize writer;
     check(writer.fromDeviceProperty(first));

@@ -30,13 +30,11 @@ int main(int argc, char** argv)
         if (std::filesystem::is_directory(p)) {
             for (const auto& e : std::filesystem::recursive_directory_iterator(p))
                 if (e.is_regular_file()) {
-                    if (!replayFile(e.path()))
-                        return 1;
+                    if (!replayFile(e.path())) return 1;
                     ++count;
                 }
         } else {
-            if (!replayFile(p))
-                return 1;
+            if (!replayFile(p)) return 1;
             ++count;
         }
     }

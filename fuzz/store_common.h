@@ -18,8 +18,7 @@ namespace storefuzz {
 
 inline void check(bool ok)
 {
-    if (!ok)
-        std::abort();
+    if (!ok) std::abort();
 }
 
 inline std::vector<uint8_t> bytesOf(const utils::MemoryBuffer& b)
@@ -50,8 +49,7 @@ inline void exerciseLookups(const DevTagAddressNS::DeviceTagAddress& store)
     const uint32_t limit = leaves < 512 ? leaves : 512;
     for (uint32_t i = 0; i < limit; ++i) {
         const std::string path = tag->getPath(i);
-        if (!path.empty())
-            (void)tag->getTagID(path);
+        if (!path.empty()) (void)tag->getTagID(path);
         (void)tag->getTagType(i);
         (void)store.getIntfAddress()->getAddress(i);
     }
@@ -60,24 +58,19 @@ inline void exerciseLookups(const DevTagAddressNS::DeviceTagAddress& store)
 
     const std::shared_ptr<InteriorDataTypeList>& list = store.impl()->typeList();
     ITagDataType* main = list->getMainDataType();
-    if (main == nullptr || TreeVisitor::countTreeNodes(main, false) > 20000)
-        return;
+    if (main == nullptr || TreeVisitor::countTreeNodes(main, false) > 20000) return;
     std::shared_ptr<VirtualTree> root = TreeVisitor(list).makeTree(store.impl()->nodeTexts().get());
-    if (!root)
-        return;
+    if (!root) return;
     // Depth-first leaves are numbered 0, 1, 2 ... by the type list as well.
     uint32_t next = 0;
     std::vector<const VirtualTree*> stack{root.get()};
     while (!stack.empty()) {
         const VirtualTree* n = stack.back();
         stack.pop_back();
-        for (int i = n->getChildCount(); i-- > 0;)
-            stack.push_back(n->getChild(i));
-        if (n == root.get() || n->getDataTypePtr() == nullptr)
-            continue;
+        for (int i = n->getChildCount(); i-- > 0;) stack.push_back(n->getChild(i));
+        if (n == root.get() || n->getDataTypePtr() == nullptr) continue;
         const DataType_t kind = treeKindOf(n->getDataTypePtr());
-        if (kind == DT_ARRAY || kind == DT_STRUCT)
-            continue;
+        if (kind == DT_ARRAY || kind == DT_STRUCT) continue;
         uint32_t id = 0;
         check(n->_GetLeafID(id) == 0 && id == next);
         ++next;

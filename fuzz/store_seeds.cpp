@@ -52,8 +52,7 @@ Bytes sectionsWith(const Bytes& form, const std::map<uint32_t, Bytes>& changes)
         utils::MemoryBuffer b;
         auto c = changes.find(id);
         if (c != changes.end()) {
-            if (!c->second.empty())
-                b.write(c->second.data(), c->second.size());
+            if (!c->second.empty()) b.write(c->second.data(), c->second.size());
             s.writeSection(id, b);
         } else if (d.readSection(id, b)) {
             s.writeSection(id, b);
@@ -98,8 +97,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < g.leafPaths.size(); i += 3)
             parser->texts.emplace_back(g.leafPaths[i], "text " + std::to_string(i));
         DevTagAddressNS::DeviceTagAddress store;
-        if (store.initParsedTree(parser, 0) != 0)
-            continue;
+        if (store.initParsedTree(parser, 0) != 0) continue;
         if (!g.leafPaths.empty()) {
             DevTagAddressNS::TagAddrData a;
             a.address = static_cast<uint32_t>(seed * 100);
@@ -116,7 +114,8 @@ int main(int argc, char** argv)
             const Bytes form = bytesOf(set);
             put(runDir, "encoding_gbk", sectionsWith(form, {{2, u32(0)}}));
             put(runDir, "version_old", sectionsWith(form, {{1, u32(19999)}}));
-            put(runDir, "map_record_size_0", sectionsWith(form, {{4, Bytes{0x20, 0x4E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
+            put(runDir, "map_record_size_0",
+                sectionsWith(form, {{4, Bytes{0x20, 0x4E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
             put(setDir, "expected_huge", sectionsWith(form, {{6, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}}}));
             put(setDir, "section7_short", sectionsWith(form, {{7, Bytes{1, 0}}}));
             Bytes cut = form;
@@ -149,14 +148,12 @@ int main(int argc, char** argv)
         put(mapDir, "four", bytesOf(c));
         Bytes eight = u32(20000);
         for (uint32_t w : {8u, 16u})
-            for (uint8_t x : u32(w))
-                eight.push_back(x);
+            for (uint8_t x : u32(w)) eight.push_back(x);
         eight.resize(eight.size() + 16, 0x5A);
         put(mapDir, "eight_byte_records", eight);
         Bytes odd = u32(20000);
         for (uint32_t w : {6u, 7u})
-            for (uint8_t x : u32(w))
-                odd.push_back(x);
+            for (uint8_t x : u32(w)) odd.push_back(x);
         odd.resize(odd.size() + 7, 1);
         put(mapDir, "not_whole_records", odd);
     }
@@ -172,8 +169,7 @@ int main(int argc, char** argv)
         int k = 0;
         for (const auto& entries : sets) {
             texts.clearMap();
-            for (const auto& e : entries)
-                texts.SetMessageItem(e.first, e.second);
+            for (const auto& e : entries) texts.SetMessageItem(e.first, e.second);
             utils::MemoryBuffer plain, packed;
             texts.serialize(&plain);
             Bytes mode0{0};
@@ -183,16 +179,15 @@ int main(int argc, char** argv)
             if (texts.compressBuffer(plain, packed) == 0) {
                 Bytes mode1{1};
                 const uint64_t expected = plain.size();
-                for (int i = 0; i < 8; ++i)
-                    mode1.push_back(static_cast<uint8_t>(expected >> (8 * i)));
+                for (int i = 0; i < 8; ++i) mode1.push_back(static_cast<uint8_t>(expected >> (8 * i)));
                 const Bytes z = bytesOf(packed);
                 mode1.insert(mode1.end(), z.begin(), z.end());
                 put(textDir, "packed_" + std::to_string(k), mode1);
             }
             ++k;
         }
-        put(textDir, "repeated_key", Bytes{0, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 1, 0, 0, 0, '1', 1, 0, 0, 0, 'k', 1, 0,
-                                           0, 0, '2'});
+        put(textDir, "repeated_key",
+            Bytes{0, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 1, 0, 0, 0, '1', 1, 0, 0, 0, 'k', 1, 0, 0, 0, '2'});
     }
     std::printf("wrote %d generated stores\n", n);
     return 0;

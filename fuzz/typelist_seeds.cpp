@@ -36,8 +36,7 @@ int main(int argc, char** argv)
         o.aliasPercent = seed % 6 == 0 ? 20 : 0;
         const Generated g = generate(o);
         std::unique_ptr<InteriorDataTypeList> list = compile(g);
-        if (list)
-            put(folder, "gen_" + std::to_string(++n), toBytes(*list));
+        if (list) put(folder, "gen_" + std::to_string(++n), toBytes(*list));
     }
     {
         InteriorDataTypeList empty;
@@ -54,10 +53,11 @@ int main(int argc, char** argv)
     }
     {
         InteriorDataTypeList bounds;
-        bounds.initDataTypeList(listOf({basicDef("INT", DT_INT, 2),
-                                        arrayDef("A", "INT", {{INT32_MIN, INT32_MIN + 1}, {INT32_MAX - 1, INT32_MAX}}),
-                                        arrayDef("B", "A", {{-3, -1}}), structDef("M", {{"b", "B"}, {"\"q.[1]\"", "A"}})}),
-                                "M");
+        bounds.initDataTypeList(
+            listOf({basicDef("INT", DT_INT, 2),
+                    arrayDef("A", "INT", {{INT32_MIN, INT32_MIN + 1}, {INT32_MAX - 1, INT32_MAX}}),
+                    arrayDef("B", "A", {{-3, -1}}), structDef("M", {{"b", "B"}, {"\"q.[1]\"", "A"}})}),
+            "M");
         const std::vector<uint8_t> bytes = toBytes(bounds);
         put(folder, "bounds", bytes);
         put(folder, "bounds_cut", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));

@@ -5,11 +5,13 @@
 #include "ITagDataType.h"
 #include "S7PlcNameHelper.h"
 
-std::string SChlInfo::getName() const {
+std::string SChlInfo::getName() const
+{
     return path(m_nOffsetId != -1 ? static_cast<uint32_t>(m_nOffsetId) : m_nTagId);
 }
 
-std::string SChlInfo::path(uint32_t id) const {
+std::string SChlInfo::path(uint32_t id) const
+{
     if (m_pTagAddr == nullptr) return std::string();
     const DevTagAddressNS::IntfTag* tags = m_pTagAddr->getIntfTag();
     if (tags == nullptr) return std::string();
@@ -18,7 +20,8 @@ std::string SChlInfo::path(uint32_t id) const {
     return result;
 }
 
-int SChlInfo::setOffsetName(const std::string& name) {
+int SChlInfo::setOffsetName(const std::string& name)
+{
     if (m_pTagAddr == nullptr) return -1;
     const DevTagAddressNS::IntfTag* tags = m_pTagAddr->getIntfTag();
     if (tags == nullptr) return -1;

@@ -14,14 +14,15 @@ class DeviceTagAddress;
 class S7PlcNameHelper;
 
 struct SChlInfo {
-    uint32_t m_nTagId = 0xFFFFFFFFu;                      // configured leaf id
-    int m_nOffsetId = -1;                                 // leaf id after a rebinding, -1 when none
+    uint32_t m_nTagId = 0xFFFFFFFFu;  // configured leaf id
+    int m_nOffsetId = -1;             // leaf id after a rebinding, -1 when none
     DevTagAddressNS::DeviceTagAddress* m_pTagAddr = nullptr;
     S7PlcNameHelper* m_pPlcName = nullptr;
 
     SChlInfo() = default;
     SChlInfo(uint32_t tagId, DevTagAddressNS::DeviceTagAddress* store, S7PlcNameHelper* plcName)
-        : m_nTagId(tagId), m_pTagAddr(store), m_pPlcName(plcName) {}
+        : m_nTagId(tagId), m_pTagAddr(store), m_pPlcName(plcName)
+    {}
 
     // The channel's current path with the PLC's own name: that of the offset
     // id when set, else of the configured id.

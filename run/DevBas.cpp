@@ -7,18 +7,21 @@
 
 const DWORD DEV_DWORD_PROPERTYINITVALUE[8] = {200, 0, 0, 0, 0, 0, 0, 102};
 
-void CDevBas::getConfigFilePath(std::string& name) {
+void CDevBas::getConfigFilePath(std::string& name)
+{
     const char* base = Vexa_GetDirectory(0);
     name = std::string(base ? base : "") + "/project/device/" + name;
 }
 
-std::string CDevBas::libOpenSSLDir() {
+std::string CDevBas::libOpenSSLDir()
+{
     std::string dir;
     getConfigFilePath(dir);
     return dir;
 }
 
-void CDevBas::mfCheckDevDataInit(VEXA_DATA& data) {
+void CDevBas::mfCheckDevDataInit(VEXA_DATA& data)
+{
     if (data.pDevData != nullptr) return;
     stDevData* record = new stDevData();
     record->m_strAGLinkPath = "libAGLink40.so";
@@ -26,7 +29,8 @@ void CDevBas::mfCheckDevDataInit(VEXA_DATA& data) {
     data.pDevData = record;
 }
 
-int CDevBas::mfDevIOCtrl(VEXA_DATA&, CString& command, CArray<double, double>&, CStringArray&) {
+int CDevBas::mfDevIOCtrl(VEXA_DATA&, CString& command, CArray<double, double>&, CStringArray&)
+{
     CString name = command;
     int open = name.Find('(');
     if (open >= 0) name = name.Left(open);

@@ -8,7 +8,8 @@
 #include "OwnerArchive.h"
 #include "VexaHost.h"
 
-CDevCtrl::CDevCtrl(const char* name, IDevRtdbCtrl* host) {
+CDevCtrl::CDevCtrl(const char* name, IDevRtdbCtrl* host)
+{
     m_VexaData.strDevName = name;
     m_pDevRtdb = new CDevRtdb(1, host);
     m_VexaData.pRtdb = m_pDevRtdb;
@@ -19,9 +20,13 @@ CDevCtrl::CDevCtrl(const char* name, IDevRtdbCtrl* host) {
 
 // A device destroyed without CleanupDevice would otherwise keep its record,
 // archive and wrapper for ever.
-CDevCtrl::~CDevCtrl() { CDevCtrl::CleanupDevice(); }
+CDevCtrl::~CDevCtrl()
+{
+    CDevCtrl::CleanupDevice();
+}
 
-int CDevCtrl::InitDevice(const unsigned char* cfg, int len) {
+int CDevCtrl::InitDevice(const unsigned char* cfg, int len)
+{
     if (cfg == nullptr || len <= 0) return kBadArgument;
     COwnerArchive* archive = new COwnerArchive();
     m_VexaData.pArchive = archive;
@@ -33,7 +38,8 @@ int CDevCtrl::InitDevice(const unsigned char* cfg, int len) {
     return 0;
 }
 
-int CDevCtrl::CleanupDevice() {
+int CDevCtrl::CleanupDevice()
+{
     if (m_VexaData.pDevData != nullptr) {
         stDevData* record = m_VexaData.pDevData;
         m_VexaData.pDevData = nullptr;
@@ -49,9 +55,13 @@ int CDevCtrl::CleanupDevice() {
     return 0;
 }
 
-int CDevCtrl::CollectDevData(const int*, int) { return -3; }
+int CDevCtrl::CollectDevData(const int*, int)
+{
+    return -3;
+}
 
-int CDevCtrl::DevIOCtrl(const char* command) {
+int CDevCtrl::DevIOCtrl(const char* command)
+{
     if (command == nullptr) return kBadArgument;
     CString text(command);
     return CDevBas::mfDevIOCtrl(m_VexaData, text, m_arrChlValue, m_arrChlText);
@@ -60,14 +70,16 @@ int CDevCtrl::DevIOCtrl(const char* command) {
 // WriteChannel: ConvertLayerSTD/siemenswrite.cpp (it needs the device's
 // AGLink layer).
 
-int CDevCtrl::UpdataCommunication(ICommunication* comm) {
+int CDevCtrl::UpdataCommunication(ICommunication* comm)
+{
     if (comm == nullptr) return kBadArgument;
     m_VexaData.pCommunication = comm;
     int kind = comm->GetCommKind();
     return kind == 1 || kind == 2 ? 0 : kBadArgument;
 }
 
-int CDevCtrl::ChannelRefChange(const int* refs, int n) {
+int CDevCtrl::ChannelRefChange(const int* refs, int n)
+{
     if (refs == nullptr || n <= 0) return kBadArgument;
     if (m_VexaData.pCommunication != nullptr) {
         static_cast<ICommunication*>(m_VexaData.pCommunication)->SetDeviceName(m_VexaData.strDevName);
@@ -76,14 +88,16 @@ int CDevCtrl::ChannelRefChange(const int* refs, int n) {
     return 0;
 }
 
-int CDevCtrl::SetChannelAddress(int channel, int address) {
+int CDevCtrl::SetChannelAddress(int channel, int address)
+{
     (void)address;
     if (channel < 0) return kBadArgument;
     if (m_setChangedAddr.insert(channel).second) m_arrChangedAddr.Add(channel);
     return 0;
 }
 
-int CDevCtrl::_InitValueArray(int n) {
+int CDevCtrl::_InitValueArray(int n)
+{
     if (m_nChannelCount != 0 && m_nChannelCount == n) return 0;
     if (n > 0) {
         m_nChannelCount = n;
@@ -104,14 +118,16 @@ int CDevCtrl::_InitValueArray(int n) {
 
 // ------------------------------------------------------ parameter callbacks
 
-int CDevCtrl::GetParamType_Fun(VEXA_DATA& data, CString name, DATATYPE& type) {
-    type = static_cast<DATATYPE>(-2);   // stays outside 1 .. 3 for a name the host does not know
+int CDevCtrl::GetParamType_Fun(VEXA_DATA& data, CString name, DATATYPE& type)
+{
+    type = static_cast<DATATYPE>(-2);  // stays outside 1 .. 3 for a name the host does not know
     if (name.IsEmpty()) return kBadArgument;
     if (data.pRtdb == nullptr) return kRefused;
     return data.pRtdb->GetValueTypeByName(name, type);
 }
 
-int CDevCtrl::GetParamValue_Fun(VEXA_DATA& data, CString name, DATATYPE type, void* value) {
+int CDevCtrl::GetParamValue_Fun(VEXA_DATA& data, CString name, DATATYPE type, void* value)
+{
     if (value == nullptr || name.IsEmpty()) return kBadArgument;
     if (data.pRtdb == nullptr) return kRefused;
     switch (type) {
@@ -130,7 +146,8 @@ int CDevCtrl::GetParamValue_Fun(VEXA_DATA& data, CString name, DATATYPE type, vo
     }
 }
 
-int CDevCtrl::SetParamValue_Fun(VEXA_DATA& data, CString name, DATATYPE type, void* value) {
+int CDevCtrl::SetParamValue_Fun(VEXA_DATA& data, CString name, DATATYPE type, void* value)
+{
     if (value == nullptr || name.IsEmpty()) return kBadArgument;
     if (data.pRtdb == nullptr) return kRefused;
     switch (type) {

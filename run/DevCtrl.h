@@ -28,7 +28,7 @@ public:
     // Releases the device data record, the archive and the host database
     // wrapper (clearing both references to it). 0. Safe to call again.
     int CleanupDevice() override;
-    int CollectDevData(const int* flags, int n) override;   // -3
+    int CollectDevData(const int* flags, int n) override;  // -3
     int DevIOCtrl(const char* command) override;
     // Writes one channel (type 1 int*, 2 double*, 3 text); ConvertLayerSTD/siemenswrite.cpp.
     int WriteChannel(int channel, DATATYPE type, void* value) override;
@@ -55,10 +55,10 @@ protected:
     VEXA_DATA m_VexaData;
     CDevRtdb* m_pDevRtdb = nullptr;
     int m_nChannelCount = -1;
-    CArray<int, int> m_arrChlState;      // [0] device, [i+1] channel i: host flag, then 3 or 4
-    CArray<int, int> m_arrChlReserved;   // sized with the others, holds nothing
+    CArray<int, int> m_arrChlState;        // [0] device, [i+1] channel i: host flag, then 3 or 4
+    CArray<int, int> m_arrChlReserved;     // sized with the others, holds nothing
     CArray<double, double> m_arrChlValue;  // [0] last scan status, [i+1] number of channel i
-    CStringArray m_arrChlText;           // [i+1] text of channel i
+    CStringArray m_arrChlText;             // [i+1] text of channel i
     CArray<int, int> m_arrChangedAddr;
     std::set<int> m_setChangedAddr;
 };

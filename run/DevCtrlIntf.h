@@ -31,16 +31,20 @@ struct stValue {
     };
 
     stValue() : dValue(0.0) {}
-    explicit stValue(DATATYPE t) : type(t), dValue(0.0) {
+    explicit stValue(DATATYPE t) : type(t), dValue(0.0)
+    {
         if (t == DATATYPE_STRING) szValue = nullptr;
     }
-    stValue(const stValue& other) : type(other.type), dValue(other.dValue) {
+    stValue(const stValue& other) : type(other.type), dValue(other.dValue)
+    {
         if (type == DATATYPE_STRING) szValue = dup(other.szValue);
     }
-    stValue(stValue&& other) noexcept : type(other.type), dValue(other.dValue) {
+    stValue(stValue&& other) noexcept : type(other.type), dValue(other.dValue)
+    {
         if (other.type == DATATYPE_STRING) other.szValue = nullptr;
     }
-    stValue& operator=(const stValue& other) {
+    stValue& operator=(const stValue& other)
+    {
         if (this != &other) {
             char* text = other.type == DATATYPE_STRING ? dup(other.szValue) : nullptr;
             freeText();
@@ -53,7 +57,8 @@ struct stValue {
         }
         return *this;
     }
-    stValue& operator=(stValue&& other) noexcept {
+    stValue& operator=(stValue&& other) noexcept
+    {
         if (this != &other) {
             freeText();
             type = other.type;
@@ -63,7 +68,8 @@ struct stValue {
         return *this;
     }
     // Frees an owned text, becomes a text value owning a copy (null: none).
-    stValue& operator=(const char* text) {
+    stValue& operator=(const char* text)
+    {
         char* copy = dup(text);
         freeText();
         type = DATATYPE_STRING;
@@ -73,12 +79,14 @@ struct stValue {
     ~stValue() { freeText(); }
 
     // Sets a number, dropping an owned text.
-    void setInt(int v) {
+    void setInt(int v)
+    {
         freeText();
         type = DATATYPE_INT;
         nValue = v;
     }
-    void setDouble(double v) {
+    void setDouble(double v)
+    {
         freeText();
         type = DATATYPE_DOUBLE;
         dValue = v;
@@ -86,14 +94,16 @@ struct stValue {
     const char* text() const { return type == DATATYPE_STRING && szValue ? szValue : ""; }
 
 private:
-    static char* dup(const char* text) {
+    static char* dup(const char* text)
+    {
         if (text == nullptr) return nullptr;
         std::size_t n = std::strlen(text) + 1;
         char* copy = new char[n];
         std::memcpy(copy, text, n);
         return copy;
     }
-    void freeText() {
+    void freeText()
+    {
         if (type == DATATYPE_STRING) {
             delete[] szValue;
             szValue = nullptr;
@@ -127,7 +137,7 @@ public:
 // generic device can be handed; the S7plus device builds its own connection.
 class ICommunication {
 public:
-    virtual int GetCommKind() = 0;                     // 1 or 2 are usable kinds
+    virtual int GetCommKind() = 0;  // 1 or 2 are usable kinds
     virtual void SetDeviceName(const char* name) = 0;
     virtual ~ICommunication() {}
 };
@@ -145,7 +155,7 @@ public:
     virtual int SetChannelAddress(int channel, int address) = 0;
 
 protected:
-    ~IDeviceCtrl() = default;   // destroyed only through DestroyDeviceCtrl
+    ~IDeviceCtrl() = default;  // destroyed only through DestroyDeviceCtrl
 };
 
 class IDeviceCtrl3 : public IDeviceCtrl {
@@ -171,7 +181,7 @@ struct VEXA_DATA {
     CString strDevName;
     COwnerArchive* pArchive = nullptr;
     stDevData* pDevData = nullptr;
-    void* pCommunication = nullptr;       // the device's connection object
+    void* pCommunication = nullptr;  // the device's connection object
     IDevRtdbCtrl* pRtdb = nullptr;
     PFN_SetParamValue pfnSetParamValue = nullptr;
     PFN_GetParamValue pfnGetParamValue = nullptr;

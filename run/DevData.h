@@ -48,10 +48,10 @@ struct stDevData {
     std::string m_strPlcPassword;
     bool m_bSecure = false;
     std::vector<SChlInfo> m_vecChannels;
-    std::vector<unsigned char> m_vecSymbolFile;   // blob section 5
-    std::vector<unsigned char> m_vecAGLinkLib;    // blob section 7
-    std::vector<unsigned char> m_vecLibSsl;       // blob section 11
-    std::vector<unsigned char> m_vecLibCrypto;    // blob section 12
+    std::vector<unsigned char> m_vecSymbolFile;  // blob section 5
+    std::vector<unsigned char> m_vecAGLinkLib;   // blob section 7
+    std::vector<unsigned char> m_vecLibSsl;      // blob section 11
+    std::vector<unsigned char> m_vecLibCrypto;   // blob section 12
     std::shared_ptr<S7PlusTagLoad> m_pTagLoad;
     std::shared_ptr<AGL_SymbolLoad> m_pAGLink;
     CArray<stBlock, const stBlock&> m_arrBlocks;
@@ -76,7 +76,8 @@ struct stDevData {
     stDevData() : m_vecDwProperty(DEV_DWORD_PROPERTYINITVALUE, DEV_DWORD_PROPERTYINITVALUE + 8) {}
 
     // Empties the read groups and starts again at the first.
-    void ClearBlocks() {
+    void ClearBlocks()
+    {
         m_arrBlocks.RemoveAll();
         m_nCurrentBlock = 0;
     }

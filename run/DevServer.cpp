@@ -14,11 +14,15 @@ namespace {
 
 constexpr DATATYPE kTypeUnknown = static_cast<DATATYPE>(-2);
 
-bool isVariableType(DATATYPE t) { return t >= DATATYPE_INT && t <= DATATYPE_STRING; }
+bool isVariableType(DATATYPE t)
+{
+    return t >= DATATYPE_INT && t <= DATATYPE_STRING;
+}
 
 // The host type of name, or kTypeUnknown when the host knows no such
 // variable (or the device has no type callback).
-DATATYPE variableType(VEXA_DATA& data, const CString& name) {
+DATATYPE variableType(VEXA_DATA& data, const CString& name)
+{
     if (data.pfnGetParamType == nullptr) return kTypeUnknown;
     DATATYPE type = kTypeUnknown;
     if (data.pfnGetParamType(data, name, type) != 0 || !isVariableType(type)) return kTypeUnknown;
@@ -27,7 +31,8 @@ DATATYPE variableType(VEXA_DATA& data, const CString& name) {
 
 // Digits of the given base, the whole text, at least one; the value must not
 // exceed limit. Answers false for anything else.
-bool parseDigits(const char* text, int base, uint64_t limit, uint64_t& value) {
+bool parseDigits(const char* text, int base, uint64_t limit, uint64_t& value)
+{
     const char* p = text;
     if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
     if (*p == '\0') return false;
@@ -51,19 +56,21 @@ bool parseDigits(const char* text, int base, uint64_t limit, uint64_t& value) {
 }
 
 // A decimal floating-point text, the whole of it, finite.
-bool parseReal(const char* text, double& value) {
+bool parseReal(const char* text, double& value)
+{
     unsigned char first = static_cast<unsigned char>(text[0]);
     if (!(std::isdigit(first) || (first == '.' && std::isdigit(static_cast<unsigned char>(text[1]))))) return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(text, &end);
     if (end == text || *end != '\0' || !std::isfinite(v)) return false;
-    if (errno == ERANGE && v != 0.0 && std::fabs(v) >= 1.0) return false;   // overflow
+    if (errno == ERANGE && v != 0.0 && std::fabs(v) >= 1.0) return false;  // overflow
     value = v;
     return true;
 }
 
-int signedInt32(const CString& text, void* out, bool positive) {
+int signedInt32(const CString& text, void* out, bool positive)
+{
     uint64_t v = 0;
     if (!parseDigits(text, 10, positive ? uint64_t(INT32_MAX) : uint64_t(INT32_MAX) + 1u, v)) return kNumberRefused;
     int32_t result = positive ? static_cast<int32_t>(v) : static_cast<int32_t>(-static_cast<int64_t>(v));
@@ -71,7 +78,8 @@ int signedInt32(const CString& text, void* out, bool positive) {
     return 0;
 }
 
-int unsigned32(const CString& text, void* out, int base) {
+int unsigned32(const CString& text, void* out, int base)
+{
     uint64_t v = 0;
     if (!parseDigits(text, base, UINT32_MAX, v)) return kNumberRefused;
     uint32_t result = static_cast<uint32_t>(v);
@@ -81,20 +89,34 @@ int unsigned32(const CString& text, void* out, int base) {
 
 }  // namespace
 
-int cstringToInt(const CString& text, void* out, bool positive) { return signedInt32(text, out, positive); }
+int cstringToInt(const CString& text, void* out, bool positive)
+{
+    return signedInt32(text, out, positive);
+}
 
-int cstringToUInt(const CString& text, void* out, bool positive) {
+int cstringToUInt(const CString& text, void* out, bool positive)
+{
     if (!positive) return kNumberRefused;
     return unsigned32(text, out, 10);
 }
 
-int cstringToLong(const CString& text, void* out, bool positive) { return signedInt32(text, out, positive); }
+int cstringToLong(const CString& text, void* out, bool positive)
+{
+    return signedInt32(text, out, positive);
+}
 
-int cstringToHex(const CString& text, void* out, bool) { return unsigned32(text, out, 16); }
+int cstringToHex(const CString& text, void* out, bool)
+{
+    return unsigned32(text, out, 16);
+}
 
-int cstringToOct(const CString& text, void* out, bool) { return unsigned32(text, out, 8); }
+int cstringToOct(const CString& text, void* out, bool)
+{
+    return unsigned32(text, out, 8);
+}
 
-int cstringToFloat(const CString& text, void* out, bool positive) {
+int cstringToFloat(const CString& text, void* out, bool positive)
+{
     double v = 0.0;
     if (!parseReal(text, v) || std::fabs(v) > static_cast<double>(3.4028234663852886e38)) return kNumberRefused;
     float result = static_cast<float>(positive ? v : -v);
@@ -102,7 +124,8 @@ int cstringToFloat(const CString& text, void* out, bool positive) {
     return 0;
 }
 
-int cstringToDouble(const CString& text, void* out, bool positive) {
+int cstringToDouble(const CString& text, void* out, bool positive)
+{
     double v = 0.0;
     if (!parseReal(text, v)) return kNumberRefused;
     double result = positive ? v : -v;
@@ -111,16 +134,14 @@ int cstringToDouble(const CString& text, void* out, bool positive) {
 }
 
 const stConvertTable convert_table[7] = {
-    {"%d", cstringToInt, "c string to int number"},
-    {"%u", cstringToUInt, "c string to unsigned int number"},
-    {"%ld", cstringToLong, "c string to long number"},
-    {"%x", cstringToHex, "c string to hex number"},
-    {"%o", cstringToOct, "c string to oct number"},
-    {"%f", cstringToFloat, "c string to float number"},
+    {"%d", cstringToInt, "c string to int number"},       {"%u", cstringToUInt, "c string to unsigned int number"},
+    {"%ld", cstringToLong, "c string to long number"},    {"%x", cstringToHex, "c string to hex number"},
+    {"%o", cstringToOct, "c string to oct number"},       {"%f", cstringToFloat, "c string to float number"},
     {"%lf", cstringToDouble, "c string to float number"},
 };
 
-int cstringToNumeric(CString text, CString format, void* out) {
+int cstringToNumeric(CString text, CString format, void* out)
+{
     if (out == nullptr) return kNumberRefused;
     bool positive = true;
     if (text.GetLength() > 0 && text[0] == '-') {
@@ -133,7 +154,8 @@ int cstringToNumeric(CString text, CString format, void* out) {
     return kFormatUnknown;
 }
 
-int CDevServer::Double2Int(double& v) {
+int CDevServer::Double2Int(double& v)
+{
     if (std::isnan(v)) return 0;
     if (v > 0) {
         double r = v + 0.5;
@@ -147,7 +169,8 @@ int CDevServer::Double2Int(double& v) {
     return static_cast<int>(r);
 }
 
-int CDevServer::SvrSetParaValue(VEXA_DATA& data, CString& name, double& v) {
+int CDevServer::SvrSetParaValue(VEXA_DATA& data, CString& name, double& v)
+{
     DATATYPE type = variableType(data, name);
     if (data.pfnSetParamValue == nullptr) return 0;
     if (type == DATATYPE_INT) {
@@ -163,7 +186,8 @@ int CDevServer::SvrSetParaValue(VEXA_DATA& data, CString& name, double& v) {
     return 0;
 }
 
-int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, CString& out) {
+int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, CString& out)
+{
     out = "";
     DATATYPE type = variableType(data, name);
     if (type == kTypeUnknown) {
@@ -177,7 +201,8 @@ int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, CString& out) {
     return 1;
 }
 
-int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, double& out) {
+int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, double& out)
+{
     out = 0.0;
     DATATYPE type = variableType(data, name);
     if (type == DATATYPE_DOUBLE || type == DATATYPE_INT) {
@@ -203,7 +228,8 @@ int CDevServer::SvrGetParaValue(VEXA_DATA& data, CString& name, double& out) {
 }
 
 int CDevServer::ConvertCode(const char* from, const char* to, char* input, std::size_t inLength, char* output,
-                            std::size_t& outLength) {
+                            std::size_t& outLength)
+{
     if (from == nullptr || to == nullptr || output == nullptr || (input == nullptr && inLength != 0))
         return kConvertFailed;
     iconv_t cd = iconv_open(to, from);

@@ -8,17 +8,22 @@ namespace DeviceCommand {
 
 namespace {
 
-DATATYPE typeOf(const std::string& arg, IDevRtdbCtrl* host) {
+DATATYPE typeOf(const std::string& arg, IDevRtdbCtrl* host)
+{
     DATATYPE type = static_cast<DATATYPE>(-2);
     if (host == nullptr || host->GetValueTypeByName(arg.c_str(), type) != 0) return static_cast<DATATYPE>(-2);
     return type;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-std::string getStr(const std::string& arg, IDevRtdbCtrl* host) {
+std::string getStr(const std::string& arg, IDevRtdbCtrl* host)
+{
     if (typeOf(arg, host) == DATATYPE_STRING) {
         std::string value;
         if (host->GetValueByName(arg.c_str(), value) == 0) return value;
@@ -26,7 +31,8 @@ std::string getStr(const std::string& arg, IDevRtdbCtrl* host) {
     return arg;
 }
 
-unsigned int getUInt(const std::string& arg, IDevRtdbCtrl* host) {
+unsigned int getUInt(const std::string& arg, IDevRtdbCtrl* host)
+{
     DATATYPE type = typeOf(arg, host);
     if (type == DATATYPE_INT) {
         int value = 0;
@@ -55,14 +61,16 @@ unsigned int getUInt(const std::string& arg, IDevRtdbCtrl* host) {
     return static_cast<unsigned int>(value);
 }
 
-int setInt(const std::string& arg, int value, IDevRtdbCtrl* host) {
+int setInt(const std::string& arg, int value, IDevRtdbCtrl* host)
+{
     DATATYPE type = typeOf(arg, host);
     if (type == DATATYPE_INT) return host->SetValueByName(arg.c_str(), value);
     if (type == DATATYPE_DOUBLE) return host->SetValueByName(arg.c_str(), static_cast<double>(value));
     return -1;
 }
 
-int setStr(const std::string& arg, const std::string& text, IDevRtdbCtrl* host) {
+int setStr(const std::string& arg, const std::string& text, IDevRtdbCtrl* host)
+{
     if (typeOf(arg, host) != DATATYPE_STRING) return -1;
     std::string copy = text;
     return host->SetValueByName(arg.c_str(), copy);

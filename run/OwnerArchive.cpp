@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-int COwnerArchive::mfCheckBuffer(int need) {
+int COwnerArchive::mfCheckBuffer(int need)
+{
     if (need < 0) need = 0;
     long long wanted = static_cast<long long>(m_nPosition) + need;
     if (wanted > INT_MAX) throw std::bad_alloc();
@@ -18,19 +19,22 @@ int COwnerArchive::mfCheckBuffer(int need) {
     return 1;
 }
 
-void COwnerArchive::_Put(const unsigned char* bytes, int n) {
+void COwnerArchive::_Put(const unsigned char* bytes, int n)
+{
     mfCheckBuffer(n);
     std::memcpy(m_buffer.GetData() + m_nPosition, bytes, static_cast<std::size_t>(n));
     m_nPosition += n;
 }
 
-void COwnerArchive::SvrWrite(const unsigned char* bytes, int n) {
+void COwnerArchive::SvrWrite(const unsigned char* bytes, int n)
+{
     if (bytes == nullptr || n <= 0) return;
     if (m_mode == LOADING) SvrChangeMode(STORING);
     _Put(bytes, n);
 }
 
-void COwnerArchive::SvrChangeMode(ARCHIVESTATUS mode) {
+void COwnerArchive::SvrChangeMode(ARCHIVESTATUS mode)
+{
     bool changed = mode != m_mode;
     if (changed) {
         if (m_nPosition != 0) m_buffer.SetSize(m_nPosition);

@@ -6,7 +6,10 @@
 
 class COwnerArchive {
 public:
-    enum ARCHIVESTATUS : int { LOADING = 0, STORING = 1 };
+    enum ARCHIVESTATUS : int {
+        LOADING = 0,
+        STORING = 1
+    };
     static constexpr unsigned int kHeader = 20000;
     static constexpr int kGrowStep = 16534;
 

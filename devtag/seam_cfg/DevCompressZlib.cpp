@@ -14,8 +14,7 @@ constexpr uint64_t kMaxZ = std::numeric_limits<uLong>::max();
 
 CompressStatus compressBytes(const uint8_t* source, uint64_t n, MemoryBuffer& out)
 {
-    if (n > kMaxZ || (source == nullptr && n != 0))
-        return CompressStatus::failed;
+    if (n > kMaxZ || (source == nullptr && n != 0)) return CompressStatus::failed;
     const uint64_t bound = compressBound(static_cast<uLong>(n));
     MemoryBuffer tmp;
     try {
@@ -26,19 +25,16 @@ CompressStatus compressBytes(const uint8_t* source, uint64_t n, MemoryBuffer& ou
     uLongf produced = static_cast<uLongf>(bound);
     static const Bytef empty = 0;
     const int rc = compress(tmp.data(), &produced, n ? source : &empty, static_cast<uLong>(n));
-    if (rc != Z_OK)
-        return CompressStatus::failed;
+    if (rc != Z_OK) return CompressStatus::failed;
     tmp.set_length(produced);  // shrinking never fails to keep the bytes
     out = std::move(tmp);
     return CompressStatus::done;
 }
 
-CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expected,
-                               MemoryBuffer& out)
+CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expected, MemoryBuffer& out)
 {
     constexpr uint64_t kMaxChunk = std::numeric_limits<uInt>::max();
-    if (n > kMaxChunk || expected > kMaxChunk || source == nullptr)
-        return CompressStatus::failed;
+    if (n > kMaxChunk || expected > kMaxChunk || source == nullptr) return CompressStatus::failed;
     MemoryBuffer tmp;
     try {
         tmp.set_length(expected);
@@ -46,8 +42,7 @@ CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expec
         return CompressStatus::failed;
     }
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return CompressStatus::failed;
+    if (inflateInit(&zs) != Z_OK) return CompressStatus::failed;
     Bytef scratch[4096];
     zs.next_in = const_cast<Bytef*>(source);
     zs.avail_in = static_cast<uInt>(n);
@@ -69,8 +64,7 @@ CompressStatus uncompressBytes(const uint8_t* source, uint64_t n, uint64_t expec
     }
     const uint64_t produced = status == CompressStatus::done ? zs.total_out : 0;
     inflateEnd(&zs);
-    if (status != CompressStatus::done)
-        return status;
+    if (status != CompressStatus::done) return status;
     tmp.set_length(produced);
     out = std::move(tmp);
     return CompressStatus::done;

@@ -16,8 +16,7 @@ public:
     Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Iconv()
     {
-        if (ok())
-            iconv_close(m_cd);
+        if (ok()) iconv_close(m_cd);
     }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
@@ -36,10 +35,8 @@ public:
             size_t room = sizeof chunk;
             const size_t r = iconv(m_cd, &src, &left, &dst, &room);
             out.append(chunk, static_cast<size_t>(dst - chunk));
-            if (r != static_cast<size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;  // chunk full: go on with a fresh one
+            if (r != static_cast<size_t>(-1)) continue;
+            if (errno == E2BIG) continue;  // chunk full: go on with a fresh one
             // EILSEQ (invalid) or EINVAL (incomplete at the end): drop one
             // unit and resynchronise.
             clean = false;
@@ -65,8 +62,7 @@ private:
 bool gb18030ToUtf16(const char* in, size_t n, std::u16string& out)
 {
     Iconv cd("UTF-16LE", "GB18030");
-    if (!cd.ok())
-        return false;
+    if (!cd.ok()) return false;
     std::string bytes;
     const bool clean = cd.run(in, n, 1, bytes);
     const size_t units = bytes.size() / 2;
@@ -83,8 +79,7 @@ bool gb18030ToUtf16(const char* in, size_t n, std::u16string& out)
 bool utf16ToGb18030(const char16_t* in, size_t n, std::string& out)
 {
     Iconv cd("GB18030", "UTF-16LE");
-    if (!cd.ok())
-        return false;
+    if (!cd.ok()) return false;
     std::string bytes(2 * n, '\0');
     for (size_t i = 0; i < n; ++i) {
         bytes[2 * i] = static_cast<char>(in[i] & 0xFF);

@@ -6,8 +6,8 @@
 #include <string>
 
 namespace utils {
-using wchar_type = char16_t;                    // one UTF-16 code unit
+using wchar_type = char16_t;  // one UTF-16 code unit
 using wstring_type = std::basic_string<wchar_type>;
-constexpr bool kHasWideView = false;            // no UTF-16 type list / tree views
-constexpr bool kHasCompression = false;         // compressBytes answers unsupported
+constexpr bool kHasWideView = false;     // no UTF-16 type list / tree views
+constexpr bool kHasCompression = false;  // compressBytes answers unsupported
 }  // namespace utils

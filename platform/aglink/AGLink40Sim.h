@@ -38,8 +38,7 @@ AGL40_API int AGL40_CALL SIM_SetPlcOnline(const char* PlcName, int Online);
 /* A tag's value in its text form (README.md, "Values"). Setting ignores
  * read-only and protection, like a change inside the PLC program. */
 AGL40_API int AGL40_CALL SIM_SetTagValue(const char* PlcName, const char* Path, const char* Value);
-AGL40_API int AGL40_CALL SIM_GetTagValue(const char* PlcName, const char* Path, char* Buffer, int BufLen,
-                                         int* Length);
+AGL40_API int AGL40_CALL SIM_GetTagValue(const char* PlcName, const char* Path, char* Buffer, int BufLen, int* Length);
 
 /* Writes the PLC's symbols as a symbol file (what an upload would save). */
 AGL40_API int AGL40_CALL SIM_SaveSymbolFile(const char* PlcName, const char* Path);
@@ -66,11 +65,11 @@ AGL40_API int AGL40_CALL SIM_ClearCallLog(void);
 AGL40_API int AGL40_CALL SIM_GetCallCount(const char* Function);
 
 /* Open handles (the count itself): */
-#define SIM_HANDLES_ALL          0  /* sum of the four below */
+#define SIM_HANDLES_ALL          0 /* sum of the four below */
 #define SIM_HANDLES_SYMBOLTABLES 1
 #define SIM_HANDLES_ACCESSES     2
 #define SIM_HANDLES_CONNECTIONS  3
-#define SIM_HANDLES_DEVICES      4  /* devices not closed */
+#define SIM_HANDLES_DEVICES      4 /* devices not closed */
 AGL40_API int AGL40_CALL SIM_GetOpenHandleCount(int Kind);
 
 /* Connection level of a device: 0 closed, 1 open, 2 dialled up, 3 adapter

@@ -1,23 +1,28 @@
 // The panel stand-in's host database (see PanelRtdb.h).
 #include "PanelRtdb.h"
 
-
 namespace panel {
 
-bool HostValue::operator==(const HostValue& o) const {
+bool HostValue::operator==(const HostValue& o) const
+{
     if (type != o.type) return false;
     switch (type) {
-        case DATATYPE_INT: return i == o.i;
-        case DATATYPE_DOUBLE: return d == o.d;
-        case DATATYPE_STRING: return s == o.s;
-        default: return true;
+        case DATATYPE_INT:
+            return i == o.i;
+        case DATATYPE_DOUBLE:
+            return d == o.d;
+        case DATATYPE_STRING:
+            return s == o.s;
+        default:
+            return true;
     }
 }
 
 namespace {
 
 // A double that fits an int, truncated; false for NaN and out of range.
-bool toInt(double v, int& out) {
+bool toInt(double v, int& out)
+{
     if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
     out = static_cast<int>(v);
     return true;
@@ -25,21 +30,27 @@ bool toInt(double v, int& out) {
 
 }  // namespace
 
-void PanelRtdb::count(const char* operation) { ++m_calls[operation]; }
+void PanelRtdb::count(const char* operation)
+{
+    ++m_calls[operation];
+}
 
-HostValue* PanelRtdb::findVariable(const char* name) {
+HostValue* PanelRtdb::findVariable(const char* name)
+{
     if (name == nullptr) return nullptr;
     auto it = m_variables.find(name);
     return it == m_variables.end() ? nullptr : &it->second;
 }
 
-PanelRtdb::Channel* PanelRtdb::findChannel(int channel) {
+PanelRtdb::Channel* PanelRtdb::findChannel(int channel)
+{
     if (channel < 0 || channel >= static_cast<int>(m_channels.size())) return nullptr;
     return &m_channels[static_cast<std::size_t>(channel)];
 }
 
 // Stores value into target, converting numbers into the target's own type.
-int PanelRtdb::store(HostValue& target, const HostValue& value) {
+int PanelRtdb::store(HostValue& target, const HostValue& value)
+{
     switch (target.type) {
         case DATATYPE_INT:
             if (value.type == DATATYPE_INT) {
@@ -68,81 +79,95 @@ int PanelRtdb::store(HostValue& target, const HostValue& value) {
 }
 
 // Reads source as the requested type into out.
-int PanelRtdb::load(const HostValue& source, DATATYPE type, HostValue& out) {
+int PanelRtdb::load(const HostValue& source, DATATYPE type, HostValue& out)
+{
     out = HostValue();
     out.type = type;
     return store(out, source);
 }
 
-void PanelRtdb::defineVariable(const std::string& name, const HostValue& value) {
+void PanelRtdb::defineVariable(const std::string& name, const HostValue& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_variables[name] = value;
 }
 
-bool PanelRtdb::hasVariable(const std::string& name) const {
+bool PanelRtdb::hasVariable(const std::string& name) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_variables.count(name) != 0;
 }
 
-HostValue PanelRtdb::variable(const std::string& name) const {
+HostValue PanelRtdb::variable(const std::string& name) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_variables.find(name);
     return it == m_variables.end() ? HostValue() : it->second;
 }
 
-std::vector<std::string> PanelRtdb::variableNames() const {
+std::vector<std::string> PanelRtdb::variableNames() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> names;
     for (const auto& v : m_variables) names.push_back(v.first);
     return names;
 }
 
-void PanelRtdb::setChannelCount(int count, DATATYPE type) {
+void PanelRtdb::setChannelCount(int count, DATATYPE type)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_channels.assign(count > 0 ? static_cast<std::size_t>(count) : 0u, Channel());
     for (Channel& c : m_channels) c.value.type = type;
 }
 
-void PanelRtdb::setChannelType(int channel, DATATYPE type) {
+void PanelRtdb::setChannelType(int channel, DATATYPE type)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (Channel* c = findChannel(channel)) c->value.type = type;
 }
 
-int PanelRtdb::channelCount() const {
+int PanelRtdb::channelCount() const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     return static_cast<int>(m_channels.size());
 }
 
-HostValue PanelRtdb::channel(int channel) const {
+HostValue PanelRtdb::channel(int channel) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (channel < 0 || channel >= static_cast<int>(m_channels.size())) return HostValue();
     return m_channels[static_cast<std::size_t>(channel)].value;
 }
 
-std::vector<HostValue> PanelRtdb::channelHistory(int channel) const {
+std::vector<HostValue> PanelRtdb::channelHistory(int channel) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (channel < 0 || channel >= static_cast<int>(m_channels.size())) return {};
     return m_channels[static_cast<std::size_t>(channel)].history;
 }
 
-int PanelRtdb::callCount(const std::string& operation) const {
+int PanelRtdb::callCount(const std::string& operation) const
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_calls.find(operation);
     return it == m_calls.end() ? 0 : it->second;
 }
 
-void PanelRtdb::resetCounts() {
+void PanelRtdb::resetCounts()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls.clear();
 }
 
-void PanelRtdb::failTypeQueryOfChannel(int channel) {
+void PanelRtdb::failTypeQueryOfChannel(int channel)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failTypeChannel = channel;
 }
 
 // A name that is no variable leaves the type as the caller preset it.
-int PanelRtdb::GetValueTypeByName(const char* name, DATATYPE& type) {
+int PanelRtdb::GetValueTypeByName(const char* name, DATATYPE& type)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueTypeByName");
     HostValue* v = findVariable(name);
@@ -151,7 +176,8 @@ int PanelRtdb::GetValueTypeByName(const char* name, DATATYPE& type) {
     return 0;
 }
 
-int PanelRtdb::GetValueByName(const char* name, int& value) {
+int PanelRtdb::GetValueByName(const char* name, int& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByName");
     HostValue* v = findVariable(name);
@@ -162,7 +188,8 @@ int PanelRtdb::GetValueByName(const char* name, int& value) {
     return r;
 }
 
-int PanelRtdb::GetValueByName(const char* name, double& value) {
+int PanelRtdb::GetValueByName(const char* name, double& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByName");
     HostValue* v = findVariable(name);
@@ -173,7 +200,8 @@ int PanelRtdb::GetValueByName(const char* name, double& value) {
     return r;
 }
 
-int PanelRtdb::GetValueByName(const char* name, std::string& value) {
+int PanelRtdb::GetValueByName(const char* name, std::string& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByName");
     HostValue* v = findVariable(name);
@@ -184,28 +212,32 @@ int PanelRtdb::GetValueByName(const char* name, std::string& value) {
     return r;
 }
 
-int PanelRtdb::SetValueByName(const char* name, int value) {
+int PanelRtdb::SetValueByName(const char* name, int value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByName");
     HostValue* v = findVariable(name);
     return v == nullptr ? kNotFound : store(*v, HostValue::ofInt(value));
 }
 
-int PanelRtdb::SetValueByName(const char* name, double value) {
+int PanelRtdb::SetValueByName(const char* name, double value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByName");
     HostValue* v = findVariable(name);
     return v == nullptr ? kNotFound : store(*v, HostValue::ofDouble(value));
 }
 
-int PanelRtdb::SetValueByName(const char* name, std::string& value) {
+int PanelRtdb::SetValueByName(const char* name, std::string& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByName");
     HostValue* v = findVariable(name);
     return v == nullptr ? kNotFound : store(*v, HostValue::ofString(value));
 }
 
-int PanelRtdb::GetValueTypeByChannel(int channel, DATATYPE& type) {
+int PanelRtdb::GetValueTypeByChannel(int channel, DATATYPE& type)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueTypeByChannel");
     Channel* c = findChannel(channel);
@@ -214,7 +246,8 @@ int PanelRtdb::GetValueTypeByChannel(int channel, DATATYPE& type) {
     return 0;
 }
 
-int PanelRtdb::GetValueByChannel(int channel, int& value) {
+int PanelRtdb::GetValueByChannel(int channel, int& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByChannel");
     Channel* c = findChannel(channel);
@@ -225,7 +258,8 @@ int PanelRtdb::GetValueByChannel(int channel, int& value) {
     return r;
 }
 
-int PanelRtdb::GetValueByChannel(int channel, double& value) {
+int PanelRtdb::GetValueByChannel(int channel, double& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByChannel");
     Channel* c = findChannel(channel);
@@ -236,7 +270,8 @@ int PanelRtdb::GetValueByChannel(int channel, double& value) {
     return r;
 }
 
-int PanelRtdb::GetValueByChannel(int channel, std::string& value) {
+int PanelRtdb::GetValueByChannel(int channel, std::string& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueByChannel");
     Channel* c = findChannel(channel);
@@ -247,7 +282,8 @@ int PanelRtdb::GetValueByChannel(int channel, std::string& value) {
     return r;
 }
 
-int PanelRtdb::SetValueByChannel(int channel, int value) {
+int PanelRtdb::SetValueByChannel(int channel, int value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByChannel");
     Channel* c = findChannel(channel);
@@ -256,7 +292,8 @@ int PanelRtdb::SetValueByChannel(int channel, int value) {
     return store(c->value, c->history.back());
 }
 
-int PanelRtdb::SetValueByChannel(int channel, double value) {
+int PanelRtdb::SetValueByChannel(int channel, double value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByChannel");
     Channel* c = findChannel(channel);
@@ -265,7 +302,8 @@ int PanelRtdb::SetValueByChannel(int channel, double value) {
     return store(c->value, c->history.back());
 }
 
-int PanelRtdb::SetValueByChannel(int channel, std::string& value) {
+int PanelRtdb::SetValueByChannel(int channel, std::string& value)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("SetValueByChannel");
     Channel* c = findChannel(channel);
@@ -274,7 +312,8 @@ int PanelRtdb::SetValueByChannel(int channel, std::string& value) {
     return store(c->value, c->history.back());
 }
 
-int PanelRtdb::GetValueIDByChannel(int channel, int& id) {
+int PanelRtdb::GetValueIDByChannel(int channel, int& id)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     count("GetValueIDByChannel");
     if (findChannel(channel) == nullptr) return kNotFound;

@@ -1,11 +1,10 @@
 // panelhost's scripted mode (see PanelScript.h).
 #include "PanelScript.h"
 
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -26,20 +25,17 @@ SimControl::SimControl(const std::string& path)
     m_load = reinterpret_cast<LoadFn>(dlsym(m_handle, "SIM_LoadPlcFile"));
     m_set = reinterpret_cast<SetFn>(dlsym(m_handle, "SIM_SetTagValue"));
     m_get = reinterpret_cast<GetFn>(dlsym(m_handle, "SIM_GetTagValue"));
-    if (!loaded())
-        m_error = "not the simulated AGLink library (no SIM_ functions)";
+    if (!loaded()) m_error = "not the simulated AGLink library (no SIM_ functions)";
 }
 
 SimControl::~SimControl()
 {
-    if (m_handle != nullptr)
-        dlclose(m_handle);
+    if (m_handle != nullptr) dlclose(m_handle);
 }
 
 int SimControl::loadPlcFile(const std::string& file, std::string& error)
 {
-    if (!loaded())
-        return -1;
+    if (!loaded()) return -1;
     char buffer[512] = {0};
     int r = m_load(file.c_str(), buffer, sizeof buffer);
     error = buffer;
@@ -53,12 +49,10 @@ int SimControl::setTagValue(const std::string& plc, const std::string& path, con
 
 bool SimControl::getTagValue(const std::string& plc, const std::string& path, std::string& value)
 {
-    if (!loaded())
-        return false;
+    if (!loaded()) return false;
     std::vector<char> buffer(1024);
     int length = 0;
-    if (m_get(plc.c_str(), path.c_str(), buffer.data(), static_cast<int>(buffer.size()), &length) != 0)
-        return false;
+    if (m_get(plc.c_str(), path.c_str(), buffer.data(), static_cast<int>(buffer.size()), &length) != 0) return false;
     value.assign(buffer.data(), static_cast<size_t>(length));
     return true;
 }
@@ -68,8 +62,7 @@ namespace {
 std::string trim(const std::string& s)
 {
     size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return std::string();
+    if (b == std::string::npos) return std::string();
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
@@ -92,15 +85,13 @@ std::vector<std::string> words(const std::string& text)
     std::istringstream in(text);
     std::vector<std::string> out;
     std::string w;
-    while (in >> w)
-        out.push_back(w);
+    while (in >> w) out.push_back(w);
     return out;
 }
 
 bool parseInt(const std::string& text, long& out)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtol(text.c_str(), &end, 10);
@@ -109,8 +100,7 @@ bool parseInt(const std::string& text, long& out)
 
 bool parseDouble(const std::string& text, double& out)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return end != nullptr && *end == '\0' && std::isfinite(out);
@@ -133,27 +123,25 @@ std::string show(const HostValue& v)
 {
     char buf[64];
     switch (v.type) {
-    case DATATYPE_INT:
-        std::snprintf(buf, sizeof buf, "%d", v.i);
-        return buf;
-    case DATATYPE_DOUBLE:
-        std::snprintf(buf, sizeof buf, "%g", v.d);
-        return buf;
-    case DATATYPE_STRING:
-        return "\"" + v.s + "\"";
-    default:
-        return "(none)";
+        case DATATYPE_INT:
+            std::snprintf(buf, sizeof buf, "%d", v.i);
+            return buf;
+        case DATATYPE_DOUBLE:
+            std::snprintf(buf, sizeof buf, "%g", v.d);
+            return buf;
+        case DATATYPE_STRING:
+            return "\"" + v.s + "\"";
+        default:
+            return "(none)";
     }
 }
 
 // A host value against the text of an expectation.
 bool matches(const HostValue& v, const std::string& expected)
 {
-    if (v.type == DATATYPE_STRING)
-        return v.s == expected;
+    if (v.type == DATATYPE_STRING) return v.s == expected;
     double d = 0;
-    if (!parseDouble(expected, d))
-        return false;
+    if (!parseDouble(expected, d)) return false;
     return (v.type == DATATYPE_INT ? v.i : v.d) == d;
 }
 
@@ -162,8 +150,7 @@ public:
     Runner(PanelDevice& device, PanelRtdb& rtdb, int channels, SimControl* sim, std::FILE* out, std::string dir)
         : m_device(device), m_rtdb(rtdb), m_channels(channels), m_sim(sim), m_out(out), m_dir(std::move(dir)),
           m_labels(static_cast<size_t>(channels > 0 ? channels : 0))
-    {
-    }
+    {}
 
     bool line(const std::string& text, std::string& error);
     int failures() const { return m_failures; }
@@ -209,10 +196,8 @@ bool Runner::labels(const std::string& file, std::string& error)
     int ch = 0;
     while (std::getline(in, l)) {
         std::vector<std::string> w = words(l);
-        if (w.size() >= 2 && w[0] == "plc" && m_plc.empty())
-            m_plc = w[1];
-        if (w.size() < 2 || w[0] != "channel")
-            continue;
+        if (w.size() >= 2 && w[0] == "plc" && m_plc.empty()) m_plc = w[1];
+        if (w.size() < 2 || w[0] != "channel") continue;
         if (ch < m_channels) {
             m_labels[static_cast<size_t>(ch)] = w[1];
             bool text = w.size() >= 3 && w[2] == "string";
@@ -256,16 +241,14 @@ void Runner::scan(long times)
             std::fprintf(m_out, "   [%d] %-28s = %-12s (was %s)\n", c, label(c).c_str(), show(now).c_str(),
                          show(was).c_str());
     }
-    if (unchanged > 0)
-        std::fprintf(m_out, "   (%d channel%s unchanged)\n", unchanged, unchanged == 1 ? "" : "s");
+    if (unchanged > 0) std::fprintf(m_out, "   (%d channel%s unchanged)\n", unchanged, unchanged == 1 ? "" : "s");
 }
 
 bool Runner::line(const std::string& text, std::string& error)
 {
     std::string rest;
     const std::string word = firstWord(text, rest);
-    if (word.empty() || word[0] == '#')
-        return true;
+    if (word.empty() || word[0] == '#') return true;
     if (word == "echo") {
         std::fprintf(m_out, "\n== %s\n", rest.c_str());
     } else if (word == "plc") {
@@ -339,8 +322,7 @@ bool Runner::line(const std::string& text, std::string& error)
     } else if (word == "show") {
         std::string shown;
         for (const std::string& n : words(rest)) {
-            if (!shown.empty())
-                shown += ", ";
+            if (!shown.empty()) shown += ", ";
             shown += n + " = " + show(m_rtdb.variable(n));
         }
         std::fprintf(m_out, "   %s\n", shown.c_str());
@@ -362,10 +344,8 @@ bool Runner::line(const std::string& text, std::string& error)
         std::string shown;
         for (const std::string& p : words(rest)) {
             std::string v;
-            if (!m_sim->getTagValue(m_plc, p, v))
-                v = "(unknown)";
-            if (!shown.empty())
-                shown += ", ";
+            if (!m_sim->getTagValue(m_plc, p, v)) v = "(unknown)";
+            if (!shown.empty()) shown += ", ";
             shown += p + " = " + v;
         }
         std::fprintf(m_out, "   in the PLC: %s\n", shown.c_str());
@@ -386,8 +366,7 @@ bool Runner::line(const std::string& text, std::string& error)
         std::string value;
         std::string path = firstWord(rest, value);
         std::string v;
-        if (m_sim == nullptr || !m_sim->getTagValue(m_plc, path, v))
-            v = "(unknown)";
+        if (m_sim == nullptr || !m_sim->getTagValue(m_plc, path, v)) v = "(unknown)";
         check(v == value, path + " is " + v + " in the PLC, not " + value);
     } else if (word == "expect-answer") {
         long code = 0;
@@ -425,8 +404,7 @@ bool RunScript(const std::string& file, PanelDevice& device, PanelRtdb& rtdb, in
             return false;
         }
     }
-    if (runner.failures() != 0)
-        std::fprintf(out, "script: %d expectation(s) not met\n", runner.failures());
+    if (runner.failures() != 0) std::fprintf(out, "script: %d expectation(s) not met\n", runner.failures());
     return runner.failures() == 0;
 }
 

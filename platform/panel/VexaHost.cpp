@@ -24,15 +24,17 @@ struct HostState {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-HostState& state() {
-    static HostState* s = new HostState();   // outlives every static destructor
+HostState& state()
+{
+    static HostState* s = new HostState();  // outlives every static destructor
     return *s;
 }
 
 // Keeps the text handed out by Vexa_GetDirectory alive between calls.
 thread_local std::string t_directoryText;
 
-std::string currentDirectory() {
+std::string currentDirectory()
+{
     char buffer[4096];
     if (getcwd(buffer, sizeof buffer) == nullptr) return ".";
     return buffer;
@@ -40,7 +42,8 @@ std::string currentDirectory() {
 
 }  // namespace
 
-extern "C" const char* Vexa_GetDirectory(int which) {
+extern "C" const char* Vexa_GetDirectory(int which)
+{
     (void)which;
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -48,7 +51,8 @@ extern "C" const char* Vexa_GetDirectory(int which) {
     return t_directoryText.c_str();
 }
 
-extern "C" unsigned int Vexa_GetTickCount(void) {
+extern "C" unsigned int Vexa_GetTickCount(void)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.manualClock) return s.manualTicks;
@@ -56,7 +60,8 @@ extern "C" unsigned int Vexa_GetTickCount(void) {
     return static_cast<unsigned int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-extern "C" void Vexa_Sleep(unsigned int ms, int alertable) {
+extern "C" void Vexa_Sleep(unsigned int ms, int alertable)
+{
     (void)alertable;
     HostState& s = state();
     {
@@ -71,7 +76,8 @@ extern "C" void Vexa_Sleep(unsigned int ms, int alertable) {
 }
 
 extern "C" int logger_printf(int level, const char* function, const char* source, int line, int reserved, int kind,
-                             const char* device, const char* format, ...) {
+                             const char* device, const char* format, ...)
+{
     panel::LogLine entry;
     entry.level = level;
     entry.function = function ? function : "";
@@ -106,70 +112,84 @@ extern "C" int logger_printf(int level, const char* function, const char* source
 
 namespace panel {
 
-void setDirectory(const std::string& directory) {
+void setDirectory(const std::string& directory)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.directory = directory;
     s.directorySet = true;
 }
 
-std::string directory() { return Vexa_GetDirectory(0); }
+std::string directory()
+{
+    return Vexa_GetDirectory(0);
+}
 
-void setManualClock(bool manual) {
+void setManualClock(bool manual)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.manualClock = manual;
 }
 
-bool manualClock() {
+bool manualClock()
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.manualClock;
 }
 
-void advanceClock(unsigned int ms) {
+void advanceClock(unsigned int ms)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.manualTicks += ms;
 }
 
-void setClock(unsigned int ms) {
+void setClock(unsigned int ms)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.manualTicks = ms;
 }
 
-std::vector<unsigned int> sleepRequests() {
+std::vector<unsigned int> sleepRequests()
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.sleeps;
 }
 
-void clearSleepRequests() {
+void clearSleepRequests()
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.sleeps.clear();
 }
 
-std::vector<LogLine> logLines() {
+std::vector<LogLine> logLines()
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.log;
 }
 
-void clearLog() {
+void clearLog()
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.log.clear();
 }
 
-void setLogEcho(bool echo) {
+void setLogEcho(bool echo)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
 }
 
-bool logContains(const std::string& text) {
+bool logContains(const std::string& text)
+{
     HostState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     for (const LogLine& line : s.log) {

@@ -21,38 +21,41 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: panelhost --driver LIB --blob FILE [options]\n"
-                 "  --dir DIR           host directory (Vexa_GetDirectory)\n"
-                 "  --name NAME         device name (default Device1)\n"
-                 "  --version N         interface version the host declares (default 1)\n"
-                 "  --channels N        channels the host has; ChannelRefChange references all\n"
-                 "  --scan K            CollectDevData K times with every channel flagged\n"
-                 "  --cmd TEXT          DevIOCtrl(TEXT); may be repeated\n"
-                 "  --int NAME=V, --double NAME=V, --string NAME=V   host variables\n"
-                 "  --expect-init CODE  the InitDevice answer that counts as success (default 0)\n"
-                 "  --verbose           echo the driver's log lines\n"
-                 "  --sim LIB           the simulated AGLink library (the file the driver loads)\n"
-                 "  --sim-plc FILE      load a simulated PLC description into it first\n"
-                 "  --script FILE       run a script after the other steps (see PanelScript.h)\n");
+void usage()
+{
+    std::fprintf(stderr, "usage: panelhost --driver LIB --blob FILE [options]\n"
+                         "  --dir DIR           host directory (Vexa_GetDirectory)\n"
+                         "  --name NAME         device name (default Device1)\n"
+                         "  --version N         interface version the host declares (default 1)\n"
+                         "  --channels N        channels the host has; ChannelRefChange references all\n"
+                         "  --scan K            CollectDevData K times with every channel flagged\n"
+                         "  --cmd TEXT          DevIOCtrl(TEXT); may be repeated\n"
+                         "  --int NAME=V, --double NAME=V, --string NAME=V   host variables\n"
+                         "  --expect-init CODE  the InitDevice answer that counts as success (default 0)\n"
+                         "  --verbose           echo the driver's log lines\n"
+                         "  --sim LIB           the simulated AGLink library (the file the driver loads)\n"
+                         "  --sim-plc FILE      load a simulated PLC description into it first\n"
+                         "  --script FILE       run a script after the other steps (see PanelScript.h)\n");
 }
 
-bool readFile(const std::string& path, std::vector<unsigned char>& out) {
+bool readFile(const std::string& path, std::vector<unsigned char>& out)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
-bool parseLong(const char* text, long& out) {
+bool parseLong(const char* text, long& out)
+{
     if (text == nullptr || *text == '\0') return false;
     char* end = nullptr;
     out = std::strtol(text, &end, 0);
     return end != nullptr && *end == '\0';
 }
 
-bool splitAssignment(const std::string& text, std::string& name, std::string& value) {
+bool splitAssignment(const std::string& text, std::string& name, std::string& value)
+{
     std::size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return false;
     name = text.substr(0, eq);
@@ -62,7 +65,8 @@ bool splitAssignment(const std::string& text, std::string& name, std::string& va
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::string driverPath, blobPath, name = "Device1";
     long version = 1, channels = 0, scans = 0, expectInit = 0;
     std::vector<std::string> commands;

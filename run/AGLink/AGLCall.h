@@ -4,4 +4,7 @@
 
 #include "AGL_SymbolLoad.h"
 
-inline const AGL_PanelFunctionTable& AGLFn(const AGL_SymbolLoad* agl) { return agl->GetFunctions(); }
+inline const AGL_PanelFunctionTable& AGLFn(const AGL_SymbolLoad* agl)
+{
+    return agl->GetFunctions();
+}

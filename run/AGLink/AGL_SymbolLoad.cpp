@@ -2,13 +2,16 @@
 
 #include <dlfcn.h>
 
-AGL_SymbolLoad::AGL_SymbolLoad(const char* libraryPath) : m_pszPath(libraryPath) {}
+AGL_SymbolLoad::AGL_SymbolLoad(const char* libraryPath) : m_pszPath(libraryPath)
+{}
 
-AGL_SymbolLoad::~AGL_SymbolLoad() {
+AGL_SymbolLoad::~AGL_SymbolLoad()
+{
     if (m_hLib) dlclose(m_hLib);
 }
 
-bool AGL_SymbolLoad::__LoadDll() {
+bool AGL_SymbolLoad::__LoadDll()
+{
     if (m_hLib) return m_bLoaded;  // loaded once; a second call changes nothing
     m_hLib = m_pszPath ? dlopen(m_pszPath, RTLD_NOW) : nullptr;
     if (!m_hLib) return false;

@@ -12,7 +12,8 @@ const int kKindTrace = 3;
 const int kKindError = 1;
 }  // namespace
 
-void DevLogPrinter::printLog(const char* api, const int& result) {
+void DevLogPrinter::printLog(const char* api, const int& result)
+{
     if (api == nullptr) api = "";
     if (result == 0) {
         logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindTrace, m_szDevName, "LOG_TRACE %s [SUCCESS] ",
@@ -24,15 +25,16 @@ void DevLogPrinter::printLog(const char* api, const int& result) {
         char text[257] = {0};
         AGLFn(agl).AGL_GetErrorMsg(result, text, 256);
         text[256] = '\0';
-        logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName, "LOG_TRACE %s ERROR [%s]",
-                      api, text);
+        logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName, "LOG_TRACE %s ERROR [%s]", api,
+                      text);
         return;
     }
     logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName, "LOG_TRACE %s ERROR [%d]", api,
                   result);
 }
 
-void DevLogPrinter::printLog(const char* api, const char* text) {
+void DevLogPrinter::printLog(const char* api, const char* text)
+{
     logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName,
                   "LOG_TRACE DATA_PARSE_ERROR %s [%s] ", api != nullptr ? api : "", text != nullptr ? text : "");
 }

@@ -9,13 +9,18 @@
 
 S7PlusCommunication::S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& agl,
                                          const std::shared_ptr<S7PlusCommConfig>& config)
-    : m_agl(agl), m_config(config ? config : std::make_shared<S7PlusCommConfig>()) {
+    : m_agl(agl), m_config(config ? config : std::make_shared<S7PlusCommConfig>())
+{
     setDeviceName(m_config->m_strDevName.c_str());
 }
 
-S7PlusCommunication::~S7PlusCommunication() { Disconnect(); }
+S7PlusCommunication::~S7PlusCommunication()
+{
+    Disconnect();
+}
 
-int S7PlusCommunication::Connect() {
+int S7PlusCommunication::Connect()
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
@@ -61,8 +66,7 @@ int S7PlusCommunication::Connect() {
             // The password is no part of this line.
             char text[257] = {0};
             std::snprintf(text, 257, "Dev%03d,Plc%02d, Rack:%d,Slot %d; IP:%s,Port:%d, Waitfor:%d, Error:%d",
-                          c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, c.m_strIP.c_str(), c.m_nPort, c.m_nWaitTime,
-                          r);
+                          c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, c.m_strIP.c_str(), c.m_nPort, c.m_nWaitTime, r);
             printLog("Remote-Connect Fail Para: ", text);
             Disconnect();
             return r == kAglSecureRequired ? kSecureRequired : kPlcConnectFailed;
@@ -72,7 +76,8 @@ int S7PlusCommunication::Connect() {
     }
 }
 
-int S7PlusCommunication::Disconnect() {
+int S7PlusCommunication::Disconnect()
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
@@ -131,7 +136,8 @@ int S7PlusCommunication::Disconnect() {
     }
 }
 
-int S7PlusCommunication::Reset() {
+int S7PlusCommunication::Reset()
+{
     int r = Disconnect();
     if (r != 0) return r;
     r = Connect();
@@ -153,12 +159,14 @@ int S7PlusCommunication::Reset() {
     return 0;
 }
 
-int S7PlusCommunication::isReady() const {
+int S7PlusCommunication::isReady() const
+{
     if (m_config->m_nState != 4) return kPlcConnectFailed;
     return m_nLastResult == 0 ? 0 : kNotReady;
 }
 
-int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write) {
+int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write)
+{
     // Copies of the records share their buffers with the accesses, so read
     // data lands in each access's own buffer.
     std::vector<SymbolicRW_t> records;
@@ -196,10 +204,12 @@ int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>&
     return write ? kWriteFailed : kNotReady;
 }
 
-int S7PlusCommunication::ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses) {
+int S7PlusCommunication::ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses)
+{
     return _MixCall(accesses, false);
 }
 
-int S7PlusCommunication::WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses) {
+int S7PlusCommunication::WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses)
+{
     return _MixCall(accesses, true);
 }

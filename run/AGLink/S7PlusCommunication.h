@@ -15,17 +15,17 @@ class TagRWData;
 
 // Settings of one connection, filled by the device's first connection.
 struct S7PlusCommConfig {
-    int m_nDevNr = 0;              // AGLink device number (driver number / 4)
-    int m_nPlcNr = 0;              // AGLink PLC number (driver number % 4)
+    int m_nDevNr = 0;  // AGLink device number (driver number / 4)
+    int m_nPlcNr = 0;  // AGLink PLC number (driver number % 4)
     int m_nRack = 0;
     int m_nSlot = 0;
-    std::string m_strIP;           // dotted text of the PLC's address
+    std::string m_strIP;  // dotted text of the PLC's address
     int m_nPort = 0;
-    int m_nWaitTime = 0;           // send delay in ms
-    int m_nState = 0;              // 0 closed .. 4 PLC connected
-    int m_nConnHandle = -1;        // AGLink connection number
-    std::string m_strPassword;     // empty: none
-    std::string m_strDevName;      // the host's name of the device (log lines)
+    int m_nWaitTime = 0;        // send delay in ms
+    int m_nState = 0;           // 0 closed .. 4 PLC connected
+    int m_nConnHandle = -1;     // AGLink connection number
+    std::string m_strPassword;  // empty: none
+    std::string m_strDevName;   // the host's name of the device (log lines)
     bool m_bSecure = false;
     std::string m_strOpenSSLDir;
     std::string m_strSslLib = "libssl.so.3";
@@ -44,7 +44,7 @@ public:
     static constexpr int kExitAdapterFailed = 9;
     static constexpr int kHangUpFailed = 10;
     static constexpr int kCloseDeviceFailed = 11;
-    static constexpr int kNotReady = 12;        // isReady: connected, last result not 0; ReadTag failed
+    static constexpr int kNotReady = 12;  // isReady: connected, last result not 0; ReadTag failed
     static constexpr int kWriteFailed = 13;
     static constexpr int kSecureRequired = 14;
 

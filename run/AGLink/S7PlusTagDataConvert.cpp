@@ -19,7 +19,8 @@ const char* const kDTFormat = "%04hu-%02hhu-%02hhu-%02hhu:%02hhu:%02hhu.%03hu";
 
 // Rounds half away from zero into 64 bits; false for NaN, infinities and
 // values beyond the signed 64-bit range.
-bool roundToInt64(double d, int64_t& out) {
+bool roundToInt64(double d, int64_t& out)
+{
     if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) return false;
     out = std::llround(d);
     return true;
@@ -27,7 +28,8 @@ bool roundToInt64(double d, int64_t& out) {
 
 // The 64-bit pattern of an unsigned 64-bit element: also takes the values
 // from 2^63 to 2^64 that no signed rounding can hold.
-bool roundToUInt64(double d, uint64_t& out) {
+bool roundToUInt64(double d, uint64_t& out)
+{
     if (std::isfinite(d) && d >= 9223372036854775808.0 && d < 18446744073709551616.0) {
         out = static_cast<uint64_t>(d);
         return true;
@@ -40,7 +42,8 @@ bool roundToUInt64(double d, uint64_t& out) {
 
 // Truncation toward zero into an unsigned 32-bit integer; false when the
 // value has no such truncation.
-bool truncToUInt32(double d, uint32_t& out) {
+bool truncToUInt32(double d, uint32_t& out)
+{
     if (!std::isfinite(d) || d <= -1.0 || d >= 4294967296.0) return false;
     out = static_cast<uint32_t>(d);
     return true;
@@ -48,7 +51,8 @@ bool truncToUInt32(double d, uint32_t& out) {
 
 // Appends v in decimal, padded with zeros to at least width digits (what
 // printf's "%0<width>u" gives).
-void appendPadded(std::string& out, unsigned int v, int width) {
+void appendPadded(std::string& out, unsigned int v, int width)
+{
     char digits[12];
     int n = 0;
     do {
@@ -60,8 +64,9 @@ void appendPadded(std::string& out, unsigned int v, int width) {
 }
 
 // The text kDTFormat makes of the parts (the weekday is not shown).
-std::string dateAndTimeText(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute,
-                            uint8_t second, uint16_t ms) {
+std::string dateAndTimeText(uint16_t year, uint8_t month, uint8_t day, uint8_t hour, uint8_t minute, uint8_t second,
+                            uint16_t ms)
+{
     std::string text;
     text.reserve(24);
     appendPadded(text, year, 4);
@@ -81,16 +86,19 @@ std::string dateAndTimeText(uint16_t year, uint8_t month, uint8_t day, uint8_t h
 }
 
 // An element as a channel number; a character counts as its unsigned code.
-double widen(char c) { return static_cast<unsigned char>(c); }
-template <typename T>
-double widen(T v) {
+double widen(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+template <typename T> double widen(T v)
+{
     return static_cast<double>(v);
 }
 
 // Reads the element of type T through the given AGLink getter; false when
 // the getter fails.
-template <typename T, typename Getter>
-bool readNumber(Getter get, int h, const void* buf, int size, double& number) {
+template <typename T, typename Getter> bool readNumber(Getter get, int h, const void* buf, int size, double& number)
+{
     T v{};
     if (get(h, buf, size, 0, &v) != 0) return false;
     number = widen(v);
@@ -99,15 +107,20 @@ bool readNumber(Getter get, int h, const void* buf, int size, double& number) {
 
 // Writes the low bits of n that fit an element of type T through the given
 // AGLink setter (two's complement wrap for signed types).
-template <typename T, typename Setter>
-bool writeInteger(Setter set, int h, void* buf, int size, int64_t n) {
+template <typename T, typename Setter> bool writeInteger(Setter set, int h, void* buf, int size, int64_t n)
+{
     using Bits = typename std::make_unsigned<T>::type;
     return set(h, buf, size, 0, static_cast<T>(static_cast<Bits>(n))) == 0;
 }
 
-enum ValueClass { kUntyped, kNumber, kText };
+enum ValueClass {
+    kUntyped,
+    kNumber,
+    kText
+};
 
-ValueClass classOf(int valueType, int systemType) {
+ValueClass classOf(int valueType, int systemType)
+{
     switch (systemType) {
         case S7PlusTagDataParse::kSysCounter:
         case S7PlusTagDataParse::kSysS5Time:
@@ -125,13 +138,15 @@ ValueClass classOf(int valueType, int systemType) {
 
 }  // namespace
 
-void S7PlusTagDataParse::_VtMatchError(const TagRWData& access) {
+void S7PlusTagDataParse::_VtMatchError(const TagRWData& access)
+{
     char text[16];
     std::snprintf(text, sizeof text, "%d", access.GetIndex());
     printLog("VT-MATCH-ERR", text);
 }
 
-int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly) {
+int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly)
+{
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         if (access && !_ReadOne(*access, dtlOnly)) access->SetError(true);
     }
@@ -139,7 +154,8 @@ int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWDa
 }
 
 // false: the access gets the error flag (no good value in its holder).
-bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
+bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
+{
     int vt = -1;
     int st = -1;
     if (!a.GetElementTypes(vt, st)) return false;
@@ -150,7 +166,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
 
     if (st == kSysDTL) {
         auto it = m_mapDTL.find(a.GetIndex());
-        if (it == m_mapDTL.end()) return dtlOnly;   // a DTL variable gives no channel value
+        if (it == m_mapDTL.end()) return dtlOnly;  // a DTL variable gives no channel value
         SymDataParse::DTLParts& p = it->second;
         return fn.AGL_Symbolic_GetAccessBufferS7_DTLParts(h, buf, size, 0, &p.year, &p.month, &p.day, &p.weekday,
                                                           &p.hour, &p.minute, &p.second, &p.nanosecond) == 0;
@@ -207,18 +223,42 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
     double number = 0.0;
     bool got = false;
     switch (vt) {
-        case 1: got = readNumber<uint8_t>(fn.AGL_Symbolic_GetAccessBufferUInt8, h, buf, size, number); break;
-        case 2: got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferUInt16, h, buf, size, number); break;
-        case 3: got = readNumber<uint32_t>(fn.AGL_Symbolic_GetAccessBufferUInt32, h, buf, size, number); break;
-        case 4: got = readNumber<uint64_t>(fn.AGL_Symbolic_GetAccessBufferUInt64, h, buf, size, number); break;
-        case 5: got = readNumber<int8_t>(fn.AGL_Symbolic_GetAccessBufferInt8, h, buf, size, number); break;
-        case 6: got = readNumber<int16_t>(fn.AGL_Symbolic_GetAccessBufferInt16, h, buf, size, number); break;
-        case 7: got = readNumber<int32_t>(fn.AGL_Symbolic_GetAccessBufferInt32, h, buf, size, number); break;
-        case 8: got = readNumber<int64_t>(fn.AGL_Symbolic_GetAccessBufferInt64, h, buf, size, number); break;
-        case 9: got = readNumber<char>(fn.AGL_Symbolic_GetAccessBufferChar8, h, buf, size, number); break;
-        case 10: got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferChar16, h, buf, size, number); break;
-        case 15: got = readNumber<float>(fn.AGL_Symbolic_GetAccessBufferFloat32, h, buf, size, number); break;
-        case 16: got = readNumber<double>(fn.AGL_Symbolic_GetAccessBufferFloat64, h, buf, size, number); break;
+        case 1:
+            got = readNumber<uint8_t>(fn.AGL_Symbolic_GetAccessBufferUInt8, h, buf, size, number);
+            break;
+        case 2:
+            got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferUInt16, h, buf, size, number);
+            break;
+        case 3:
+            got = readNumber<uint32_t>(fn.AGL_Symbolic_GetAccessBufferUInt32, h, buf, size, number);
+            break;
+        case 4:
+            got = readNumber<uint64_t>(fn.AGL_Symbolic_GetAccessBufferUInt64, h, buf, size, number);
+            break;
+        case 5:
+            got = readNumber<int8_t>(fn.AGL_Symbolic_GetAccessBufferInt8, h, buf, size, number);
+            break;
+        case 6:
+            got = readNumber<int16_t>(fn.AGL_Symbolic_GetAccessBufferInt16, h, buf, size, number);
+            break;
+        case 7:
+            got = readNumber<int32_t>(fn.AGL_Symbolic_GetAccessBufferInt32, h, buf, size, number);
+            break;
+        case 8:
+            got = readNumber<int64_t>(fn.AGL_Symbolic_GetAccessBufferInt64, h, buf, size, number);
+            break;
+        case 9:
+            got = readNumber<char>(fn.AGL_Symbolic_GetAccessBufferChar8, h, buf, size, number);
+            break;
+        case 10:
+            got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferChar16, h, buf, size, number);
+            break;
+        case 15:
+            got = readNumber<float>(fn.AGL_Symbolic_GetAccessBufferFloat32, h, buf, size, number);
+            break;
+        case 16:
+            got = readNumber<double>(fn.AGL_Symbolic_GetAccessBufferFloat64, h, buf, size, number);
+            break;
         case 12: {
             std::vector<char> dest(static_cast<std::size_t>(size) + 1, '\0');
             int length = 0;
@@ -241,14 +281,13 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
             std::string utf8;
             if (length > 0) {
                 const std::size_t n = std::min(static_cast<std::size_t>(length), dest.size() - 1);
-                utils::UnicodeToUtf8(std::u16string(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(n)),
-                                     utf8);
+                utils::UnicodeToUtf8(std::u16string(dest.begin(), dest.begin() + static_cast<std::ptrdiff_t>(n)), utf8);
                 const std::size_t nul = utf8.find('\0');
                 if (nul != std::string::npos) utf8.resize(nul);
             }
             return a.SetChanlValue(utf8) == 0;
         }
-        default:   // 11, 14 and anything else: no getter fits
+        default:  // 11, 14 and anything else: no getter fits
             _VtMatchError(a);
             return false;
     }
@@ -257,7 +296,8 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly) {
     return a.SetChanlValue(number) == 0;
 }
 
-int S7PlusTagDataParse::SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses) {
+int S7PlusTagDataParse::SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses)
+{
     int flagged = 0;
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         if (!access) continue;
@@ -269,7 +309,8 @@ int S7PlusTagDataParse::SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWDa
 
 // false: nothing fit for sending was put into the buffer; the access gets
 // the error flag so that no mixed write sends it.
-bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
+bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
+{
     int vt = -1;
     int st = -1;
     if (!a.GetElementTypes(vt, st)) return false;
@@ -291,7 +332,7 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
     switch (st) {
         case kSysDTL: {
             auto it = m_mapDTL.find(a.GetIndex());
-            if (it == m_mapDTL.end()) return false;   // no part to write
+            if (it == m_mapDTL.end()) return false;  // no part to write
             SymDataParse::DTLParts& p = it->second;
             auto own = p.parts.find(a.GetIndex());
             if (own != p.parts.end()) {
@@ -302,15 +343,32 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
             for (const auto& part : p.parts) {
                 const unsigned int v = part.second.second;
                 switch (part.second.first) {
-                    case SymDataParse::DTL_YEAR: p.year = static_cast<uint16_t>(v); break;
-                    case SymDataParse::DTL_MONTH: p.month = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_DAY: p.day = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_WEEKDAY: p.weekday = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_HOUR: p.hour = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_MINUTE: p.minute = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_SECOND: p.second = static_cast<uint8_t>(v); break;
-                    case SymDataParse::DTL_NANOSECOND: p.nanosecond = v; break;
-                    default: break;
+                    case SymDataParse::DTL_YEAR:
+                        p.year = static_cast<uint16_t>(v);
+                        break;
+                    case SymDataParse::DTL_MONTH:
+                        p.month = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_DAY:
+                        p.day = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_WEEKDAY:
+                        p.weekday = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_HOUR:
+                        p.hour = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_MINUTE:
+                        p.minute = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_SECOND:
+                        p.second = static_cast<uint8_t>(v);
+                        break;
+                    case SymDataParse::DTL_NANOSECOND:
+                        p.nanosecond = v;
+                        break;
+                    default:
+                        break;
                 }
             }
             return fn.AGL_Symbolic_SetAccessBufferS7_DTLParts(h, buf, size, 0, p.year, p.month, p.day, p.weekday,
@@ -352,35 +410,45 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
     const bool integer = (vt >= 1 && vt <= 3) || (vt >= 5 && vt <= 10);
     if (integer && !roundToInt64(d, n)) return false;
     switch (vt) {
-        case 1: return writeInteger<uint8_t>(fn.AGL_Symbolic_SetAccessBufferUInt8, h, buf, size, n);
-        case 2: return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferUInt16, h, buf, size, n);
-        case 3: return writeInteger<uint32_t>(fn.AGL_Symbolic_SetAccessBufferUInt32, h, buf, size, n);
+        case 1:
+            return writeInteger<uint8_t>(fn.AGL_Symbolic_SetAccessBufferUInt8, h, buf, size, n);
+        case 2:
+            return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferUInt16, h, buf, size, n);
+        case 3:
+            return writeInteger<uint32_t>(fn.AGL_Symbolic_SetAccessBufferUInt32, h, buf, size, n);
         case 4: {
             uint64_t u = 0;
             if (!roundToUInt64(d, u)) return false;
             return fn.AGL_Symbolic_SetAccessBufferUInt64(h, buf, size, 0, u) == 0;
         }
-        case 5: return writeInteger<int8_t>(fn.AGL_Symbolic_SetAccessBufferInt8, h, buf, size, n);
-        case 6: return writeInteger<int16_t>(fn.AGL_Symbolic_SetAccessBufferInt16, h, buf, size, n);
-        case 7: return writeInteger<int32_t>(fn.AGL_Symbolic_SetAccessBufferInt32, h, buf, size, n);
+        case 5:
+            return writeInteger<int8_t>(fn.AGL_Symbolic_SetAccessBufferInt8, h, buf, size, n);
+        case 6:
+            return writeInteger<int16_t>(fn.AGL_Symbolic_SetAccessBufferInt16, h, buf, size, n);
+        case 7:
+            return writeInteger<int32_t>(fn.AGL_Symbolic_SetAccessBufferInt32, h, buf, size, n);
         case 8: {
             if (!roundToInt64(d, n)) return false;
             return fn.AGL_Symbolic_SetAccessBufferInt64(h, buf, size, 0, n) == 0;
         }
-        case 9: return writeInteger<char>(fn.AGL_Symbolic_SetAccessBufferChar8, h, buf, size, n);
-        case 10: return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferChar16, h, buf, size, n);
+        case 9:
+            return writeInteger<char>(fn.AGL_Symbolic_SetAccessBufferChar8, h, buf, size, n);
+        case 10:
+            return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferChar16, h, buf, size, n);
         case 15: {
             if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
             return fn.AGL_Symbolic_SetAccessBufferFloat32(h, buf, size, 0, static_cast<float>(d)) == 0;
         }
-        case 16: return fn.AGL_Symbolic_SetAccessBufferFloat64(h, buf, size, 0, d) == 0;
+        case 16:
+            return fn.AGL_Symbolic_SetAccessBufferFloat64(h, buf, size, 0, d) == 0;
         case 12: {
             std::string text;
             a.GetChanlValue(text);
             if (text.empty()) return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, "", 1) == 0;
             std::string gbk;
             if (!utils::tryUtf8ToGbk(text, gbk)) return false;
-            return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, gbk.data(), static_cast<int>(gbk.size())) == 0;
+            return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, gbk.data(), static_cast<int>(gbk.size())) ==
+                   0;
         }
         case 13: {
             std::string text;
@@ -392,9 +460,10 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a) {
             std::u16string units;
             if (!utils::tryUtf8ToUnicode(text, units)) return false;
             std::vector<uint16_t> data(units.begin(), units.end());
-            return fn.AGL_Symbolic_SetAccessBufferString16(h, buf, size, 0, data.data(), static_cast<int>(data.size())) == 0;
+            return fn.AGL_Symbolic_SetAccessBufferString16(h, buf, size, 0, data.data(),
+                                                           static_cast<int>(data.size())) == 0;
         }
-        default:   // 11, 14 and anything else: no setter fits
+        default:  // 11, 14 and anything else: no setter fits
             _VtMatchError(a);
             return false;
     }

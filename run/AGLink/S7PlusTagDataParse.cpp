@@ -16,7 +16,8 @@ const char* const kDTLPartNames[8] = {"YEAR", "MONTH", "DAY", "WEEKDAY", "HOUR",
 namespace {
 
 // System types for which no channel access is built.
-bool refusedSystemType(int st) {
+bool refusedSystemType(int st)
+{
     switch (st) {
         case -1:
         case 1001:
@@ -34,10 +35,11 @@ bool refusedSystemType(int st) {
 }  // namespace
 
 S7PlusTagDataParse::S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<AGL_SymbolLoad>& agl)
-    : m_nSymHandle(symbolHandle), m_agl(agl) {}
+    : m_nSymHandle(symbolHandle), m_agl(agl)
+{}
 
-int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int index,
-                                     std::shared_ptr<TagRWData>& place) {
+int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place)
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int size = 0;
     if (fn.AGL_Symbolic_GetAccessBufferSize(handle, &size) != 0 || size < 1) {
@@ -53,7 +55,8 @@ int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int in
 }
 
 int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, SChlInfo*>& channels,
-                                        std::vector<std::shared_ptr<TagRWData>>& out) {
+                                        std::vector<std::shared_ptr<TagRWData>>& out)
+{
     out.resize(channels.size());
     if (channels.empty()) return 0;
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
@@ -79,7 +82,8 @@ int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, SChlInfo*>& channels
 }
 
 int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, std::string>& tags,
-                                        std::vector<std::shared_ptr<TagRWData>>& out) {
+                                        std::vector<std::shared_ptr<TagRWData>>& out)
+{
     out.resize(tags.size());
     if (tags.empty()) return 0;
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
@@ -100,7 +104,8 @@ int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, std::string>& tags,
     return answer;
 }
 
-int S7PlusTagDataParse::InitDTLPartsForWrite(std::map<int, std::string>& tags) {
+int S7PlusTagDataParse::InitDTLPartsForWrite(std::map<int, std::string>& tags)
+{
     if (tags.empty()) return -1;
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int answer = -1;
@@ -149,7 +154,8 @@ int S7PlusTagDataParse::InitDTLPartsForWrite(std::map<int, std::string>& tags) {
     return answer;
 }
 
-bool S7PlusTagDataParse::isNodeExist(const std::string& path) {
+bool S7PlusTagDataParse::isNodeExist(const std::string& path)
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int node = 0;
     int errorPos = 0;
@@ -160,7 +166,8 @@ bool S7PlusTagDataParse::isNodeExist(const std::string& path) {
     return false;
 }
 
-bool S7PlusTagDataParse::isNodeReadOnly(const std::string& path) {
+bool S7PlusTagDataParse::isNodeReadOnly(const std::string& path)
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int node = 0;
     int errorPos = 0;
@@ -177,7 +184,8 @@ bool S7PlusTagDataParse::isNodeReadOnly(const std::string& path) {
     return !(permission == 3 || permission == 4);
 }
 
-bool S7PlusTagDataParse::isDataTypeConflict(const std::string& a, const std::string& b) {
+bool S7PlusTagDataParse::isDataTypeConflict(const std::string& a, const std::string& b)
+{
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     // Value class: 0 untyped, 1 text, 2 number.
     auto classOf = [&](const std::string& path, int& cls) {
@@ -195,7 +203,8 @@ bool S7PlusTagDataParse::isDataTypeConflict(const std::string& a, const std::str
     return ca == 0 || ca != cb;
 }
 
-bool S7PlusTagDataParse::isDTStringFormatOk(const std::string& text) {
+bool S7PlusTagDataParse::isDTStringFormatOk(const std::string& text)
+{
     static const std::regex form(R"(^\d{1,4}-\d{1,2}-\d{1,2}-\d{1,2}:\d{1,2}:\d{1,2}(?:\.\d{1,3})?$)",
                                  std::regex::ECMAScript);
     return std::regex_match(text, form);

@@ -5,19 +5,24 @@
 
 #include "AGLCall.h"
 
-TagRWData::TagRWData(const std::shared_ptr<AGL_SymbolLoad>& agl)
-    : m_agl(agl), m_pData(std::make_shared<ChanlRWData>()) {}
+TagRWData::TagRWData(const std::shared_ptr<AGL_SymbolLoad>& agl) : m_agl(agl), m_pData(std::make_shared<ChanlRWData>())
+{}
 
-TagRWData::~TagRWData() { ReleaseAccess(); }
+TagRWData::~TagRWData()
+{
+    ReleaseAccess();
+}
 
-void TagRWData::SetAGLData(std::shared_ptr<SymbolicRW_t>& record) {
+void TagRWData::SetAGLData(std::shared_ptr<SymbolicRW_t>& record)
+{
     if (m_pRecord == record) return;
     ReleaseAccess();
     m_pRecord = record;
     m_bTypesKnown = false;
 }
 
-void TagRWData::ReleaseAccess() {
+void TagRWData::ReleaseAccess()
+{
     m_bTypesKnown = false;
     if (!m_pRecord) return;
     if (m_pRecord->AccessHandle != 0 && m_agl) AGLFn(m_agl.get()).AGL_Symbolic_FreeHandle(m_pRecord->AccessHandle);
@@ -27,7 +32,8 @@ void TagRWData::ReleaseAccess() {
     m_pRecord->BufferLen = 0;
 }
 
-void TagRWData::SetAccess(int handle, int size) {
+void TagRWData::SetAccess(int handle, int size)
+{
     if (!m_pRecord) {
         m_pRecord = std::make_shared<SymbolicRW_t>();
         std::memset(m_pRecord.get(), 0, sizeof(SymbolicRW_t));
@@ -41,14 +47,16 @@ void TagRWData::SetAccess(int handle, int size) {
     m_bTypesKnown = false;
 }
 
-int TagRWData::SetChanlDataType(DATATYPE t) {
+int TagRWData::SetChanlDataType(DATATYPE t)
+{
     ChanlRWData& h = *m_pData;
     if ((t == DATATYPE_STRING && h.m_value.raw != 0) || h.m_type == DATATYPE_STRING) return -1;
     h.m_type = t;
     return 0;
 }
 
-int TagRWData::SetChanlValue(const std::string& text) {
+int TagRWData::SetChanlValue(const std::string& text)
+{
     ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_STRING) return -1;
     char* copy = new char[text.size() + 1]();
@@ -58,42 +66,48 @@ int TagRWData::SetChanlValue(const std::string& text) {
     return 0;
 }
 
-int TagRWData::SetChanlValue(const double& value) {
+int TagRWData::SetChanlValue(const double& value)
+{
     ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_DOUBLE) return -1;
     h.m_value.d = value;
     return 0;
 }
 
-int TagRWData::GetChanlValue(double& value) const {
+int TagRWData::GetChanlValue(double& value) const
+{
     const ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_DOUBLE) return -1;
     value = h.m_value.d;
     return 0;
 }
 
-int TagRWData::GetChanlValue(std::string& text) const {
+int TagRWData::GetChanlValue(std::string& text) const
+{
     const ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_STRING) return -1;
     text = h.m_value.text != nullptr ? h.m_value.text : "";
     return 0;
 }
 
-int TagRWData::SetChanlIntValue(int64_t value) {
+int TagRWData::SetChanlIntValue(int64_t value)
+{
     ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_INT) return -1;
     h.m_value.n = value;
     return 0;
 }
 
-int TagRWData::GetChanlIntValue(int64_t& value) const {
+int TagRWData::GetChanlIntValue(int64_t& value) const
+{
     const ChanlRWData& h = *m_pData;
     if (h.m_type != DATATYPE_INT) return -1;
     value = h.m_value.n;
     return 0;
 }
 
-bool TagRWData::GetElementTypes(int& valueType, int& systemType) {
+bool TagRWData::GetElementTypes(int& valueType, int& systemType)
+{
     if (!m_bTypesKnown) {
         m_nValueType = -1;
         m_nSystemType = -1;

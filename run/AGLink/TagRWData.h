@@ -19,13 +19,14 @@ struct ChanlRWData {
     DATATYPE m_type = DATATYPE_NONE;
     union {
         double d;
-        char* text;       // new[]; null until set
+        char* text;  // new[]; null until set
         int64_t n;
-        uint64_t raw;     // the whole slot, to tell "zero"
+        uint64_t raw;  // the whole slot, to tell "zero"
     } m_value;
 
     ChanlRWData() { m_value.raw = 0; }
-    ~ChanlRWData() {
+    ~ChanlRWData()
+    {
         if (m_type == DATATYPE_STRING) delete[] m_value.text;
     }
     ChanlRWData(const ChanlRWData&) = delete;

@@ -29,8 +29,7 @@ bool parseGroups(const std::string& path, std::vector<BracketGroup>& groups)
     for (size_t i = 0; i < path.size(); ++i) {
         char ch = path[i];
         if (inQuote) {
-            if (ch == '"')
-                inQuote = false;
+            if (ch == '"') inQuote = false;
             continue;
         }
         if (!inBrackets) {
@@ -63,24 +62,20 @@ bool parseGroups(const std::string& path, std::vector<BracketGroup>& groups)
 bool parseIndex(const std::string& text, int64_t& value)
 {
     value = 0;
-    if (text.empty())
-        return true;
+    if (text.empty()) return true;
     size_t i = 0;
     bool negative = false;
     if (text[0] == '+' || text[0] == '-') {
         negative = text[0] == '-';
         i = 1;
-        if (text.size() == 1)
-            return false;
+        if (text.size() == 1) return false;
     }
     int64_t v = 0;
     for (; i < text.size(); ++i) {
         char ch = text[i];
-        if (ch < '0' || ch > '9')
-            return false;
+        if (ch < '0' || ch > '9') return false;
         v = v * 10 + (ch - '0');
-        if (v > int64_t(1) << 32)
-            return false;
+        if (v > int64_t(1) << 32) return false;
     }
     value = negative ? -v : v;
     return value >= INT32_MIN && value <= INT32_MAX;
@@ -119,8 +114,7 @@ size_t findOutsideQuotes(const std::string& s, char ch, size_t from)
 std::string ShiftIndex(const std::string& path, int64_t offset, int dimension)
 {
     std::vector<BracketGroup> groups;
-    if (dimension < 0 || !parseGroups(path, groups) || groups.empty())
-        return std::string();
+    if (dimension < 0 || !parseGroups(path, groups) || groups.empty()) return std::string();
     Span at{0, 0};
     if (dimension == 0) {
         at = groups.back().positions.back();
@@ -134,41 +128,32 @@ std::string ShiftIndex(const std::string& path, int64_t offset, int dimension)
                     found = true;
                     break;
                 }
-            if (found)
-                break;
+            if (found) break;
         }
-        if (!found)
-            return std::string();
+        if (!found) return std::string();
     }
     int64_t number = 0;
-    if (!parseIndex(path.substr(at.begin, at.end - at.begin), number))
-        return std::string();
-    if (offset > INT32_MAX || offset < INT32_MIN)
-        return std::string();
+    if (!parseIndex(path.substr(at.begin, at.end - at.begin), number)) return std::string();
+    if (offset > INT32_MAX || offset < INT32_MIN) return std::string();
     int64_t shifted = number + offset;
-    if (shifted > INT32_MAX || shifted < INT32_MIN)
-        return std::string();
+    if (shifted > INT32_MAX || shifted < INT32_MIN) return std::string();
     return replaced(path, at.begin, at.end, decimal(shifted));
 }
 
 std::string SetIndex(const std::string& path, int64_t value, int dimension)
 {
     std::vector<BracketGroup> groups;
-    if (dimension < 0 || !parseGroups(path, groups) || groups.empty())
-        return std::string();
-    if (value > INT32_MAX || value < INT32_MIN)
-        return std::string();
+    if (dimension < 0 || !parseGroups(path, groups) || groups.empty()) return std::string();
+    if (value > INT32_MAX || value < INT32_MIN) return std::string();
     size_t which = dimension == 0 ? groups.size() : static_cast<size_t>(dimension);
-    if (which > groups.size())
-        return std::string();
+    if (which > groups.size()) return std::string();
     const BracketGroup& g = groups[which - 1];
     return replaced(path, g.open + 1, g.close, decimal(value));
 }
 
 std::string ReplaceMember(const std::string& path, int level, const std::string& member)
 {
-    if (level < 0)
-        return std::string();
+    if (level < 0) return std::string();
     std::vector<Span> comps;
     size_t begin = 0;
     for (;;) {
@@ -180,11 +165,9 @@ std::string ReplaceMember(const std::string& path, int level, const std::string&
         comps.push_back(Span{begin, dot});
         begin = dot + 1;
     }
-    if (comps.size() == 1)
-        return member;
+    if (comps.size() == 1) return member;
     size_t k = level <= 1 ? 1 : static_cast<size_t>(level);
-    if (k > comps.size())
-        k = comps.size();
+    if (k > comps.size()) k = comps.size();
     const Span& c = comps[k - 1];
     std::string comp = path.substr(c.begin, c.end - c.begin);
     std::string indexPart;
@@ -198,16 +181,14 @@ std::string ReplaceMember(const std::string& path, int level, const std::string&
 std::string ReplaceDelimited(const std::string& path, const std::string& oldText, const std::string& newText,
                              const std::string& delimiters)
 {
-    if (oldText.empty())
-        return path;
+    if (oldText.empty()) return path;
     auto isBound = [&](size_t pos) { return delimiters.find(path[pos]) != std::string::npos; };
     std::string out;
     size_t copied = 0;  // path[0, copied) is in out already
     size_t from = 0;
     for (;;) {
         size_t at = path.find(oldText, from);
-        if (at == std::string::npos)
-            break;
+        if (at == std::string::npos) break;
         size_t after = at + oldText.size();
         bool left = at == 0 || isBound(at - 1);
         bool right = after == path.size() || isBound(after);
@@ -226,24 +207,20 @@ std::string ReplaceDelimited(const std::string& path, const std::string& oldText
 
 int RangeCode(int64_t value)
 {
-    if (value < 1)
-        return 1;
-    if (value > INT_MAX)
-        return INT_MAX;
+    if (value < 1) return 1;
+    if (value > INT_MAX) return INT_MAX;
     return static_cast<int>(value);
 }
 
 int CheckRange(int64_t first, int64_t count, int64_t n)
 {
-    if (first <= 0 || count <= 0 || first + count - 1 > n)
-        return RangeCode(kRangeBase + first + count - n);
+    if (first <= 0 || count <= 0 || first + count - 1 > n) return RangeCode(kRangeBase + first + count - n);
     return kDone;
 }
 
 int CheckChannel(int64_t c, int64_t n)
 {
-    if (c <= 0 || c > n)
-        return RangeCode(kRangeBase + c);
+    if (c <= 0 || c > n) return RangeCode(kRangeBase + c);
     return kDone;
 }
 
@@ -251,8 +228,7 @@ int CheckNewPath(int c, const std::string& basePath, const std::string& newPath,
 {
     if (basePath.empty() || newPath.empty() || !checks.isLeaf(newPath) || !checks.isNodeExist(newPath))
         return kNoPathBase + c;
-    if (checks.isDataTypeConflict(basePath, newPath))
-        return kConflictBase + c;
+    if (checks.isDataTypeConflict(basePath, newPath)) return kConflictBase + c;
     return kDone;
 }
 
@@ -261,8 +237,7 @@ int PrepareRange(int64_t first, int64_t count, int64_t n, const Rule& rule, cons
 {
     out.clear();
     int code = CheckRange(first, count, n);
-    if (code != kDone)
-        return code;
+    if (code != kDone) return code;
     std::vector<ChlTagRename> prepared;
     prepared.reserve(static_cast<size_t>(count));
     for (int64_t c = first; c < first + count; ++c) {
@@ -270,8 +245,7 @@ int PrepareRange(int64_t first, int64_t count, int64_t n, const Rule& rule, cons
         std::string base = checks.basePath(channel);
         std::string path = base.empty() ? std::string() : rule(base);
         code = CheckNewPath(static_cast<int>(c), base, path, checks);
-        if (code != kDone)
-            return code;
+        if (code != kDone) return code;
         prepared.push_back(ChlTagRename{channel, nullptr, std::move(path)});
     }
     out = std::move(prepared);

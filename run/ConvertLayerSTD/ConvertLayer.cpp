@@ -11,15 +11,18 @@ int g_nDllLoadCount = 0;
 int g_nDrvNr = 0;
 }  // namespace VexaSiemensS7PlusDriver
 
-ConvertLayer::ConvertLayer(const char* name, IDevRtdbCtrl* host) : CDevCtrl(name, host) {}
+ConvertLayer::ConvertLayer(const char* name, IDevRtdbCtrl* host) : CDevCtrl(name, host)
+{}
 
 // A device destroyed without CleanupDevice still gives back its AGLink load.
-ConvertLayer::~ConvertLayer() {
+ConvertLayer::~ConvertLayer()
+{
     _ReleaseConnection();
     _ReleaseAGLink();
 }
 
-int ConvertLayer::InitDevice(const unsigned char* cfg, int len) {
+int ConvertLayer::InitDevice(const unsigned char* cfg, int len)
+{
     if (cfg == nullptr || len <= 0) return kBadArgument;
     COwnerArchive* archive = new COwnerArchive();
     m_VexaData.pArchive = archive;
@@ -39,16 +42,18 @@ int ConvertLayer::InitDevice(const unsigned char* cfg, int len) {
     return 0;
 }
 
-void ConvertLayer::_ReleaseAGLink() {
+void ConvertLayer::_ReleaseAGLink()
+{
     stDevData* record = m_VexaData.pDevData;
     if (record == nullptr || !record->m_pAGLink) return;
     VexaSiemensS7PlusDriver::MutexLock lock(VexaSiemensS7PlusDriver::g_mutex);
-    record->m_pTagLoad.reset();   // frees its symbol handle through the binding
+    record->m_pTagLoad.reset();  // frees its symbol handle through the binding
     record->m_pAGLink.reset();
     --VexaSiemensS7PlusDriver::g_nDllLoadCount;
 }
 
-int ConvertLayer::CleanupDevice() {
+int ConvertLayer::CleanupDevice()
+{
     _ReleaseConnection();
     _ReleaseAGLink();
     return CDevCtrl::CleanupDevice();
@@ -56,13 +61,15 @@ int ConvertLayer::CleanupDevice() {
 
 // UpdataCommunication: siemensconnect.cpp; CollectDevData: siemensscan.cpp.
 
-int ConvertLayer::DevIOCtrl(const char*) {
+int ConvertLayer::DevIOCtrl(const char*)
+{
     if (m_bStop) return kStopped;
     if (m_VexaData.pCommunication != nullptr) return 0;
     return UpdataCommunication(nullptr);
 }
 
-int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value) {
+int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value)
+{
     if (m_bStop) return kStopped;
     if (m_VexaData.pCommunication == nullptr) {
         int r = UpdataCommunication(nullptr);
@@ -71,7 +78,8 @@ int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value) {
     return CDevCtrl::WriteChannel(channel, type, value);
 }
 
-int ConvertLayer::ChannelRefChange(const int* refs, int n) {
+int ConvertLayer::ChannelRefChange(const int* refs, int n)
+{
     if (m_bStop) return kStopped;
     stDevData* record = m_VexaData.pDevData;
     if (record == nullptr) return -1;

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <pthread.h>
-
 #include <system_error>
 #include <vector>
 
@@ -14,15 +13,16 @@
 
 // Process-wide state of the driver, shared by all its devices.
 namespace VexaSiemensS7PlusDriver {
-extern pthread_mutex_t g_mutex;   // guards the two counters and the AGLink library files
-extern int g_nDllLoadCount;       // devices whose AGLink binding is loaded
-extern int g_nDrvNr;              // next driver number (step 4)
+extern pthread_mutex_t g_mutex;  // guards the two counters and the AGLink library files
+extern int g_nDllLoadCount;      // devices whose AGLink binding is loaded
+extern int g_nDrvNr;             // next driver number (step 4)
 
 // Holds a mutex for its lifetime; a lock that fails throws (the state it
 // guards must never be touched unlocked).
 class MutexLock {
 public:
-    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m) {
+    explicit MutexLock(pthread_mutex_t& m) : m_mutex(m)
+    {
         int e = pthread_mutex_lock(&m_mutex);
         if (e != 0) throw std::system_error(e, std::generic_category(), "VexaSiemensS7PlusDriver::g_mutex");
     }

@@ -16,8 +16,7 @@ std::string trimmed(const std::string& s)
 bool equalNoCase(const std::string& a, const char* b)
 {
     size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
+    if (a.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
         if (utils::__Upper[static_cast<unsigned char>(a[i])] != utils::__Upper[static_cast<unsigned char>(b[i])])
             return false;
@@ -51,16 +50,13 @@ const NamedCommand kCommands[] = {
 int ParseCommand(const char* command, CommandText& out)
 {
     out = CommandText();
-    if (command == nullptr)
-        return kSyntaxError;
+    if (command == nullptr) return kSyntaxError;
     const char* open = std::strchr(command, '(');
-    if (open == nullptr)
-        return kSyntaxError;
+    if (open == nullptr) return kSyntaxError;
     // The closing parenthesis is looked for only after the opening one: a ")"
     // in the name part must not give a negative-length argument text.
     const char* close = std::strchr(open + 1, ')');
-    if (close == nullptr)
-        return kSyntaxError;
+    if (close == nullptr) return kSyntaxError;
     out.name = CUtils::STR::getTrimmed(command, open);
     out.args.assign(open + 1, close);
     return 0;
@@ -75,8 +71,7 @@ std::vector<std::string> SplitArgs(const std::string& args, char separator)
 {
     const std::string text = trimmed(args);
     std::vector<std::string> pieces;
-    if (text.empty())
-        return pieces;
+    if (text.empty()) return pieces;
     // A separator inside an index group ("M[1,2]") or a quoted name does not
     // split.
     size_t begin = 0;
@@ -89,38 +84,35 @@ std::vector<std::string> SplitArgs(const std::string& args, char separator)
         } else if (!quoted && c == '[') {
             ++depth;
         } else if (!quoted && c == ']') {
-            if (depth > 0)
-                --depth;
+            if (depth > 0) --depth;
         } else if (!quoted && depth == 0 && c == separator) {
             pieces.push_back(trimmed(text.substr(begin, i - begin)));
             begin = i + 1;
         }
     }
-    if (begin < text.size())
-        pieces.push_back(trimmed(text.substr(begin)));
+    if (begin < text.size()) pieces.push_back(trimmed(text.substr(begin)));
     return pieces;
 }
 
 Command LookupCommand(const std::string& name)
 {
     for (const auto& c : kCommands)
-        if (equalNoCase(name, c.name))
-            return c.command;
+        if (equalNoCase(name, c.name)) return c.command;
     return Command::Unknown;
 }
 
 bool IsConnectionCommand(Command c)
 {
     switch (c) {
-    case Command::SetRackSlot:
-    case Command::SetPlcIP:
-    case Command::SetPlcPassword:
-    case Command::GetRackSlot:
-    case Command::GetPlcIP:
-    case Command::GetPlcPassword:
-        return true;
-    default:
-        return false;
+        case Command::SetRackSlot:
+        case Command::SetPlcIP:
+        case Command::SetPlcPassword:
+        case Command::GetRackSlot:
+        case Command::GetPlcIP:
+        case Command::GetPlcPassword:
+            return true;
+        default:
+            return false;
     }
 }
 

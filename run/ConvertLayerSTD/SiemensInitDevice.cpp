@@ -12,7 +12,6 @@
 // when the whole blob was accepted, so a refused blob changes nothing. Every
 // count, length and offset is checked against the bytes given, in 64 bits.
 #include <arpa/inet.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -46,19 +45,22 @@ constexpr uint32_t kSectionTypeList = 100;
 constexpr uint32_t kSectionChannelIds = 0xFFFE;
 constexpr uint32_t kSectionTagStore = 0xFFFF;
 
-uint32_t u32At(const unsigned char* p) {
+uint32_t u32At(const unsigned char* p)
+{
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool isAscii(const std::string& text) {
+bool isAscii(const std::string& text)
+{
     for (unsigned char c : text) {
         if (c >= 0x80) return false;
     }
     return true;
 }
 
-bool readBytes(DevDeserialize& container, uint32_t id, std::vector<unsigned char>& out) {
+bool readBytes(DevDeserialize& container, uint32_t id, std::vector<unsigned char>& out)
+{
     utils::MemoryBuffer payload;
     if (!container.readSection(id, payload)) return false;
     const uint8_t* data = payload.data();
@@ -73,23 +75,26 @@ struct StagedConfig {
     bool secure = false;
     std::vector<unsigned char> symbolFile, aglinkLib, libSsl, libCrypto;
     S7PlcNameHelper plcName;
-    std::unique_ptr<DevTagAddressNS::DeviceTagAddress> store;   // set when the blob brings a tag tree
+    std::unique_ptr<DevTagAddressNS::DeviceTagAddress> store;  // set when the blob brings a tag tree
     std::vector<uint32_t> channelIds;
 };
 
-DWORD numberOf(const DevicePropertyConfigWraper& properties, const char* key) {
+DWORD numberOf(const DevicePropertyConfigWraper& properties, const char* key)
+{
     auto p = properties.getPropertyFromName(key);
     return p ? static_cast<DWORD>(p->GetProValueInt()) : 0u;
 }
 
-std::string textOf(const DevicePropertyConfigWraper& properties, const char* key) {
+std::string textOf(const DevicePropertyConfigWraper& properties, const char* key)
+{
     auto p = properties.getPropertyFromName(key);
     return p ? p->GetProValueStr() : std::string();
 }
 
 // Section 10: u32 (ignored), the PLC name, u32 encoding flag (0 or missing:
 // the name is GB18030). False for a section too short for the name.
-bool readPlcName(const std::vector<unsigned char>& section, std::string& name) {
+bool readPlcName(const std::vector<unsigned char>& section, std::string& name)
+{
     utils::memoryRef reader(section.data(), section.size());
     uint32_t skipped = 0, flag = 0;
     std::string text;
@@ -106,7 +111,8 @@ bool readPlcName(const std::vector<unsigned char>& section, std::string& name) {
 // Section 0xFFFE: u32 count, u32 element size (4), count leaf ids. Every id
 // must be below the leaf count of the store's tree.
 bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddressNS::IntfTag& tags,
-                    std::vector<uint32_t>& ids) {
+                    std::vector<uint32_t>& ids)
+{
     if (section.size() < 8) return false;
     const uint64_t count = u32At(section.data());
     const uint64_t elementSize = u32At(section.data() + 4);
@@ -127,11 +133,12 @@ bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddre
 // Every path must name a leaf of the store's tree (after mapping the PLC's
 // own name to the root name).
 bool readTrailer(const unsigned char* cfg, uint64_t len, uint64_t offset, const DevTagAddressNS::IntfTag& tags,
-                 const S7PlcNameHelper& plcName, std::vector<uint32_t>& ids) {
+                 const S7PlcNameHelper& plcName, std::vector<uint32_t>& ids)
+{
     if (offset > len || len - offset < 4) return false;
     const uint64_t count = u32At(cfg + offset);
     uint64_t pos = offset + 4;
-    if (count > (len - pos) / 4) return false;   // each name needs at least its length word
+    if (count > (len - pos) / 4) return false;  // each name needs at least its length word
     std::vector<uint32_t> result;
     result.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
@@ -143,7 +150,7 @@ bool readTrailer(const unsigned char* cfg, uint64_t len, uint64_t offset, const 
         pos += length;
         std::string path;
         if (isAscii(stored)) {
-            path.swap(stored);   // the same bytes in GB18030 and UTF-8
+            path.swap(stored);  // the same bytes in GB18030 and UTF-8
         } else {
             utils::GbkToUtf8(stored, path);
         }
@@ -158,7 +165,8 @@ bool readTrailer(const unsigned char* cfg, uint64_t len, uint64_t offset, const 
 
 }  // namespace
 
-int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len) {
+int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len)
+{
     if (cfg == nullptr || len < 16) return kRefused;
     const uint64_t length = len;
     const uint64_t containerLength = u32At(cfg + 8);

@@ -3,7 +3,6 @@
 // commands ReadTag and WriteTag. The channel rebinding commands are in
 // siemensrebind.cpp.
 #include <arpa/inet.h>
-
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -41,8 +40,7 @@ using AccessList = std::vector<std::shared_ptr<TagRWData>>;
 DATATYPE variableType(IDevRtdbCtrl* host, const std::string& name)
 {
     DATATYPE t = static_cast<DATATYPE>(-2);
-    if (host == nullptr || host->GetValueTypeByName(name.c_str(), t) != 0)
-        return static_cast<DATATYPE>(-2);
+    if (host == nullptr || host->GetValueTypeByName(name.c_str(), t) != 0) return static_cast<DATATYPE>(-2);
     return t;
 }
 
@@ -57,26 +55,22 @@ std::map<int, std::shared_ptr<TagRWData>> byIndex(const AccessList& accesses)
 {
     std::map<int, std::shared_ptr<TagRWData>> out;
     for (const auto& a : accesses)
-        if (a)
-            out[a->GetIndex()] = a;
+        if (a) out[a->GetIndex()] = a;
     return out;
 }
 
 // One read or write over the connection: 0, kNotReady without a ready
 // connection, kMixFailed when the transfer fails.
-template <typename Transfer>
-int overConnection(S7PlusCommunication* conn, Transfer transfer)
+template <typename Transfer> int overConnection(S7PlusCommunication* conn, Transfer transfer)
 {
-    if (conn == nullptr || conn->isReady() != 0)
-        return kNotReady;
+    if (conn == nullptr || conn->isReady() != 0) return kNotReady;
     return transfer(*conn) != 0 ? kMixFailed : 0;
 }
 
 bool hasSpace(const std::string& s)
 {
     for (unsigned char c : s)
-        if (std::isspace(c))
-            return true;
+        if (std::isspace(c)) return true;
     return false;
 }
 
@@ -84,38 +78,34 @@ bool hasSpace(const std::string& s)
 
 int SiemensConvertLayer::DevIOCtrl(const char* command)
 {
-    if (command == nullptr)
-        return ConvertLayer::DevIOCtrl(nullptr);
+    if (command == nullptr) return ConvertLayer::DevIOCtrl(nullptr);
     DevCmd::CommandText text;
-    if (DevCmd::ParseCommand(command, text) != 0)
-        return kBadArguments;
+    if (DevCmd::ParseCommand(command, text) != 0) return kBadArguments;
     const DevCmd::Command which = DevCmd::LookupCommand(text.name);
-    if (DevCmd::IsConnectionCommand(which))
-        return _ConnectionCommand(static_cast<int>(which), text.args);
+    if (DevCmd::IsConnectionCommand(which)) return _ConnectionCommand(static_cast<int>(which), text.args);
 
     if (m_VexaData.pCommunication == nullptr) {
         int r = UpdataCommunication(nullptr);
-        if (r != 0)
-            return r;
+        if (r != 0) return r;
     }
     _InitValueArray(0);
     switch (which) {
-    case DevCmd::Command::SetChlTag:
-        return _SetChlTag(text.args, CMD_SETCHLTAG_OFFSET);
-    case DevCmd::Command::ReadTag:
-        return _ReadTag(text.args);
-    case DevCmd::Command::WriteTag:
-        return _WriteTag(text.args);
-    case DevCmd::Command::SetChlTagEx:
-        return _SetChlTag(text.args, CMD_SETCHLTAG_INDEX);
-    case DevCmd::Command::SetChlTagString:
-        return _SetChlTagString(text.args);
-    case DevCmd::Command::SetChlTagStrs:
-        return _SetChlTagStrs(text.args);
-    case DevCmd::Command::SetChlTagStrsEx:
-        return _SetChlTagStrsEx(text.args);
-    default:
-        return ConvertLayer::DevIOCtrl(command);
+        case DevCmd::Command::SetChlTag:
+            return _SetChlTag(text.args, CMD_SETCHLTAG_OFFSET);
+        case DevCmd::Command::ReadTag:
+            return _ReadTag(text.args);
+        case DevCmd::Command::WriteTag:
+            return _WriteTag(text.args);
+        case DevCmd::Command::SetChlTagEx:
+            return _SetChlTag(text.args, CMD_SETCHLTAG_INDEX);
+        case DevCmd::Command::SetChlTagString:
+            return _SetChlTagString(text.args);
+        case DevCmd::Command::SetChlTagStrs:
+            return _SetChlTagStrs(text.args);
+        case DevCmd::Command::SetChlTagStrsEx:
+            return _SetChlTagStrsEx(text.args);
+        default:
+            return ConvertLayer::DevIOCtrl(command);
     }
 }
 
@@ -125,103 +115,96 @@ int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args
 {
     IDevRtdbCtrl* host = m_VexaData.pRtdb;
     stDevData* dev = m_VexaData.pDevData;
-    if (host == nullptr || dev == nullptr || args.empty())
-        return kNoDevice;
+    if (host == nullptr || dev == nullptr || args.empty()) return kNoDevice;
     const std::vector<std::string> a = DevCmd::SplitConnectionArgs(args);
     std::vector<DWORD>& dw = dev->m_vecDwProperty;
     using DevCmd::Command;
     using namespace DeviceCommand;
 
     switch (static_cast<Command>(command)) {
-    case Command::SetRackSlot: {
-        if (a.size() != 3)
-            return kBadArguments;
-        const unsigned int rack = getUInt(a[0], host);
-        const unsigned int slot = getUInt(a[1], host);
-        int code = 0;
-        if (rack >= 256 || slot >= 256) {
-            code = kOutOfRange;
-        } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
-            dw[DEV_DW_RACK] = rack;
-            dw[DEV_DW_SLOT] = slot;
-            releaseCommunication(m_VexaData.pCommunication);
+        case Command::SetRackSlot: {
+            if (a.size() != 3) return kBadArguments;
+            const unsigned int rack = getUInt(a[0], host);
+            const unsigned int slot = getUInt(a[1], host);
+            int code = 0;
+            if (rack >= 256 || slot >= 256) {
+                code = kOutOfRange;
+            } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
+                dw[DEV_DW_RACK] = rack;
+                dw[DEV_DW_SLOT] = slot;
+                releaseCommunication(m_VexaData.pCommunication);
+            }
+            setInt(a[2], code, host);
+            return code;
         }
-        setInt(a[2], code, host);
-        return code;
-    }
-    case Command::SetPlcIP: {
-        if (a.size() != 3)
-            return kBadArguments;
-        const std::string ip = getStr(a[0], host);
-        const unsigned int port = getUInt(a[1], host);
-        // inet_addr answers INADDR_NONE both for a refused text and for
-        // 255.255.255.255; it also lets trailing blanks and text pass.
-        const in_addr_t address = inet_addr(ip.c_str());
-        int code = 0;
-        if (address == INADDR_NONE || hasSpace(ip) || port >= 65536) {
-            code = kOutOfRange;
-        } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
-            dw[DEV_DW_IPADDRESS] = address;
-            dw[DEV_DW_PORT] = port;
-            releaseCommunication(m_VexaData.pCommunication);
+        case Command::SetPlcIP: {
+            if (a.size() != 3) return kBadArguments;
+            const std::string ip = getStr(a[0], host);
+            const unsigned int port = getUInt(a[1], host);
+            // inet_addr answers INADDR_NONE both for a refused text and for
+            // 255.255.255.255; it also lets trailing blanks and text pass.
+            const in_addr_t address = inet_addr(ip.c_str());
+            int code = 0;
+            if (address == INADDR_NONE || hasSpace(ip) || port >= 65536) {
+                code = kOutOfRange;
+            } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
+                dw[DEV_DW_IPADDRESS] = address;
+                dw[DEV_DW_PORT] = port;
+                releaseCommunication(m_VexaData.pCommunication);
+            }
+            setInt(a[2], code, host);
+            return code;
         }
-        setInt(a[2], code, host);
-        return code;
-    }
-    case Command::SetPlcPassword: {
-        if (a.size() != 2)
-            return kBadArguments;
-        const std::string password = getStr(a[0], host);
-        if (password != dev->m_strPlcPassword) {
-            dev->m_strPlcPassword = password;
-            releaseCommunication(m_VexaData.pCommunication);
+        case Command::SetPlcPassword: {
+            if (a.size() != 2) return kBadArguments;
+            const std::string password = getStr(a[0], host);
+            if (password != dev->m_strPlcPassword) {
+                dev->m_strPlcPassword = password;
+                releaseCommunication(m_VexaData.pCommunication);
+            }
+            setInt(a[1], 0, host);
+            return 0;
         }
-        setInt(a[1], 0, host);
-        return 0;
-    }
-    case Command::GetRackSlot: {
-        if (a.size() != 3)
-            return kBadArguments;
-        if (!isNumericType(variableType(host, a[0])) || !isNumericType(variableType(host, a[1]))) {
-            setInt(a[2], kBadArguments, host);
-            return kBadArguments;
+        case Command::GetRackSlot: {
+            if (a.size() != 3) return kBadArguments;
+            if (!isNumericType(variableType(host, a[0])) || !isNumericType(variableType(host, a[1]))) {
+                setInt(a[2], kBadArguments, host);
+                return kBadArguments;
+            }
+            setInt(a[0], static_cast<int>(dw[DEV_DW_RACK]), host);
+            setInt(a[1], static_cast<int>(dw[DEV_DW_SLOT]), host);
+            setInt(a[2], 0, host);
+            return 0;
         }
-        setInt(a[0], static_cast<int>(dw[DEV_DW_RACK]), host);
-        setInt(a[1], static_cast<int>(dw[DEV_DW_SLOT]), host);
-        setInt(a[2], 0, host);
-        return 0;
-    }
-    case Command::GetPlcIP: {
-        if (a.size() != 3)
-            return kBadArguments;
-        if (variableType(host, a[0]) != DATATYPE_STRING || !isNumericType(variableType(host, a[1]))) {
-            setInt(a[2], kBadArguments, host);
-            return kBadArguments;
+        case Command::GetPlcIP: {
+            if (a.size() != 3) return kBadArguments;
+            if (variableType(host, a[0]) != DATATYPE_STRING || !isNumericType(variableType(host, a[1]))) {
+                setInt(a[2], kBadArguments, host);
+                return kBadArguments;
+            }
+            const DWORD address = dw[DEV_DW_IPADDRESS];
+            char text[24];
+            std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
+                          static_cast<int>((address >> 8) & 0xFF), static_cast<int>((address >> 16) & 0xFF),
+                          static_cast<int>((address >> 24) & 0xFF));
+            setStr(a[0], text, host);
+            setInt(a[1], static_cast<int>(dw[DEV_DW_PORT]), host);
+            setInt(a[2], 0, host);
+            return 0;
         }
-        const DWORD address = dw[DEV_DW_IPADDRESS];
-        char text[24];
-        std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
-                      static_cast<int>((address >> 8) & 0xFF), static_cast<int>((address >> 16) & 0xFF),
-                      static_cast<int>((address >> 24) & 0xFF));
-        setStr(a[0], text, host);
-        setInt(a[1], static_cast<int>(dw[DEV_DW_PORT]), host);
-        setInt(a[2], 0, host);
-        return 0;
-    }
-    case Command::GetPlcPassword: {
-        // Hands the password to the script that asks for it; nothing logs it.
-        if (a.size() != 2)
-            return kBadArguments;
-        if (variableType(host, a[0]) != DATATYPE_STRING) {
-            setInt(a[1], kBadArguments, host);
-            return kBadArguments;
+        case Command::GetPlcPassword: {
+            // Hands the password to the script that asks for it; nothing logs it.
+            if (a.size() != 2) return kBadArguments;
+            if (variableType(host, a[0]) != DATATYPE_STRING) {
+                setInt(a[1], kBadArguments, host);
+                return kBadArguments;
+            }
+            setStr(a[0], dev->m_strPlcPassword, host);
+            setInt(a[1], 0, host);
+            return 0;
         }
-        setStr(a[0], dev->m_strPlcPassword, host);
-        setInt(a[1], 0, host);
-        return 0;
-    }
-    default:
-        return kBadArguments;
+        default:
+            return kBadArguments;
     }
 }
 
@@ -230,8 +213,7 @@ bool SiemensConvertLayer::_GetIntArg(const std::string& arg, int& value)
 {
     CString name(arg.c_str());
     double v = 0;
-    if (CDevServer::SvrGetParaValue(m_VexaData, name, v) != 1)
-        return false;
+    if (CDevServer::SvrGetParaValue(m_VexaData, name, v) != 1) return false;
     if (!std::isfinite(v) || v <= static_cast<double>(INT_MIN) - 0.5 || v >= static_cast<double>(INT_MAX) + 0.5)
         return false;
     value = CDevServer::Double2Int(v);
@@ -262,8 +244,7 @@ int SiemensConvertLayer::_GetTagInfoFromCommandStr(const char* args, std::vector
     for (size_t i = 0; i < pieces.size(); ++i) {
         const std::vector<std::string> parts = DevCmd::SplitArgs(pieces[i], ',');
         if (parts.size() != 3) {
-            if (m_arrChlValue.GetSize() > 0)
-                m_arrChlValue[0] = kBadEntry;
+            if (m_arrChlValue.GetSize() > 0) m_arrChlValue[0] = kBadEntry;
             return kBadEntry;
         }
         entries[i].strValueName = parts[1].c_str();
@@ -280,11 +261,9 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
 {
     std::vector<stDevCmd_RWTag_Para> entries;
     std::map<int, std::string> tags;
-    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0)
-        return kBadEntry;
+    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0) return kBadEntry;
     stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink)
-        return kNoDevice;
+    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink) return kNoDevice;
 
     S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     AccessList accesses;
@@ -298,14 +277,12 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
             continue;
         }
         DATATYPE t = variableType(m_VexaData.pRtdb, entries[i].strValueName.GetString());
-        if (t == DATATYPE_INT)
-            t = DATATYPE_DOUBLE;
+        if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
         if (t != DATATYPE_DOUBLE && t != DATATYPE_STRING) {
             // Nowhere to put the value: the tag is not read at all.
             entries[i].nResult = kEntryBadVariable;
             for (auto& a : accesses)
-                if (a == it->second)
-                    a.reset();
+                if (a == it->second) a.reset();
             access.erase(it);
             continue;
         }
@@ -321,8 +298,7 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
     parse.GetDataBySymRWBuffer(accesses, false);
 
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].nResult != 0)
-            continue;
+        if (entries[i].nResult != 0) continue;
         TagRWData& a = *access[static_cast<int>(i)];
         if (a.IsError()) {
             a.SetError(false);
@@ -345,8 +321,7 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
             entries[i].nResult = kEntryBadVariable;
         }
     }
-    for (const auto& e : entries)
-        _SetResult(e.strResultName.GetString(), e.nResult);
+    for (const auto& e : entries) _SetResult(e.strResultName.GetString(), e.nResult);
     return 0;
 }
 
@@ -354,11 +329,9 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
 {
     std::vector<stDevCmd_RWTag_Para> entries;
     std::map<int, std::string> tags;
-    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0)
-        return kBadEntry;
+    if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0) return kBadEntry;
     stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink)
-        return kNoDevice;
+    if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink) return kNoDevice;
 
     S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     parse.InitDTLPartsForWrite(tags);
@@ -372,8 +345,7 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
     // The DTL variable (its kept entry's index) whose parts hold entry i.
     auto dtlOwner = [&](int i) -> int {
         for (auto& d : dtl)
-            if (d.second.parts.count(i) != 0)
-                return d.first;
+            if (d.second.parts.count(i) != 0) return d.first;
         return -1;
     };
     auto readNumber = [&](const CString& name, double& v) {
@@ -444,8 +416,7 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
 
     // Entries merged into a DTL variable: their values go into its parts.
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (tags.count(static_cast<int>(i)) != 0)
-            continue;
+        if (tags.count(static_cast<int>(i)) != 0) continue;
         stDevCmd_RWTag_Para& e = entries[i];
         const int owner = dtlOwner(static_cast<int>(i));
         if (owner < 0) {
@@ -473,14 +444,11 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
     for (auto& tag : tags) {
         const int i = tag.first;
         auto it = access.find(i);
-        if (it == access.end())
-            continue;
+        if (it == access.end()) continue;
         const int r = entries[static_cast<size_t>(i)].nResult;
         const bool isDtl = dtl.count(i) != 0;
-        if (r == kEntryReadOnly || (!isDtl && r != 0))
-            continue;
-        if (isDtl && dtl[i].parts.empty())
-            continue;   // every part of it was refused
+        if (r == kEntryReadOnly || (!isDtl && r != 0)) continue;
+        if (isDtl && dtl[i].parts.empty()) continue;  // every part of it was refused
         anyDtl = anyDtl || isDtl;
         send.push_back(it->second);
     }
@@ -490,8 +458,7 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
     if (anyDtl) {
         // The parts the entries leave alone keep the PLC's values.
         r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(send); });
-        if (r == 0)
-            parse.GetDataBySymRWBuffer(send, true);
+        if (r == 0) parse.GetDataBySymRWBuffer(send, true);
     }
     if (r == 0) {
         parse.SetDataToSymRWBuffer(send);
@@ -507,13 +474,10 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
         if (e.nResult == 0) {
             const int own = tags.count(static_cast<int>(i)) != 0 ? static_cast<int>(i) : dtlOwner(static_cast<int>(i));
             auto it = access.find(own);
-            if (it != access.end() && it->second->IsError())
-                e.nResult = kEntryBadValue;
+            if (it != access.end() && it->second->IsError()) e.nResult = kEntryBadValue;
         }
     }
-    for (auto& a : send)
-        a->SetError(false);
-    for (const auto& e : entries)
-        _SetResult(e.strResultName.GetString(), e.nResult);
+    for (auto& a : send) a->SetError(false);
+    for (const auto& e : entries) _SetResult(e.strResultName.GetString(), e.nResult);
     return 0;
 }

@@ -7,18 +7,17 @@
 #define _FILE_OFFSET_BITS 64
 #include "siemensconnect.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "AGLCall.h"
 #include "AGL_SymbolLoad.h"
@@ -37,7 +36,8 @@ namespace {
 
 std::atomic<unsigned int> g_nTempCounter{0};
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
+bool writeAll(int fd, const unsigned char* data, std::size_t size)
+{
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0) {
@@ -52,21 +52,24 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
-void ReleaseDrvNr(int number) {
+void ReleaseDrvNr(int number)
+{
     if (number < 0) return;
     MutexLock lock(g_mutex);
     if (std::find(g_vecFreeDrvNr.begin(), g_vecFreeDrvNr.end(), number) == g_vecFreeDrvNr.end())
         g_vecFreeDrvNr.push_back(number);
 }
 
-bool IsLibraryLoaded(const std::string& path) {
+bool IsLibraryLoaded(const std::string& path)
+{
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) return false;
     dlclose(handle);
     return true;
 }
 
-int WriteFileImage(const std::string& path, const std::vector<unsigned char>& image) {
+int WriteFileImage(const std::string& path, const std::vector<unsigned char>& image)
+{
     if (image.size() <= 1) return -1;
     if (IsLibraryLoaded(path)) return -1;
     char suffix[64];
@@ -99,15 +102,20 @@ private:
     AGL_SymbolLoad* m_agl;
 };
 
-void putU16(unsigned char* p, unsigned int v) {
+void putU16(unsigned char* p, unsigned int v)
+{
     const uint16_t x = static_cast<uint16_t>(v);
     std::memcpy(p, &x, 2);
 }
-void putU32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void putU32(unsigned char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 }  // namespace
 
-bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>& image) {
+bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>& image)
+{
     struct stat st;
     if (path == nullptr || ::stat(path, &st) != 0) return true;
     if (static_cast<unsigned long long>(st.st_size) != image.size()) return true;
@@ -129,7 +137,8 @@ bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>&
     return differs;
 }
 
-int ConvertLayer::releaseCommunication(void*& connection) {
+int ConvertLayer::releaseCommunication(void*& connection)
+{
     if (connection != nullptr) {
         S7PlusCommunication* c = static_cast<S7PlusCommunication*>(connection);
         c->Disconnect();
@@ -139,7 +148,8 @@ int ConvertLayer::releaseCommunication(void*& connection) {
     return 0;
 }
 
-void ConvertLayer::_ReleaseConnection() {
+void ConvertLayer::_ReleaseConnection()
+{
     stDevData* record = m_VexaData.pDevData;
     bool closed = true;
     if (m_VexaData.pCommunication != nullptr) {
@@ -159,7 +169,8 @@ void ConvertLayer::_ReleaseConnection() {
     }
 }
 
-int ConvertLayer::UpdataCommunication(ICommunication*) {
+int ConvertLayer::UpdataCommunication(ICommunication*)
+{
     if (m_bStop) return kStopped;
     stDevData* record = m_VexaData.pDevData;
     if (record == nullptr || record->m_vecSymbolFile.size() == 1) return kNoSymbolImage;

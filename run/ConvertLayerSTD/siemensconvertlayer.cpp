@@ -14,8 +14,8 @@ namespace {
 const char* const kLogSource = "../run/ConvertLayerSTD/siemensconvertlayer";
 }
 
-#define SCL_LOG(function, kind, ...) \
-    logger_printf(3, function, kLogSource, __LINE__, 0, kind, m_VexaData.strDevName, __VA_ARGS__)
+#define SCL_LOG(function, kind, ...)                                                                                   \
+  logger_printf(3, function, kLogSource, __LINE__, 0, kind, m_VexaData.strDevName, __VA_ARGS__)
 
 const char* const SiemensConvertLayer::kKeySendDelay = "通讯等待时间";
 const char* const SiemensConvertLayer::kKeyRack = "机架号[Rack]";
@@ -26,13 +26,14 @@ const char* const SiemensConvertLayer::kKeyPassword = "PLC密码";
 const char* const SiemensConvertLayer::kKeySecure = "HMI安全通信";
 
 SiemensConvertLayer::SiemensConvertLayer(const char* name, IDevRtdbCtrl* host)
-    : ConvertLayer(name, host),
-      m_pPlcNameHelper(new S7PlcNameHelper()),
-      m_pTagAddress(std::make_shared<DevTagAddressNS::DeviceTagAddress>()) {}
+    : ConvertLayer(name, host), m_pPlcNameHelper(new S7PlcNameHelper()),
+      m_pTagAddress(std::make_shared<DevTagAddressNS::DeviceTagAddress>())
+{}
 
 // The device data record's channels point at the store and the PLC name
 // helper: a device destroyed without CleanupDevice releases its record first.
-SiemensConvertLayer::~SiemensConvertLayer() {
+SiemensConvertLayer::~SiemensConvertLayer()
+{
     ConvertLayer::CleanupDevice();
     m_pTagAddress.reset();
     delete m_pPlcNameHelper;
@@ -40,7 +41,8 @@ SiemensConvertLayer::~SiemensConvertLayer() {
     m_pProperties.reset();
 }
 
-void SiemensConvertLayer::_InitDevPro() {
+void SiemensConvertLayer::_InitDevPro()
+{
     using DEVICE::EnumPropertyConfig;
     using DEVICE::GeneralPropertyConfig;
     using DEVICE::StringPropertyConfig;
@@ -67,14 +69,16 @@ void SiemensConvertLayer::_InitDevPro() {
     m_pPendingProperties = properties;
 }
 
-int SiemensConvertLayer::InitDevice(const unsigned char* cfg, int len) {
+int SiemensConvertLayer::InitDevice(const unsigned char* cfg, int len)
+{
     _InitDevPro();
     int r = ConvertLayer::InitDevice(cfg, len);
     m_pPendingProperties.reset();
     return r;
 }
 
-int SiemensConvertLayer::idOf(const std::string& path) const {
+int SiemensConvertLayer::idOf(const std::string& path) const
+{
     if (!m_pTagAddress) return -1;
     const DevTagAddressNS::IntfTag* tags = m_pTagAddress->getIntfTag();
     if (tags == nullptr) return -1;
@@ -87,8 +91,14 @@ int SiemensConvertLayer::idOf(const std::string& path) const {
 
 // DevIOCtrl: the device commands, siemenscommands.cpp and siemensrebind.cpp.
 
-int SiemensConvertLayer::ChannelRefChange(const int* refs, int n) { return ConvertLayer::ChannelRefChange(refs, n); }
+int SiemensConvertLayer::ChannelRefChange(const int* refs, int n)
+{
+    return ConvertLayer::ChannelRefChange(refs, n);
+}
 
-int SiemensConvertLayer::SetChannelAddress(int, int) { return m_bStop ? 0 : kStopped; }
+int SiemensConvertLayer::SetChannelAddress(int, int)
+{
+    return m_bStop ? 0 : kStopped;
+}
 
 // ReadChannelSync: siemenssync.cpp.

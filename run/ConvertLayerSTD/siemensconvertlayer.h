@@ -71,7 +71,10 @@ public:
         int nResult = 0;
     };
     // Variant of _SetChlTag.
-    enum Cmd_SetChlTag_Action { CMD_SETCHLTAG_OFFSET = 0, CMD_SETCHLTAG_INDEX = 1 };
+    enum Cmd_SetChlTag_Action {
+        CMD_SETCHLTAG_OFFSET = 0,
+        CMD_SETCHLTAG_INDEX = 1
+    };
 
     // Splits "tag, value, result; ..." into entries and their tag paths (with
     // the PLC's own name) keyed by entry index: 0, or -1001 (channel number 0
@@ -111,5 +114,5 @@ private:
     unsigned int m_nPropertyVersion = kPropertyVersion;
     S7PlcNameHelper* m_pPlcNameHelper;
     std::shared_ptr<DevTagAddressNS::DeviceTagAddress> m_pTagAddress;
-    std::shared_ptr<DevicePropertyConfigWraper> m_pPendingProperties;   // built by _InitDevPro
+    std::shared_ptr<DevicePropertyConfigWraper> m_pPendingProperties;  // built by _InitDevPro
 };

@@ -31,11 +31,9 @@ std::shared_ptr<TagRWData> groupAccessOf(stDevData& dev, int channel)
 {
     for (int b = 0; b < dev.m_arrBlocks.GetSize(); ++b) {
         stBlock& block = dev.m_arrBlocks[b];
-        if (block.m_setChannels.count(channel) == 0)
-            continue;
+        if (block.m_setChannels.count(channel) == 0) continue;
         for (const auto& a : block.m_vecAccess)
-            if (a && a->GetIndex() == channel)
-                return a;
+            if (a && a->GetIndex() == channel) return a;
         return nullptr;
     }
     return nullptr;
@@ -70,21 +68,17 @@ int buildAccess(S7PlusTagDataParse& parse, const AGL_SymbolLoad* agl, int symbol
 int SiemensConvertLayer::_RenewTagAccessByChlIndex(const int& channel)
 {
     stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr)
-        return -1;
-    if (channel < 0 || static_cast<size_t>(channel) >= dev->m_vecChannels.size())
-        return 0;
+    if (dev == nullptr) return -1;
+    if (channel < 0 || static_cast<size_t>(channel) >= dev->m_vecChannels.size()) return 0;
     std::shared_ptr<TagRWData> target = groupAccessOf(*dev, channel);
-    if (!target || !dev->m_pAGLink || !dev->m_pTagLoad)
-        return 0;
+    if (!target || !dev->m_pAGLink || !dev->m_pTagLoad) return 0;
     const std::string path = dev->m_vecChannels[static_cast<size_t>(channel)].getName();
-    if (path.empty())
-        return 0;
+    if (path.empty()) return 0;
     S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     int handle = 0;
     int size = 0;
     if (buildAccess(parse, dev->m_pAGLink.get(), dev->m_pTagLoad->GetHandle(), path, handle, size) != 0)
-        return -1;   // the old access stays as it was
+        return -1;  // the old access stays as it was
     target->SetAccess(handle, size);
     return 0;
 }
@@ -92,8 +86,7 @@ int SiemensConvertLayer::_RenewTagAccessByChlIndex(const int& channel)
 int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& renames)
 {
     stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr)
-        return ChlRebind::kNoDeviceData;
+    if (dev == nullptr) return ChlRebind::kNoDeviceData;
 
     // Build every new access first; a failure frees what was built and
     // changes nothing.
@@ -103,13 +96,11 @@ int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& rena
         const AGL_PanelFunctionTable& fn = AGLFn(dev->m_pAGLink.get());
         for (size_t i = 0; i < renames.size(); ++i) {
             built[i].target = groupAccessOf(*dev, renames[i].nChannel);
-            if (!built[i].target)
-                continue;
+            if (!built[i].target) continue;
             if (buildAccess(parse, dev->m_pAGLink.get(), dev->m_pTagLoad->GetHandle(), renames[i].strPath,
                             built[i].handle, built[i].size) != 0) {
                 for (size_t j = 0; j < i; ++j)
-                    if (built[j].handle != 0)
-                        fn.AGL_Symbolic_FreeHandle(built[j].handle);
+                    if (built[j].handle != 0) fn.AGL_Symbolic_FreeHandle(built[j].handle);
                 return ChlRebind::kNoPathBase + renames[i].nChannel + 1;
             }
         }
@@ -123,17 +114,14 @@ int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& rena
         renames[i].pChannel = &chl;
         oldOffsets[i] = chl.m_nOffsetId;
         if (chl.setOffsetName(renames[i].strPath) != 0) {
-            for (size_t j = 0; j < i; ++j)
-                renames[j].pChannel->m_nOffsetId = oldOffsets[j];
+            for (size_t j = 0; j < i; ++j) renames[j].pChannel->m_nOffsetId = oldOffsets[j];
             for (const auto& b : built)
-                if (b.handle != 0)
-                    AGLFn(dev->m_pAGLink.get()).AGL_Symbolic_FreeHandle(b.handle);
+                if (b.handle != 0) AGLFn(dev->m_pAGLink.get()).AGL_Symbolic_FreeHandle(b.handle);
             return ChlRebind::kNoPathBase + renames[i].nChannel + 1;
         }
     }
     for (const auto& b : built)
-        if (b.target && b.handle != 0)
-            b.target->SetAccess(b.handle, b.size);
+        if (b.target && b.handle != 0) b.target->SetAccess(b.handle, b.size);
     return ChlRebind::kDone;
 }
 
@@ -152,11 +140,9 @@ ChlRebind::Checks deviceChecks(SiemensConvertLayer& device, stDevData& dev, S7Pl
     // otherwise ("[01]") would leave the channel's name and its access apart.
     c.isLeaf = [&device](const std::string& p) {
         const int id = device.idOf(p);
-        if (id == -1 || !device.GetTagAddress())
-            return false;
+        if (id == -1 || !device.GetTagAddress()) return false;
         const DevTagAddressNS::IntfTag* tags = device.GetTagAddress()->getIntfTag();
-        if (tags == nullptr)
-            return false;
+        if (tags == nullptr) return false;
         std::string named = tags->getPath(static_cast<uint32_t>(id));
         device.GetPlcNameHelper().toOriginalName(named);
         return named == p;
@@ -181,8 +167,7 @@ int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rul
     std::vector<ChlRebind::ChlTagRename> renames;
     int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
                                        deviceChecks(*this, *dev, parse), renames);
-    if (code == ChlRebind::kDone)
-        code = _ApplyRebind(renames);
+    if (code == ChlRebind::kDone) code = _ApplyRebind(renames);
     _SetResult(result, code);
     return code;
 }
@@ -190,8 +175,7 @@ int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rul
 int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args);
-    if (a.size() != 5)
-        return ChlRebind::kBadArguments;
+    if (a.size() != 5) return ChlRebind::kBadArguments;
     int first = 0, count = 0, number = 0, dimension = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], number) ||
         !_GetIntArg(a[3], dimension))
@@ -207,8 +191,7 @@ int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args);
-    if (a.size() != 5)
-        return ChlRebind::kBadArguments;
+    if (a.size() != 5) return ChlRebind::kBadArguments;
     int first = 0, count = 0, level = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], level))
         return ChlRebind::kBadArguments;
@@ -220,11 +203,9 @@ int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args);
-    if (a.size() != 6)
-        return ChlRebind::kBadArguments;
+    if (a.size() != 6) return ChlRebind::kBadArguments;
     int first = 0, count = 0;
-    if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count))
-        return ChlRebind::kBadArguments;
+    if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count)) return ChlRebind::kBadArguments;
     const std::string oldText = _GetTextArg(a[2]);
     const std::string newText = _GetTextArg(a[3]);
     const std::string delimiters = _GetTextArg(a[4]);
@@ -237,11 +218,9 @@ int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 int SiemensConvertLayer::_SetChlTagString(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args);
-    if (a.size() != 3)
-        return ChlRebind::kBadArguments;
+    if (a.size() != 3) return ChlRebind::kBadArguments;
     int c = 0;
-    if (!_GetIntArg(a[0], c))
-        return ChlRebind::kBadArguments;
+    if (!_GetIntArg(a[0], c)) return ChlRebind::kBadArguments;
     std::string path = _GetTextArg(a[1]);
     stDevData* dev = m_VexaData.pDevData;
     if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {

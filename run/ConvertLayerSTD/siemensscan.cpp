@@ -1,10 +1,10 @@
 // The scan and the channel write: ConvertLayer::CollectDevData reads one
 // channel group per call and hands its values to the host;
 // CDevCtrl::WriteChannel writes one channel.
-#include <set>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,8 @@
 #include "TagRWData.h"
 #include "VexaHost.h"
 
-
-int ConvertLayer::CollectDevData(const int* flags, int n) {
+int ConvertLayer::CollectDevData(const int* flags, int n)
+{
     if (m_bStop) return kStopped;
     if (n <= 0 || flags == nullptr) return 0;
     if (m_VexaData.pCommunication == nullptr) {
@@ -78,7 +78,7 @@ int ConvertLayer::CollectDevData(const int* flags, int n) {
     if (record->m_nCurrentBlock == groups) record->m_nCurrentBlock = 0;
     {
         int lo = 0;
-        int hi = groups;   // first group whose smallest channel is above first
+        int hi = groups;  // first group whose smallest channel is above first
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
             const std::set<int>& members = record->m_arrBlocks[mid].m_setChannels;

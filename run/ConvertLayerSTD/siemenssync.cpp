@@ -33,10 +33,11 @@ struct ReadValue {
 
 }  // namespace
 
-#define SYNC_LOG(function, kind, ...) \
-    logger_printf(3, function, kSyncLogSource, __LINE__, 0, kind, m_VexaData.strDevName, __VA_ARGS__)
+#define SYNC_LOG(function, kind, ...)                                                                                  \
+  logger_printf(3, function, kSyncLogSource, __LINE__, 0, kind, m_VexaData.strDevName, __VA_ARGS__)
 
-int SiemensConvertLayer::ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values) {
+int SiemensConvertLayer::ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values)
+{
     const int answer = _ReadChannelSync(channels, values);
     if (answer >= 1000 && answer <= 1004) {
         SYNC_LOG("ReadChannelSync", 1, "read channel sync error %d", answer);
@@ -46,7 +47,8 @@ int SiemensConvertLayer::ReadChannelSync(const std::vector<int>& channels, std::
     return answer;
 }
 
-int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values) {
+int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values)
+{
     stDevData* record = m_VexaData.pDevData;
     if (record == nullptr || channels.empty()) return 65536;
 

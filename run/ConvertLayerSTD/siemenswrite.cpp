@@ -16,7 +16,8 @@
 
 namespace {
 
-int writeOne(VEXA_DATA& data, stDevData& record, int channel, DATATYPE type, void* value) {
+int writeOne(VEXA_DATA& data, stDevData& record, int channel, DATATYPE type, void* value)
+{
     const std::string path = record.m_vecChannels[static_cast<std::size_t>(channel)].getName();
     if (!record.m_pTagLoad || !record.m_pAGLink || path.empty()) return 1;
     std::map<int, std::string> tags{{channel, path}};
@@ -44,7 +45,7 @@ int writeOne(VEXA_DATA& data, stDevData& record, int channel, DATATYPE type, voi
             } else {
                 if (fn.AGL_Symbolic_GetSystemType(node, &systemType) != 0)
                     parse.printLog("API_Symbolic_GetSystemType", path.c_str());
-                    }
+            }
             if (systemType == S7PlusTagDataParse::kSysDateAndTime && !S7PlusTagDataParse::isDTStringFormatOk(text))
                 return 2001;
             access.SetChanlValue(text);
@@ -79,7 +80,8 @@ int writeOne(VEXA_DATA& data, stDevData& record, int channel, DATATYPE type, voi
 
 }  // namespace
 
-int CDevCtrl::WriteChannel(int channel, DATATYPE type, void* value) {
+int CDevCtrl::WriteChannel(int channel, DATATYPE type, void* value)
+{
     if (channel < 0 || value == nullptr) return kBadArgument;
     const unsigned int start = Vexa_GetTickCount();
     stDevData* record = m_VexaData.pDevData;

@@ -1,7 +1,6 @@
 // Address map and its default 6-byte record layout.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "TagAddrMap.h"
@@ -22,10 +21,8 @@ std::vector<uint8_t> bytesOf(const utils::MemoryBuffer& b)
 utils::MemoryBuffer words(std::initializer_list<uint32_t> ws, std::initializer_list<uint8_t> tail = {})
 {
     utils::MemoryBuffer b;
-    for (uint32_t w : ws)
-        utils::Serialize(&b, w);
-    for (uint8_t t : tail)
-        utils::Serialize(&b, t);
+    for (uint32_t w : ws) utils::Serialize(&b, w);
+    for (uint8_t t : tail) utils::Serialize(&b, t);
     return b;
 }
 
@@ -37,8 +34,7 @@ public:
     void initRaw(uint8_t* r, uint32_t n) override { std::memset(r, 0xAB, n); }
     int setDataType(uint8_t* r, uint32_t n, uint32_t v) override
     {
-        if (n < 10)
-            return -1;
+        if (n < 10) return -1;
         r[8] = static_cast<uint8_t>(v);
         return 0;
     }
@@ -64,8 +60,7 @@ TEST(AddrMap, GrowFillsUnsetRecordsShrinkKeepsHead)
     TagAddrMap map;
     ASSERT_TRUE(map.resize(3));
     ASSERT_EQ(map.bytes().size(), 18u);
-    for (uint8_t b : map.bytes())
-        EXPECT_EQ(b, 0xFF);
+    for (uint8_t b : map.bytes()) EXPECT_EQ(b, 0xFF);
     EXPECT_EQ(map.getAddress(2), 0xFFFFFFFFu);
     EXPECT_EQ(map.getRegisterType(2), 255u);
     EXPECT_EQ(map.getAddressBit(2), 63u);
@@ -210,12 +205,10 @@ TEST(AddrMap, MalformedStoredFormsAreRefusedWithoutChange)
         // Exactly the case's bytes in their own heap block.
         std::vector<uint8_t> raw;
         for (uint32_t w : c.words)
-            for (int i = 0; i < 4; ++i)
-                raw.push_back(static_cast<uint8_t>(w >> (8 * i)));
+            for (int i = 0; i < 4; ++i) raw.push_back(static_cast<uint8_t>(w >> (8 * i)));
         raw.insert(raw.end(), c.tail.begin(), c.tail.end());
         std::unique_ptr<uint8_t[]> block(new uint8_t[raw.size() + 1]);
-        if (!raw.empty())
-            std::memcpy(block.get(), raw.data(), raw.size());
+        if (!raw.empty()) std::memcpy(block.get(), raw.data(), raw.size());
         utils::memoryRef in(block.get(), raw.size());
 
         EXPECT_EQ(map.deserialize(&in), 102);

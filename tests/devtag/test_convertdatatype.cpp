@@ -111,8 +111,7 @@ TEST(ConvertDataTypeTest, SignedAndMultiDimensionalIndices)
     InteriorDataTypeList list;
     ASSERT_EQ(list.initDataTypeList(types, root), 0);
     EXPECT_EQ(list.getLeafCount(), 8u + 3u);
-    for (uint32_t id = 0; id < 8; ++id)
-        EXPECT_EQ(list.getPath(id), vars[id].name);
+    for (uint32_t id = 0; id < 8; ++id) EXPECT_EQ(list.getPath(id), vars[id].name);
     EXPECT_EQ(list.getTagID("Neg[-7]"), 10u);
     EXPECT_EQ(list.getTagID("Neg[7]"), NF);
     EXPECT_EQ(list.getPath(8), "Neg[-9]");
@@ -143,8 +142,7 @@ TEST(ConvertDataTypeTest, ArrayIndexTexts)
         {"[--1]", {}},
         {"[1", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConvertDataType::getArrayIndex(c.text), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(ConvertDataType::getArrayIndex(c.text), c.expected) << c.text;
 }
 
 TEST(ConvertDataTypeTest, RepeatedStructNamesAreNumbered)
@@ -238,9 +236,9 @@ TEST(ConvertDataTypeTest, RepeatedLeafAndUnknownTypes)
 TEST(ConvertDataTypeTest, QuotedNamesKeepTheirDotsAndBrackets)
 {
     auto types = basics();
-    std::vector<Tag::TagVariable> vars = {
-        var("\"My.DB\".Value", "INT"), var("\"My.DB\".\"a[1]\"", "REAL"), var("\"Arr.x\"[0].v", "INT"),
-        var("\"Arr.x\"[1].v", "INT"), var("S.\"q.r\"[2]", "BOOL"), var("S.\"q.r\"[3]", "BOOL")};
+    std::vector<Tag::TagVariable> vars = {var("\"My.DB\".Value", "INT"), var("\"My.DB\".\"a[1]\"", "REAL"),
+                                          var("\"Arr.x\"[0].v", "INT"),  var("\"Arr.x\"[1].v", "INT"),
+                                          var("S.\"q.r\"[2]", "BOOL"),   var("S.\"q.r\"[3]", "BOOL")};
     std::unique_ptr<InteriorDataTypeList> list = convertAndCompile(types, vars);
     const Tag::TagDataType r = get(types, "VEXA_ROOT");
     ASSERT_EQ(r.members.size(), 3u);
@@ -298,8 +296,7 @@ TEST(ConvertDataTypeTest, EmptyAndTooDeepVariableLists)
     EXPECT_EQ(list->getLeafCount(), 0u);
 
     std::string deep = "a";
-    for (int i = 0; i < 2000; ++i)
-        deep += ".a";
+    for (int i = 0; i < 2000; ++i) deep += ".a";
     std::vector<Tag::TagVariable> vars = {var(deep, "INT")};
     auto t2 = basics();
     EXPECT_EQ(ConvertDataType::Convert(t2, vars, false), "");
@@ -340,8 +337,7 @@ TEST(ConvertDataTypeTest, FifoMapIteratesInFirstInsertionOrder)
         level.insert(k, n);
     }
     std::vector<std::string> keys;
-    for (auto& e : level)
-        keys.push_back(e.first);
+    for (auto& e : level) keys.push_back(e.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
     EXPECT_EQ(level.find("absent"), nullptr);
     ASSERT_NE(level.find("mid"), nullptr);

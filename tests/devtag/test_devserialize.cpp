@@ -1,7 +1,6 @@
 // Section container: writer, reader and malformed containers.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,7 @@ void putWord(std::vector<uint8_t>& v, uint32_t w)
 std::vector<uint8_t> words(std::initializer_list<uint32_t> list)
 {
     std::vector<uint8_t> v;
-    for (uint32_t w : list)
-        putWord(v, w);
+    for (uint32_t w : list) putWord(v, w);
     return v;
 }
 
@@ -77,17 +75,15 @@ TEST(DevSerialize, SectionsComeOutInAscendingIdOrder)
     // Payloads: props, id, tree; then three descriptors in the same order.
     const uint32_t table = 20 + 5 + 2 + 4;
     EXPECT_EQ(bytes.size(), table + 36u);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20),
-              words({40000, table + 36, 0, 3, table}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), words({40000, table + 36, 0, 3, table}));
     EXPECT_EQ(std::string(bytes.begin() + 20, bytes.begin() + table), "propsidtree");
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + table, bytes.end()),
-              words({1, 20, 5, 99, 25, 2, 0xFFFF, 27, 4}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + table, bytes.end()), words({1, 20, 5, 99, 25, 2, 0xFFFF, 27, 4}));
 
     memoryRef ref(bytes.data(), bytes.size());
     DevDeserialize reader;
     ASSERT_TRUE(reader.fromBuffer(ref));
-    for (const auto& expected : {std::make_pair(1u, "props"), std::make_pair(99u, "id"),
-                                 std::make_pair(0xFFFFu, "tree")}) {
+    for (const auto& expected :
+         {std::make_pair(1u, "props"), std::make_pair(99u, "id"), std::make_pair(0xFFFFu, "tree")}) {
         MemoryBuffer out;
         ASSERT_TRUE(reader.readSection(expected.first, out));
         EXPECT_EQ(textOf(out), expected.second);

@@ -1,7 +1,6 @@
 // Memory buffers and the serialization primitives.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <new>
 #include <string>
@@ -252,8 +251,7 @@ TEST(Serialize, FixedValuesAreLittleEndian)
 
 TEST(Serialize, StringsRoundTrip)
 {
-    const std::string texts[] = {"", "abc", std::string("\xe9\x80\x9a\xe8\xae\xaf"),
-                                 std::string(1000, 'x')};
+    const std::string texts[] = {"", "abc", std::string("\xe9\x80\x9a\xe8\xae\xaf"), std::string(1000, 'x')};
     for (const std::string& text : texts) {
         MemoryBuffer b;
         utils::Serialize(&b, text);
@@ -308,8 +306,7 @@ TEST(Serialize, ShortOrHugeStringLengthIsRefused)
 TEST(Compression, EachConfigurationIsHonestAboutIt)
 {
     std::string text;
-    for (int i = 0; i < 200; ++i)
-        text += "node text " + std::to_string(i % 7) + ";";
+    for (int i = 0; i < 200; ++i) text += "node text " + std::to_string(i % 7) + ";";
     const uint8_t* src = reinterpret_cast<const uint8_t*>(text.data());
     MemoryBuffer packed;
     writeBytes(packed, {0xEE});
@@ -318,16 +315,14 @@ TEST(Compression, EachConfigurationIsHonestAboutIt)
         EXPECT_EQ(status, utils::CompressStatus::unsupported);
         EXPECT_EQ(bytesOf(packed), (std::vector<uint8_t>{0xEE}));  // untouched
         MemoryBuffer out;
-        EXPECT_EQ(utils::uncompressBytes(src, text.size(), text.size(), out),
-                  utils::CompressStatus::unsupported);
+        EXPECT_EQ(utils::uncompressBytes(src, text.size(), text.size(), out), utils::CompressStatus::unsupported);
         EXPECT_EQ(out.length(), 0u);
         return;
     }
     ASSERT_EQ(status, utils::CompressStatus::done);
     EXPECT_LT(packed.length(), text.size());
     MemoryBuffer out;
-    ASSERT_EQ(utils::uncompressBytes(packed.data(), packed.length(), text.size(), out),
-              utils::CompressStatus::done);
+    ASSERT_EQ(utils::uncompressBytes(packed.data(), packed.length(), text.size(), out), utils::CompressStatus::done);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), out.length()), text);
 
     MemoryBuffer small;
@@ -335,8 +330,7 @@ TEST(Compression, EachConfigurationIsHonestAboutIt)
               utils::CompressStatus::too_small);
     EXPECT_EQ(small.length(), 0u);
     const uint8_t garbage[] = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(utils::uncompressBytes(garbage, sizeof garbage, 100, small),
-              utils::CompressStatus::failed);
+    EXPECT_EQ(utils::uncompressBytes(garbage, sizeof garbage, 100, small), utils::CompressStatus::failed);
     EXPECT_EQ(small.length(), 0u);
 }
 

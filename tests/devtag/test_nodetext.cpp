@@ -1,7 +1,6 @@
 // Node texts: the map, its stored form and its compression.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,14 @@ utils::MemoryBuffer stored(uint32_t count, const std::vector<std::string>& strin
 {
     utils::MemoryBuffer b;
     utils::Serialize(&b, count);
-    for (const auto& s : strings)
-        utils::Serialize(&b, s);
+    for (const auto& s : strings) utils::Serialize(&b, s);
     return b;
 }
 
-std::u16string u(const char16_t* s) { return std::u16string(s); }
+std::u16string u(const char16_t* s)
+{
+    return std::u16string(s);
+}
 
 }  // namespace
 
@@ -75,8 +76,7 @@ TEST(NodeText, KeysComeOutInCodeUnitOrder)
     m.SetMessageItem("a", "2");
     m.SetMessageItem("B", "1");
     std::vector<std::u16string> keys;
-    for (const auto& e : m.GetMessageMap())
-        keys.push_back(e.first);
+    for (const auto& e : m.GetMessageMap()) keys.push_back(e.first);
     EXPECT_EQ(keys, (std::vector<std::u16string>{u(u"B"), u(u"a"), u(u"ab")}));
 
     utils::MemoryBuffer out;
@@ -129,8 +129,7 @@ TEST(NodeText, MalformedBlocksAreRefusedWithoutChange)
         TreeNodeMessage m;
         m.SetMessageItem("keep", "me");
         std::unique_ptr<uint8_t[]> block(new uint8_t[c.bytes.size() + 1]);
-        if (!c.bytes.empty())
-            std::memcpy(block.get(), c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty()) std::memcpy(block.get(), c.bytes.data(), c.bytes.size());
         utils::memoryRef in(block.get(), c.bytes.size());
         EXPECT_EQ(m.deserialize(&in), 102);
         ASSERT_EQ(m.GetMessageMap().size(), 1u);
@@ -195,8 +194,7 @@ TEST_F(NodeTextCompression, CompressesOnlyWhereTheConfigurationDoes)
 
 TEST_F(NodeTextCompression, CorruptStreamsAreNeverSuccess)
 {
-    if (!utils::hasCompression())
-        GTEST_SKIP() << "this configuration does not compress";
+    if (!utils::hasCompression()) GTEST_SKIP() << "this configuration does not compress";
     utils::MemoryBuffer packed;
     ASSERT_EQ(texts.compressBuffer(plain, packed), 0);
     const std::vector<uint8_t> good = bytesOf(packed);

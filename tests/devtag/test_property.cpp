@@ -1,7 +1,6 @@
 // Device property model: configurations, wrappers and the container.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -123,10 +122,10 @@ TEST(PropertyWraper, NumbersFromTextAndDoubleAreConvertedStrictly)
         uint32_t value;
     };
     const TextCase texts[] = {
-        {"250", true, 250},     {"0", true, 0},           {"4294967295", true, 4294967295u},
-        {"4294967296", false, 0}, {"-1", false, 0},       {" 7", false, 0},
-        {"7 ", false, 0},       {"12a", false, 0},        {"", false, 0},
-        {"+5", false, 0},       {"0x10", false, 0},       {"99999999999", false, 0},
+        {"250", true, 250},       {"0", true, 0},     {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0}, {"-1", false, 0},   {" 7", false, 0},
+        {"7 ", false, 0},         {"12a", false, 0},  {"", false, 0},
+        {"+5", false, 0},         {"0x10", false, 0}, {"99999999999", false, 0},
     };
     for (const TextCase& c : texts) {
         SCOPED_TRACE(c.text);
@@ -196,8 +195,8 @@ TEST(PropertyWraper, StringProperty)
 
 TEST(PropertyWraper, CloneIsIndependent)
 {
-    const std::shared_ptr<stProperty> originals[] = {
-        makeUnsigned("u", 3, 0, 10), makeEnum("e", 0, {"a", "b"}), makeString("s", "one")};
+    const std::shared_ptr<stProperty> originals[] = {makeUnsigned("u", 3, 0, 10), makeEnum("e", 0, {"a", "b"}),
+                                                     makeString("s", "one")};
     for (const auto& original : originals) {
         auto copy = original->clone();
         ASSERT_TRUE(copy);
@@ -286,8 +285,8 @@ TEST(DevicePropertyConfigWraper, TwoContainersInTheSameOrderCorrespondById)
     // Stored keys in one container, display names in the other, registered in
     // the same order: values cross by id.
     const std::vector<std::string> keys(std::begin(kKeys), std::end(kKeys));
-    const std::vector<std::string> display = {"Send delay", "Rack", "Slot", "IP address",
-                                              "Port", "PLC password", "HMI secure"};
+    const std::vector<std::string> display = {"Send delay", "Rack",         "Slot",      "IP address",
+                                              "Port",       "PLC password", "HMI secure"};
     auto stored = sevenProperties(keys);
     auto shown = sevenProperties(display);
     stored->setValue(keys[0], 250);

@@ -3,7 +3,6 @@
 // a record interface with extra wide operations implemented over the
 // wrappers' text accessors.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +22,7 @@ public:
 };
 
 // Implements the wide slots over a wrapper's text accessors.
-template <class W>
-class WideOps : public stPropertyWide {
+template <class W> class WideOps : public stPropertyWide {
 public:
     std::u16string GetProNameW() const override { return self().nameText(); }
     std::u16string GetProValueStrW() const override { return self().valueText(); }
@@ -39,11 +37,9 @@ private:
 }  // namespace widetest
 
 namespace DEVICE {
-template <>
-struct PropertyTextTraits<std::u16string> {
+template <> struct PropertyTextTraits<std::u16string> {
     using Interface = widetest::stPropertyWide;
-    template <class W>
-    using Base = widetest::WideOps<W>;
+    template <class W> using Base = widetest::WideOps<W>;
 
     static std::string toNarrow(const std::u16string& t)
     {
@@ -60,24 +56,14 @@ struct PropertyTextTraits<std::u16string> {
     static std::u16string nameOf(const Interface& p) { return p.GetProNameW(); }
     static std::u16string textOf(const stProperty& p)
     {
-        if (const auto* wide = dynamic_cast<const widetest::stPropertyWide*>(&p))
-            return wide->GetProValueStrW();
+        if (const auto* wide = dynamic_cast<const widetest::stPropertyWide*>(&p)) return wide->GetProValueStrW();
         return fromNarrow(p.GetProValueStr());
     }
     static void setText(Interface& p, const std::u16string& t) { p.SetProValueStrW(t); }
-    static bool parseUnsigned(const std::u16string& t, uint32_t& out)
-    {
-        return parseUnsignedStrict(toNarrow(t), out);
-    }
+    static bool parseUnsigned(const std::u16string& t, uint32_t& out) { return parseUnsignedStrict(toNarrow(t), out); }
     static std::string toUtf8(const std::u16string& t) { return toNarrow(t); }
-    static bool fromUtf8(const std::string& bytes, std::u16string& t)
-    {
-        return utils::tryUtf8ToUnicode(bytes, t);
-    }
-    static bool gbToUtf8(const std::string& in, std::string& out)
-    {
-        return utils::tryGbkToUtf8(in, out);
-    }
+    static bool fromUtf8(const std::string& bytes, std::u16string& t) { return utils::tryUtf8ToUnicode(bytes, t); }
+    static bool gbToUtf8(const std::string& in, std::string& out) { return utils::tryGbkToUtf8(in, out); }
 };
 }  // namespace DEVICE
 
@@ -86,23 +72,20 @@ namespace {
 using Text = std::u16string;
 using WideContainer = DEVICE::BasicDevicePropertyConfigWraper<Text>;
 using WideSerilize = DEVICE::BasicDevicePropertySerilize<Text>;
-template <class T>
-using WideWraper = DEVICE::BasicPropertyWraper<Text, T>;
+template <class T> using WideWraper = DEVICE::BasicPropertyWraper<Text, T>;
 using WideEnum = DEVICE::BasicEnumPropertyConfig<Text>;
 using WideString = DEVICE::BasicStringPropertyConfig<Text>;
 using WideUnsigned = DEVICE::BasicGeneralPropertyConfig<Text, unsigned int>;
 
 const Text kDelay = u"\u901a\u8baf\u7b49\u5f85\u65f6\u95f4";  // 通讯等待时间
-const Text kSecure = u"HMI\u5b89\u5168\u901a\u4fe1";           // HMI安全通信
-const Text kIp = u"IP\u5730\u5740";                            // IP地址
+const Text kSecure = u"HMI\u5b89\u5168\u901a\u4fe1";          // HMI安全通信
+const Text kIp = u"IP\u5730\u5740";                           // IP地址
 
 std::shared_ptr<WideContainer> wideDevice()
 {
     auto c = std::make_shared<WideContainer>();
-    c->insert(20000, std::make_shared<WideWraper<unsigned int>>(
-                         std::make_shared<WideUnsigned>(kDelay, 100, 0, 60000)));
-    c->insert(20000, std::make_shared<WideWraper<WideString>>(
-                         std::make_shared<WideString>(kIp, u"192.168.0.1")));
+    c->insert(20000, std::make_shared<WideWraper<unsigned int>>(std::make_shared<WideUnsigned>(kDelay, 100, 0, 60000)));
+    c->insert(20000, std::make_shared<WideWraper<WideString>>(std::make_shared<WideString>(kIp, u"192.168.0.1")));
     auto secure = std::make_shared<WideEnum>(kSecure, 0);
     secure->addItem(u"0 - \u5173\u95ed");  // 0 - 关闭
     secure->addItem(u"1 - \u5f00\u542f");  // 1 - 开启
@@ -140,13 +123,11 @@ TEST(PropertyWide, WritesTheSameBytesAsTheNarrowForm)
     auto narrow = std::make_shared<DevicePropertyConfigWraper>();
     narrow->insert(20000, std::make_shared<PropertyWraper<unsigned int>>(
                               std::make_shared<DEVICE::GeneralPropertyConfig<unsigned int>>(
-                                  DEVICE::PropertyTextTraits<Text>::toNarrow(kDelay), 2500, 0,
-                                  60000)));
+                                  DEVICE::PropertyTextTraits<Text>::toNarrow(kDelay), 2500, 0, 60000)));
     narrow->insert(20000, std::make_shared<PropertyWraper<DEVICE::StringPropertyConfig>>(
                               std::make_shared<DEVICE::StringPropertyConfig>(
                                   DEVICE::PropertyTextTraits<Text>::toNarrow(kIp), "10.0.0.7")));
-    auto secure = std::make_shared<DEVICE::EnumPropertyConfig>(
-        DEVICE::PropertyTextTraits<Text>::toNarrow(kSecure), 1);
+    auto secure = std::make_shared<DEVICE::EnumPropertyConfig>(DEVICE::PropertyTextTraits<Text>::toNarrow(kSecure), 1);
     secure->addItem("0 - \xe5\x85\xb3\xe9\x97\xad");
     secure->addItem("1 - \xe5\xbc\x80\xe5\x90\xaf");
     narrow->insert(20000, std::make_shared<PropertyWraper<DEVICE::EnumPropertyConfig>>(secure));

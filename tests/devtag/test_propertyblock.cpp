@@ -1,8 +1,7 @@
 // Device property block: writer, reader, older 40000 blocks and malformed blocks.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
 #include <string>
@@ -107,14 +106,12 @@ struct BlockBuilder {
             b.insert(b.end(), r.begin(), r.end());
         }
         const uint32_t table = static_cast<uint32_t>(b.size());
-        for (uint32_t o : offsets)
-            put32(b, o);
+        for (uint32_t o : offsets) put32(b, o);
         set32(b, 0, guard);
         set32(b, 4, static_cast<uint32_t>(records.size()));
         set32(b, 8, static_cast<uint32_t>(b.size()));
         set32(b, 16, table);
-        if (headerSize == 32)
-            set32(b, 20, encoding);
+        if (headerSize == 32) set32(b, 20, encoding);
         return b;
     }
 };
@@ -139,10 +136,10 @@ Bytes written(const std::shared_ptr<DevicePropertyConfigWraper>& container)
 
 // The 59-byte example block: one unsigned property "abc" = 102, version 20000.
 const Bytes kExample = {
-    0x50, 0xc3, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x3b, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x37, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x17, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x4e, 0x00, 0x00, 0x13, 0x00, 0x00, 0x00,
-    0x61, 0x62, 0x63, 0x66, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00,
+    0x50, 0xc3, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x3b, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x37, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x17, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x4e, 0x00, 0x00, 0x13,
+    0x00, 0x00, 0x00, 0x61, 0x62, 0x63, 0x66, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00,
 };
 
 TEST(PropertyBlock, ExampleIsWrittenByteForByteAndReadBack)
@@ -157,8 +154,7 @@ TEST(PropertyBlock, ExampleIsWrittenByteForByteAndReadBack)
         auto target = std::make_shared<DevicePropertyConfigWraper>();
         target->insert(version, makeUnsigned("abc", 7, 0, 1000));
         EXPECT_TRUE(applyBlock(kExample, target));
-        EXPECT_EQ(target->getPropertyFromName("abc")->GetProValueInt(),
-                  version == 20000 ? 102 : 7);
+        EXPECT_EQ(target->getPropertyFromName("abc")->GetProValueInt(), version == 20000 ? 102 : 7);
     }
     auto absent = std::make_shared<DevicePropertyConfigWraper>();
     absent->insert(20000, makeUnsigned("abd", 7, 0, 1000));
@@ -202,8 +198,7 @@ TEST(PropertyBlock, DevicePropertiesRoundTripInRegistrationOrder)
         std::memcpy(&valueOffset, bytes.data() + offset + 12, 4);
         EXPECT_GT(offset, previous);
         previous = offset;
-        EXPECT_EQ(std::string(bytes.begin() + offset + 16, bytes.begin() + offset + valueOffset),
-                  names[i]);
+        EXPECT_EQ(std::string(bytes.begin() + offset + 16, bytes.begin() + offset + valueOffset), names[i]);
     }
 
     auto target = readingContainer();
@@ -212,8 +207,7 @@ TEST(PropertyBlock, DevicePropertiesRoundTripInRegistrationOrder)
     EXPECT_EQ(delayOf(*target), 2500);
     EXPECT_EQ(ipOf(*target), "10.0.0.7");
     EXPECT_EQ(secureOf(*target), 1);
-    EXPECT_EQ(target->getPropertyFromName("PLC\xe5\xaf\x86\xe7\xa0\x81")->GetProValueStr(),
-              "s3cret");
+    EXPECT_EQ(target->getPropertyFromName("PLC\xe5\xaf\x86\xe7\xa0\x81")->GetProValueStr(), "s3cret");
 }
 
 TEST(PropertyBlock, OlderBlockWithGb18030KeysIsConverted)
@@ -251,13 +245,13 @@ TEST(PropertyBlock, Exactly32ByteHeaderOfA50000BlockCountsAsGb18030)
 TEST(PropertyBlock, RecordsThatDoNotApplyAreSkipped)
 {
     BlockBuilder b;
-    b.addU32(0, kDelayUtf8, 111, 19999);   // wrong version
-    b.addU32(0, "unregistered", 5);        // unknown name
-    b.addU32(5, kDelayUtf8, 222);          // unknown value type
-    b.addU32(4, "secure", 2);              // index beyond the items
+    b.addU32(0, kDelayUtf8, 111, 19999);  // wrong version
+    b.addU32(0, "unregistered", 5);       // unknown name
+    b.addU32(5, kDelayUtf8, 222);         // unknown value type
+    b.addU32(4, "secure", 2);             // index beyond the items
     b.addText(kIpUtf8, "10.1.1.1");
     b.addU32(0, kDelayUtf8, 333);
-    b.addU32(0, kDelayUtf8, 444);          // a later record of the same name wins
+    b.addU32(0, kDelayUtf8, 444);  // a later record of the same name wins
     auto target = readingContainer();
     ASSERT_TRUE(applyBlock(b.build(), target));
     EXPECT_EQ(delayOf(*target), 444);
@@ -270,43 +264,31 @@ TEST(PropertyBlock, ValuesAreConvertedForThePropertyNeverReinterpreted)
     struct Case {
         const char* name;
         void (*add)(BlockBuilder&);
-        int delay;          // expected unsigned property afterwards (was 100)
-        std::string ip;     // expected string property afterwards
-        int secure;         // expected enumerated property afterwards (was 0)
+        int delay;       // expected unsigned property afterwards (was 100)
+        std::string ip;  // expected string property afterwards
+        int secure;      // expected enumerated property afterwards (was 0)
     };
     const Case cases[] = {
-        {"double 250.0 under unsigned", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 250.0); },
-         250, "192.168.0.1", 0},
-        {"double 2.5 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 2.5); }, 100,
-         "192.168.0.1", 0},
+        {"double 250.0 under unsigned", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 250.0); }, 250, "192.168.0.1", 0},
+        {"double 2.5 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 2.5); }, 100, "192.168.0.1", 0},
         {"double NaN refused",
-         [](BlockBuilder& b) {
-             b.addDouble(kDelayUtf8, std::numeric_limits<double>::quiet_NaN());
-         },
-         100, "192.168.0.1", 0},
-        {"double -1 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, -1.0); }, 100,
+         [](BlockBuilder& b) { b.addDouble(kDelayUtf8, std::numeric_limits<double>::quiet_NaN()); }, 100, "192.168.0.1",
+         0},
+        {"double -1 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, -1.0); }, 100, "192.168.0.1", 0},
+        {"double 1e12 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 1e12); }, 100, "192.168.0.1", 0},
+        {"signed 7 under unsigned", [](BlockBuilder& b) { b.addU32(1, kDelayUtf8, 7); }, 7, "192.168.0.1", 0},
+        {"signed -5 refused", [](BlockBuilder& b) { b.addU32(1, kDelayUtf8, static_cast<uint32_t>(-5)); }, 100,
          "192.168.0.1", 0},
-        {"double 1e12 refused", [](BlockBuilder& b) { b.addDouble(kDelayUtf8, 1e12); }, 100,
+        {"strict decimal text under unsigned", [](BlockBuilder& b) { b.addText(kDelayUtf8, "300"); }, 300,
          "192.168.0.1", 0},
-        {"signed 7 under unsigned", [](BlockBuilder& b) { b.addU32(1, kDelayUtf8, 7); }, 7,
+        {"non-numeric text under unsigned refused", [](BlockBuilder& b) { b.addText(kDelayUtf8, "3x"); }, 100,
          "192.168.0.1", 0},
-        {"signed -5 refused",
-         [](BlockBuilder& b) { b.addU32(1, kDelayUtf8, static_cast<uint32_t>(-5)); }, 100,
+        {"number under string refused", [](BlockBuilder& b) { b.addU32(0, kIpUtf8, 42); }, 100, "192.168.0.1", 0},
+        {"double under string refused", [](BlockBuilder& b) { b.addDouble(kIpUtf8, 4.0); }, 100, "192.168.0.1", 0},
+        {"item text under enumerated", [](BlockBuilder& b) { b.addText("secure", "1 - ON"); }, 100, "192.168.0.1", 1},
+        {"double 1.0 under enumerated", [](BlockBuilder& b) { b.addDouble("secure", 1.0); }, 100, "192.168.0.1", 1},
+        {"value within range check still applies", [](BlockBuilder& b) { b.addU32(0, kDelayUtf8, 60001); }, 100,
          "192.168.0.1", 0},
-        {"strict decimal text under unsigned",
-         [](BlockBuilder& b) { b.addText(kDelayUtf8, "300"); }, 300, "192.168.0.1", 0},
-        {"non-numeric text under unsigned refused",
-         [](BlockBuilder& b) { b.addText(kDelayUtf8, "3x"); }, 100, "192.168.0.1", 0},
-        {"number under string refused", [](BlockBuilder& b) { b.addU32(0, kIpUtf8, 42); },
-         100, "192.168.0.1", 0},
-        {"double under string refused", [](BlockBuilder& b) { b.addDouble(kIpUtf8, 4.0); },
-         100, "192.168.0.1", 0},
-        {"item text under enumerated", [](BlockBuilder& b) { b.addText("secure", "1 - ON"); },
-         100, "192.168.0.1", 1},
-        {"double 1.0 under enumerated", [](BlockBuilder& b) { b.addDouble("secure", 1.0); },
-         100, "192.168.0.1", 1},
-        {"value within range check still applies",
-         [](BlockBuilder& b) { b.addU32(0, kDelayUtf8, 60001); }, 100, "192.168.0.1", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,8 +370,7 @@ std::vector<Malformed> malformedBlocks()
     cases.push_back({"empty", {}, false});
     cases.push_back({"19 bytes", Bytes(base.begin(), base.begin() + 19), false});
     cases.push_back({"guard 40001", with(0, 40001), false});
-    cases.push_back({"total beyond the block", with(8, static_cast<uint32_t>(base.size() + 1)),
-                     false});
+    cases.push_back({"total beyond the block", with(8, static_cast<uint32_t>(base.size() + 1)), false});
     cases.push_back({"encoding 2", with(20, 2), false});
     cases.push_back({"table offset beyond the block", with(16, 0xFFFFFF00), true});
     cases.push_back({"count beyond the table", with(4, 2), true});
@@ -399,12 +380,10 @@ std::vector<Malformed> malformedBlocks()
         cases.push_back({"count that wraps 32-bit arithmetic", b, true});
     }
     cases.push_back({"record offset beyond the block", with(table, 0xFFFFFFF0), true});
-    cases.push_back({"record header cut by the end",
-                     with(table, static_cast<uint32_t>(base.size() - 8)), true});
+    cases.push_back({"record header cut by the end", with(table, static_cast<uint32_t>(base.size() - 8)), true});
     cases.push_back({"value offset below 16", with(32 + 12, 8), true});
     cases.push_back({"name beyond the block", with(32 + 12, 0xFFFFFFF0), true});
-    cases.push_back({"value beyond the block",
-                     with(32 + 12, static_cast<uint32_t>(base.size() - 32 - 2)), true});
+    cases.push_back({"value beyond the block", with(32 + 12, static_cast<uint32_t>(base.size() - 32 - 2)), true});
     {
         BlockBuilder t;
         t.addText(kIpUtf8, "10.0.0.1");
@@ -426,8 +405,7 @@ TEST(PropertyBlock, MalformedBlocksAreRefusedWithoutReadingOutside)
         auto target = readingContainer();
         utils::MemoryBuffer buffer;  // exactly sized copy
         buffer.set_length(c.bytes.size());
-        if (!c.bytes.empty())
-            std::memcpy(buffer.data(), c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty()) std::memcpy(buffer.data(), c.bytes.data(), c.bytes.size());
         DevicePropertySerilize reader;
         reader.fromBuffer(buffer);
         EXPECT_EQ(reader.toDeviceProperty(target), c.accepted);

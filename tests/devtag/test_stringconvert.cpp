@@ -1,6 +1,5 @@
 // Text conversions (GB18030, UTF-8, UTF-16) and the string utilities.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -11,8 +10,7 @@ namespace {
 
 // "通讯等待时间", the send-delay property key.
 const std::string kKeyGb = "\xcd\xa8\xd1\xb6\xb5\xc8\xb4\xfd\xca\xb1\xbc\xe4";
-const std::string kKeyUtf8 =
-    "\xe9\x80\x9a\xe8\xae\xaf\xe7\xad\x89\xe5\xbe\x85\xe6\x97\xb6\xe9\x97\xb4";
+const std::string kKeyUtf8 = "\xe9\x80\x9a\xe8\xae\xaf\xe7\xad\x89\xe5\xbe\x85\xe6\x97\xb6\xe9\x97\xb4";
 const std::u16string kKeyUtf16 = u"\u901a\u8baf\u7b49\u5f85\u65f6\u95f4";
 
 // Characters of the four-byte GB18030 range.
@@ -86,8 +84,7 @@ TEST(StringConvert, EmptyInputGivesEmptyOutput)
 
 TEST(StringConvert, FourByteGb18030Range)
 {
-    if (!utils::hasFullGb18030())
-        GTEST_SKIP() << "this platform converts GBK only (no code page 54936)";
+    if (!utils::hasFullGb18030()) GTEST_SKIP() << "this platform converts GBK only (no code page 54936)";
     for (const FourByte& c : kFourByte) {
         SCOPED_TRACE(c.name);
         std::string utf8, gb;
@@ -150,18 +147,42 @@ const BadNarrow kBadNarrow[] = {
     {"GB: lone lead byte 0x81", true, "\x81", u""},
     {"GB: text ending in a lead byte keeps its last character", true, "AB\x81", u"AB"},
     {"GB: Chinese text ending in a lead byte", true, kKeyGb + "\xb5", kKeyUtf16},
-    {"GB: byte 0xFF", true, "a\xff" "b", u"ab"},
-    {"GB: byte 0x80", true, "a\x80" "b", u"ab"},
+    {"GB: byte 0xFF", true,
+     "a\xff"
+     "b",
+     u"ab"},
+    {"GB: byte 0x80", true,
+     "a\x80"
+     "b",
+     u"ab"},
     {"GB: lead byte before a blank", true, "\x81 x", u" x"},
     // The lead byte goes, then the next bytes are read afresh: 0x30 is a digit.
     {"GB: truncated four-byte sequence", true, "a\x81\x30\x81", u"a0"},
-    {"UTF-8: invalid byte", false, "a\xff" "b", u"ab"},
-    {"UTF-8: stray continuation byte", false, "\x80" "ab", u"ab"},
+    {"UTF-8: invalid byte", false,
+     "a\xff"
+     "b",
+     u"ab"},
+    {"UTF-8: stray continuation byte", false,
+     "\x80"
+     "ab",
+     u"ab"},
     {"UTF-8: truncated sequence at the end", false, "x\xe9\x80", u"x"},
-    {"UTF-8: truncated sequence inside", false, "\xe9\x80" "ab", u"ab"},
-    {"UTF-8: overlong slash", false, "a\xc0\xaf" "b", u"ab"},
-    {"UTF-8: encoded surrogate", false, "a\xed\xa0\x80" "b", u"ab"},
-    {"UTF-8: above U+10FFFF", false, "a\xf4\x90\x80\x80" "b", u"ab"},
+    {"UTF-8: truncated sequence inside", false,
+     "\xe9\x80"
+     "ab",
+     u"ab"},
+    {"UTF-8: overlong slash", false,
+     "a\xc0\xaf"
+     "b",
+     u"ab"},
+    {"UTF-8: encoded surrogate", false,
+     "a\xed\xa0\x80"
+     "b",
+     u"ab"},
+    {"UTF-8: above U+10FFFF", false,
+     "a\xf4\x90\x80\x80"
+     "b",
+     u"ab"},
 };
 
 TEST(StringConvert, InvalidAndTruncatedInputIsDroppedAndReported)
@@ -169,14 +190,12 @@ TEST(StringConvert, InvalidAndTruncatedInputIsDroppedAndReported)
     for (const BadNarrow& c : kBadNarrow) {
         SCOPED_TRACE(c.name);
         std::u16string utf16 = u"old";
-        const bool ok = c.fromGb ? utils::tryGbkToUnicode(c.in, utf16)
-                                 : utils::tryUtf8ToUnicode(c.in, utf16);
+        const bool ok = c.fromGb ? utils::tryGbkToUnicode(c.in, utf16) : utils::tryUtf8ToUnicode(c.in, utf16);
         EXPECT_FALSE(ok);
         EXPECT_EQ(utf16, c.expected);
         // The classic form answers the same text and its length.
         std::u16string again;
-        const int n = c.fromGb ? utils::GbkToUnicode(c.in, again)
-                               : utils::Utf8ToUnicode(c.in, again);
+        const int n = c.fromGb ? utils::GbkToUnicode(c.in, again) : utils::Utf8ToUnicode(c.in, again);
         EXPECT_EQ(again, c.expected);
         EXPECT_EQ(n, static_cast<int>(c.expected.size()));
         // Narrow targets drop the same characters.

@@ -1,8 +1,7 @@
 // Tag address store: every result code, each reached by the case it stands
 // for, and what the store holds afterwards.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -56,10 +55,8 @@ Bytes formWith(std::map<uint32_t, Bytes> changes, std::vector<uint32_t> drop = {
     DeviceTagAddress store;
     loadSmall(store);
     auto s = sectionsOf(runForm(store));
-    for (uint32_t id : drop)
-        s.erase(id);
-    for (auto& c : changes)
-        s[c.first] = c.second;
+    for (uint32_t id : drop) s.erase(id);
+    for (auto& c : changes) s[c.first] = c.second;
     return containerOf(s);
 }
 
@@ -86,13 +83,19 @@ TEST(TagStoreCodes, EveryCodeByItsCase)
         {101, "deserializeSet without reader", [](DeviceTagAddress& s) { return s.deserializeSet(nullptr); }},
         {103, "not a section container", [](DeviceTagAddress& s) { return readRun(s, Bytes(40, 0x9C)); }},
         {104, "version below 20000",
-         [](DeviceTagAddress& s) { return readRun(s, formWith({{1, valueBytes<uint32_t>(19999)}})); }},
+         [](DeviceTagAddress& s) {
+             return readRun(s, formWith({{1, valueBytes<uint32_t>(19999)}}));
+         }},
         {104, "section 1 missing", [](DeviceTagAddress& s) { return readRun(s, formWith({}, {1})); }},
         {106, "type list missing", [](DeviceTagAddress& s) { return readRun(s, formWith({}, {3})); }},
         {107, "type list unreadable",
-         [](DeviceTagAddress& s) { return readRun(s, formWith({{3, {1, 0, 0, 0, 'x'}}})); }},
+         [](DeviceTagAddress& s) {
+             return readRun(s, formWith({{3, {1, 0, 0, 0, 'x'}}}));
+         }},
         {108, "address map unreadable",
-         [](DeviceTagAddress& s) { return readRun(s, formWith({{4, {0x20, 0x4E, 0, 0, 0, 0, 0, 0}}})); }},
+         [](DeviceTagAddress& s) {
+             return readRun(s, formWith({{4, {0x20, 0x4E, 0, 0, 0, 0, 0, 0}}}));
+         }},
         {1000, "null parser", [](DeviceTagAddress& s) { return s.initParsedTree(std::shared_ptr<Fileparser>(), 0); }},
         {1000, "parser without a data type list",
          [](DeviceTagAddress& s) {
@@ -106,8 +109,7 @@ TEST(TagStoreCodes, EveryCodeByItsCase)
          [](DeviceTagAddress& s) {
              // Nested deeper than the type model takes.
              std::string deep = "a";
-             for (int i = 0; i < 300; ++i)
-                 deep += ".a";
+             for (int i = 0; i < 300; ++i) deep += ".a";
              return s.initParsedTree(parserOf({deep}), 0);
          }},
         {1002, "addresses without a main type",
@@ -165,7 +167,9 @@ TEST(TagStoreCodes, EveryCodeByItsCase)
              return s.impl()->toEncoding(static_cast<DEVICE::Encoding_t>(7));
          }},
         {1201, "a run form with encoding 2",
-         [](DeviceTagAddress& s) { return readRun(s, formWith({{2, valueBytes<uint32_t>(2)}})); }},
+         [](DeviceTagAddress& s) {
+             return readRun(s, formWith({{2, valueBytes<uint32_t>(2)}}));
+         }},
         {1202, "a list whose names are not GBK",
          [](DeviceTagAddress& s) {
              Defs d;
@@ -191,12 +195,15 @@ TEST(TagStoreCodes, FailedLoadsLeaveTheStoreAsItWas)
         [&] { return store.initParsedTree(std::shared_ptr<Fileparser>(), 0); },
         [&] {
             std::string deep = "a";
-            for (int i = 0; i < 300; ++i)
-                deep += ".a";
+            for (int i = 0; i < 300; ++i) deep += ".a";
             return store.initParsedTree(parserOf({deep}), 0);
         },
-        [&] { return readRun(store, formWith({{3, {1, 0, 0, 0, 'x'}}})); },
-        [&] { return readRun(store, formWith({{2, valueBytes<uint32_t>(5)}})); },
+        [&] {
+            return readRun(store, formWith({{3, {1, 0, 0, 0, 'x'}}}));
+        },
+        [&] {
+            return readRun(store, formWith({{2, valueBytes<uint32_t>(5)}}));
+        },
     };
     for (size_t i = 0; i < failing.size(); ++i) {
         SCOPED_TRACE(i);
@@ -286,8 +293,7 @@ TEST(TagStoreCodes, MovedHandles)
     DeviceTagAddress& same = c;
     c = std::move(same);
     EXPECT_EQ(c.getIntfTag()->getLeafCount(), 4u);
-    if (utils::kHasWideView)
-        return;  // the plug-in configuration's views are tested with them
+    if (utils::kHasWideView) return;  // the plug-in configuration's views are tested with them
     // The run-time configuration adds no views.
     EXPECT_EQ(c.getIntfTree(), nullptr);
     EXPECT_EQ(c.getIntfTreeWide(), nullptr);

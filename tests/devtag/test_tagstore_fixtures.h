@@ -1,13 +1,12 @@
 // Small hand-made type lists for the tree and store tests.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <cstring>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "DataTypeList.h"
 #include "DevSerialize.h"
@@ -39,8 +38,7 @@ inline Tag::TagDataType structOf(const std::string& name, const std::vector<Tag:
 }
 
 inline Tag::TagDataType arrayOf(const std::string& name, const std::string& element,
-                                const std::vector<Tag::TagArrayIndex>& dims,
-                                const std::string& notes = std::string())
+                                const std::vector<Tag::TagArrayIndex>& dims, const std::string& notes = std::string())
 {
     Tag::TagDataType t = basic(name, DT_ARRAY, 0, notes);
     t.arrayInfo.name = element;
@@ -83,8 +81,7 @@ public:
     std::shared_ptr<InteriorDataTypeList> compile(const std::string& main) const
     {
         auto list = std::make_shared<InteriorDataTypeList>();
-        if (list->initDataTypeList(m_defs, main) != 0 || list->getMainDataType() == nullptr)
-            return nullptr;
+        if (list->initDataTypeList(m_defs, main) != 0 || list->getMainDataType() == nullptr) return nullptr;
         return list;
     }
 
@@ -110,8 +107,7 @@ inline void collect(const VirtualTree* node, std::vector<const VirtualTree*>& ou
         const VirtualTree* n = stack.back();
         stack.pop_back();
         out.push_back(n);
-        for (int i = n->getChildCount(); i-- > 0;)
-            stack.push_back(n->getChild(i));
+        for (int i = n->getChildCount(); i-- > 0;) stack.push_back(n->getChild(i));
     }
 }
 
@@ -122,11 +118,9 @@ inline std::vector<const VirtualTree*> leavesOf(const VirtualTree* root)
     std::vector<const VirtualTree*> all, leaves;
     collect(root, all);
     for (const VirtualTree* n : all) {
-        if (n == root || n->getDataTypePtr() == nullptr)
-            continue;
+        if (n == root || n->getDataTypePtr() == nullptr) continue;
         const DataType_t k = treeKindOf(n->getDataTypePtr());
-        if (k != DT_ARRAY && k != DT_STRUCT)
-            leaves.push_back(n);
+        if (k != DT_ARRAY && k != DT_STRUCT) leaves.push_back(n);
     }
     return leaves;
 }
@@ -141,13 +135,11 @@ inline Bytes bytesOf(const utils::MemoryBuffer& b)
 inline utils::MemoryBuffer bufferOf(const Bytes& bytes)
 {
     utils::MemoryBuffer b;
-    if (!bytes.empty())
-        b.write(bytes.data(), bytes.size());
+    if (!bytes.empty()) b.write(bytes.data(), bytes.size());
     return b;
 }
 
-template <class T>
-Bytes valueBytes(const T& v)
+template <class T> Bytes valueBytes(const T& v)
 {
     Bytes b(sizeof(T));
     std::memcpy(b.data(), &v, sizeof(T));
@@ -181,12 +173,10 @@ inline std::map<uint32_t, Bytes> sectionsOf(const Bytes& container)
     std::map<uint32_t, Bytes> out;
     utils::memoryRef view(container.data(), container.size());
     DevDeserialize d;
-    if (!d.fromBuffer(view))
-        return out;
+    if (!d.fromBuffer(view)) return out;
     for (uint32_t id = 0; id < 16; ++id) {
         utils::MemoryBuffer b;
-        if (d.readSection(id, b))
-            out[id] = bytesOf(b);
+        if (d.readSection(id, b)) out[id] = bytesOf(b);
     }
     return out;
 }
@@ -204,12 +194,10 @@ inline Bytes containerOf(const std::map<uint32_t, Bytes>& sections)
 
 // Runs a reader over exactly these bytes in their own heap block, so that the
 // sanitizer sees any read outside them.
-template <class Fn>
-auto withExactBytes(const Bytes& bytes, Fn fn) -> decltype(fn(std::declval<utils::memoryRef&>()))
+template <class Fn> auto withExactBytes(const Bytes& bytes, Fn fn) -> decltype(fn(std::declval<utils::memoryRef&>()))
 {
     std::unique_ptr<uint8_t[]> block(new uint8_t[bytes.size() + 1]);
-    if (!bytes.empty())
-        std::memcpy(block.get(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(block.get(), bytes.data(), bytes.size());
     utils::memoryRef view(block.get(), bytes.size());
     return fn(view);
 }

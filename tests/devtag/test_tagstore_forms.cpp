@@ -1,7 +1,6 @@
 // Tag address store: its run and set forms, written and read back, and the
 // malformed forms it refuses.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@ void loadSample(DeviceTagAddress& store)
     auto parser = std::make_shared<FakeParser>();
     parser->types = Defs().defs();
     parser->variables = {variable("Motor.Speed", "REAL"), variable("Motor.On", "BOOL"), variable("Level", "INT"),
-                         variable("Data[0]", "INT"), variable("Data[1]", "INT"), variable("Data[2]", "INT")};
+                         variable("Data[0]", "INT"),      variable("Data[1]", "INT"),   variable("Data[2]", "INT")};
     parser->comments = {{"Motor.Speed", "\xE9\x80\x9F\xE5\xBA\xA6"}, {"Level", "level"}};
     ASSERT_EQ(store.initParsedTree(parser, 0), 0);
     TagAddrData data;
@@ -57,9 +56,9 @@ Bytes otherSetForm()
 
 // zlib streams of the node-text block {count 0} and {1, "Other.X", "text of x"}.
 const Bytes kPackedEmpty = {0x78, 0x9c, 0x63, 0x60, 0x60, 0x60, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01};
-const Bytes kPackedOne = {0x78, 0x9c, 0x63, 0x64, 0x60, 0x60, 0x60, 0x07, 0x62, 0xff, 0x92, 0x8c, 0xd4,
-                          0x22, 0xbd, 0x08, 0x4e, 0x20, 0xb3, 0x24, 0xb5, 0xa2, 0x44, 0x21, 0x3f, 0x4d,
-                          0xa1, 0x02, 0x00, 0x3e, 0x46, 0x05, 0xec};
+const Bytes kPackedOne = {0x78, 0x9c, 0x63, 0x64, 0x60, 0x60, 0x60, 0x07, 0x62, 0xff, 0x92,
+                          0x8c, 0xd4, 0x22, 0xbd, 0x08, 0x4e, 0x20, 0xb3, 0x24, 0xb5, 0xa2,
+                          0x44, 0x21, 0x3f, 0x4d, 0xa1, 0x02, 0x00, 0x3e, 0x46, 0x05, 0xec};
 const uint64_t kPlainOne = 28;
 
 }  // namespace
@@ -197,8 +196,7 @@ TEST(TagStoreForms, OlderGbkListsAreConvertedToUtf8)
         {1, valueBytes<uint32_t>(20000)}, {2, valueBytes<uint32_t>(0)}, {3, listBytes(*list)}};
     for (bool withEncoding : {true, false}) {
         SCOPED_TRACE(withEncoding);
-        if (!withEncoding)
-            sections.erase(2);
+        if (!withEncoding) sections.erase(2);
         DeviceTagAddress store;
         utils::MemoryBuffer in = bufferOf(containerOf(sections));
         ASSERT_EQ(store.deserializeRun(&in), 0);
@@ -226,9 +224,8 @@ TEST(TagStoreForms, TruncatedFormsAreRefusedWithoutReadingPastThem)
         const Bytes before = setForm(store);
         for (size_t n = 0; n < form.size(); ++n) {
             const Bytes cut(form.begin(), form.begin() + n);
-            const int rc = withExactBytes(cut, [&](utils::memoryRef& in) {
-                return set ? store.deserializeSet(&in) : store.deserializeRun(&in);
-            });
+            const int rc = withExactBytes(
+                cut, [&](utils::memoryRef& in) { return set ? store.deserializeSet(&in) : store.deserializeRun(&in); });
             ASSERT_EQ(rc, 103) << "prefix of " << n << " bytes";
         }
         EXPECT_EQ(setForm(store), before);
@@ -242,10 +239,8 @@ TEST(TagStoreForms, MalformedFormsTable)
     const auto good = sectionsOf(otherSetForm());
     auto with = [&](std::map<uint32_t, Bytes> changes, std::vector<uint32_t> drop = {}) {
         auto s = good;
-        for (uint32_t id : drop)
-            s.erase(id);
-        for (auto& c : changes)
-            s[c.first] = c.second;
+        for (uint32_t id : drop) s.erase(id);
+        for (auto& c : changes) s[c.first] = c.second;
         return containerOf(s);
     };
     auto cut = [](Bytes b, size_t n) {
@@ -306,23 +301,23 @@ TEST(TagStoreForms, MalformedFormsTable)
         {"section 6 short", with({{5, kPackedOne}, {6, {28, 0, 0}}, {7, valueBytes<uint64_t>(33)}}), true, 104},
         {"section 7 missing", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(28)}}, {7}), true, 104},
         {"section 7 short", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(28)}, {7, {33}}}), true, 104},
-        {"texts with 8-byte lengths", with({{5, kPackedOne}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(33)}}), true,
-         textCode},
-        {"texts with 4-byte lengths", with({{5, kPackedOne}, {6, valueBytes<uint32_t>(28)}, {7, valueBytes<uint32_t>(33)}}),
-         true, textCode},
+        {"texts with 8-byte lengths",
+         with({{5, kPackedOne}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(33)}}), true, textCode},
+        {"texts with 4-byte lengths",
+         with({{5, kPackedOne}, {6, valueBytes<uint32_t>(28)}, {7, valueBytes<uint32_t>(33)}}), true, textCode},
         {"corrupt zlib", with({{5, flipped}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(33)}}), true, 108},
         {"truncated zlib", with({{5, cut(kPackedOne, 20)}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(20)}}),
          true, 108},
-        {"expected length 4 GiB", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(0xFFFFFFFF)}, {7, valueBytes<uint64_t>(33)}}),
+        {"expected length 4 GiB",
+         with({{5, kPackedOne}, {6, valueBytes<uint64_t>(0xFFFFFFFF)}, {7, valueBytes<uint64_t>(33)}}), true, 108},
+        {"expected length 2^40",
+         with({{5, kPackedOne}, {6, valueBytes<uint64_t>(1ull << 40)}, {7, valueBytes<uint64_t>(33)}}), true, 108},
+        {"expected length too small",
+         with({{5, kPackedOne}, {6, valueBytes<uint64_t>(27)}, {7, valueBytes<uint64_t>(33)}}), true, 108},
+        {"expected length too large",
+         with({{5, kPackedOne}, {6, valueBytes<uint64_t>(29)}, {7, valueBytes<uint64_t>(33)}}), true, 108},
+        {"section 7 disagrees", with({{5, kPackedOne}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(32)}}),
          true, 108},
-        {"expected length 2^40", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(1ull << 40)}, {7, valueBytes<uint64_t>(33)}}),
-         true, 108},
-        {"expected length too small", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(27)}, {7, valueBytes<uint64_t>(33)}}),
-         true, 108},
-        {"expected length too large", with({{5, kPackedOne}, {6, valueBytes<uint64_t>(29)}, {7, valueBytes<uint64_t>(33)}}),
-         true, 108},
-        {"section 7 disagrees", with({{5, kPackedOne}, {6, valueBytes(kPlainOne)}, {7, valueBytes<uint64_t>(32)}}), true,
-         108},
         {"empty section 5", with({{5, {}}, {6, valueBytes<uint64_t>(4)}, {7, valueBytes<uint64_t>(0)}}), true, 108},
         {"empty texts", with({{5, kPackedEmpty}, {6, valueBytes<uint64_t>(4)}, {7, valueBytes<uint64_t>(12)}}, {}),
          true, textCode},
@@ -332,15 +327,15 @@ TEST(TagStoreForms, MalformedFormsTable)
         utils::MemoryBuffer packed;
         ASSERT_EQ(utils::compressBytes(notAList.data(), notAList.size(), packed), utils::CompressStatus::done);
         cases.push_back({"decompressed block unreadable",
-                         with({{5, bytesOf(packed)}, {6, valueBytes<uint64_t>(notAList.size())},
+                         with({{5, bytesOf(packed)},
+                               {6, valueBytes<uint64_t>(notAList.size())},
                                {7, valueBytes<uint64_t>(packed.size())}}),
                          true, 108});
     }
 
     for (const Case& c : cases) {
         for (bool asSet : {false, true}) {
-            if (c.set && !asSet)
-                continue;
+            if (c.set && !asSet) continue;
             SCOPED_TRACE(std::string(c.what) + (asSet ? " (set form)" : " (run form)"));
             DeviceTagAddress store;
             loadSample(store);

@@ -1,7 +1,6 @@
 // Leaf ids over generated type lists: the tree's ids, the type list's ids and
 // the store's IntfTag agree, through the import and through the run form.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -56,8 +55,7 @@ void expectStoreAnswers(const DeviceTagAddress& store, const typegen::Generated&
     ASSERT_EQ(tag->getLeafCount(), g.leafPaths.size());
     for (uint32_t i = 0; i < g.leafPaths.size(); ++i) {
         const std::string& path = g.leafPaths[i];
-        if (path.empty())
-            continue;  // a leaf without a path (a pointer)
+        if (path.empty()) continue;  // a leaf without a path (a pointer)
         ASSERT_EQ(tag->getTagID(path), i) << path;
         ASSERT_EQ(tag->getPath(i), path);
         ASSERT_NE(tag->getTagType(i), nullptr) << path;
@@ -130,8 +128,7 @@ TEST(TagStoreIds, RunFormTurnsEveryPathIntoItsIdAndBack)
 TEST(TagStoreIds, ImportedVariablesKeepTheirIdsOnThePanel)
 {
     for (const Variant& v : variants()) {
-        if (!importable(v.options))
-            continue;
+        if (!importable(v.options)) continue;
         SCOPED_TRACE(std::string(v.what) + " seed " + std::to_string(v.options.seed));
         typegen::Generated g = typegen::generate(v.options);
         auto parser = std::make_shared<FakeParser>();

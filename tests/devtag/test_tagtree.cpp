@@ -1,6 +1,5 @@
 // Tag tree: building, navigation, labels, path look-up and leaf ids.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,21 +85,11 @@ TEST(TagTree, NavigationAndPathLookup)
         const VirtualTree* want;
     };
     const Case cases[] = {
-        {"a", a},
-        {"a.x", a->getChild(0)},
-        {"a.y", a->getChild(1)},
-        {"b", b},
-        {"b[1]", b->getChild(0)},
-        {"b[2]", b->getChild(1)},
-        {"b[3]", nullptr},
-        {"b[0]", nullptr},
-        {"b[]", nullptr},
-        {"b.x", nullptr},
-        {"a.z", nullptr},
-        {"a.", nullptr},
-        {"", nullptr},
-        {"c", nullptr},
-        {"b[1", nullptr},
+        {"a", a},           {"a.x", a->getChild(0)},  {"a.y", a->getChild(1)},
+        {"b", b},           {"b[1]", b->getChild(0)}, {"b[2]", b->getChild(1)},
+        {"b[3]", nullptr},  {"b[0]", nullptr},        {"b[]", nullptr},
+        {"b.x", nullptr},   {"a.z", nullptr},         {"a.", nullptr},
+        {"", nullptr},      {"c", nullptr},           {"b[1", nullptr},
         {"b[1]x", nullptr},
     };
     for (const Case& c : cases) {
@@ -134,7 +123,7 @@ TEST(TagTree, MemberNamesWithSeparatorsAndQuotes)
     ASSERT_TRUE(root);
     const VirtualTree* pq = root->getChild(0);
     const VirtualTree* quoted = root->getChild(1);
-    EXPECT_EQ(root->GetTree("p.q"), pq);           // the whole path as one name
+    EXPECT_EQ(root->GetTree("p.q"), pq);                 // the whole path as one name
     EXPECT_EQ(root->GetTree("p.q.r"), pq->getChild(0));  // retried at the second "."
     EXPECT_EQ(root->GetTree("\"My.Tag\""), quoted);
     EXPECT_EQ(root->GetTree("\"My.Tag\".w"), quoted->getChild(1));
@@ -150,8 +139,7 @@ TEST(TagTree, FullPathsCommentsAndArrays)
     d.add(structOf("E", {{"c", "INT", "note c"}, {"d", "REAL", "note d"}}, "elem"));
     d.add(arrayOf("AE", "E", {dim(1, 2)}, "array of E"));
     d.add(arrayOf("AI", "INT", {dim(0, 1), dim(0, 2)}, "matrix"));
-    d.add(structOf("ROOT", {{"b", "AE", "member b"}, {"m", "AI", "member m"}, {"k", "INT", "member k"}},
-                   "root notes"));
+    d.add(structOf("ROOT", {{"b", "AE", "member b"}, {"m", "AI", "member m"}, {"k", "INT", "member k"}}, "root notes"));
     auto list = d.compile("ROOT");
     ASSERT_TRUE(list);
     auto root = TreeVisitor(list).makeTree(static_cast<TreeNodeMessage*>(nullptr));
@@ -172,7 +160,7 @@ TEST(TagTree, FullPathsCommentsAndArrays)
     EXPECT_EQ(root->GetTree("m[1,2]"), m->getChild(5));
     EXPECT_EQ(root->GetTree("b[2].d"), b->getChild(1)->getChild(1));
 
-    EXPECT_TRUE(c->isArray());   // a struct member inside an array element
+    EXPECT_TRUE(c->isArray());  // a struct member inside an array element
     EXPECT_TRUE(b->isArray());
     EXPECT_FALSE(k->isArray());
     EXPECT_FALSE(root->isArray());
@@ -226,8 +214,8 @@ TEST(TagTree, SignedArrayBounds)
     EXPECT_EQ(root->GetTree("arr[5]"), arr->getChild(10));
     EXPECT_EQ(root->GetTree("mat[-1,-1]"), root->getChild(1)->getChild(3));
     // Indices outside the bounds or 32 bits, and stray characters, find nothing.
-    for (const char* bad : {"arr[-6]", "arr[6]", "arr[4294967294]", "arr[-4294967298]", "arr[2147483648]",
-                            "arr[1x]", "arr[+1]", "arr[ 1]", "arr[--1]", "arr[1,]", "mat[-1]"}) {
+    for (const char* bad : {"arr[-6]", "arr[6]", "arr[4294967294]", "arr[-4294967298]", "arr[2147483648]", "arr[1x]",
+                            "arr[+1]", "arr[ 1]", "arr[--1]", "arr[1,]", "mat[-1]"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(root->GetTree(bad), nullptr);
         EXPECT_EQ(list->getTagID(bad), ITagDataTypeLeaf::LEAF_ID_NOT_FOUND);
@@ -305,7 +293,7 @@ TEST(TagTree, PointersInBothBuilders)
     EXPECT_EQ(target->getChild(1)->getLabelFullName(), "ps^.v");
     EXPECT_EQ(target->getChildCount(), 2);
     EXPECT_EQ(full->GetTree("ps^"), nullptr);
-    EXPECT_EQ(nodes, 8u);  // root, pi, pi^, ps, ps^, u, v, k
+    EXPECT_EQ(nodes, 8u);           // root, pi, pi^, ps, ps^, u, v, k
     EXPECT_EQ(leaves, 1u + 2 + 1);  // INT under pi, u and v under ps, k
     uint32_t id = 0;
     EXPECT_EQ(full->getChild(0)->getChild(0)->_GetLeafID(id), -1);  // below a pointer
@@ -335,8 +323,7 @@ TEST(TagTree, LeafAddressesFromIdsNeverReadPastTheEnd)
     for (uint32_t have : {0u, 1u, 3u}) {
         SCOPED_TRACE(have);
         std::unique_ptr<uint32_t[]> few(new uint32_t[have + 1]);
-        for (uint32_t i = 0; i < have; ++i)
-            few[i] = i;
+        for (uint32_t i = 0; i < have; ++i) few[i] = i;
         nodes = leaves = 0;
         EXPECT_EQ(visitor.makeTreeButtomToUp(nodes, leaves, few.get(), few.get() + have), nullptr);
         EXPECT_EQ(nodes, 0u);
@@ -388,8 +375,7 @@ TEST(TagTree, DeepNestingBuildsAndFreesWithoutRecursion)
     auto root = TreeVisitor(list).makeTree(static_cast<TreeNodeMessage*>(nullptr));
     ASSERT_TRUE(root);
     std::string path;
-    for (int i = 0; i < depth; ++i)
-        path += path.empty() ? "n" : ".n";
+    for (int i = 0; i < depth; ++i) path += path.empty() ? "n" : ".n";
     path += ".v";
     const VirtualTree* v = root->GetTree(path);
     ASSERT_NE(v, nullptr);

@@ -1,10 +1,9 @@
 // The type list: building from definitions, leaf ids and paths of generated
 // lists against independently worked-out paths, the byte format (round trip,
 // dependency order, damaged data), limits, copies and compatible roots.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "DataTypeList.h"
 #include "support/TypeListGen.h"
@@ -25,8 +24,7 @@ struct Bytes {
     }
     Bytes& u32(uint32_t v)
     {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
         return *this;
     }
     Bytes& str(const std::string& s)
@@ -48,8 +46,7 @@ std::vector<std::string> recordNames(const std::vector<uint8_t>& b, std::string*
     size_t p = 0;
     auto u32 = [&] {
         uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(b.at(p++)) << (8 * i);
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(b.at(p++)) << (8 * i);
         return v;
     };
     auto str = [&] {
@@ -59,8 +56,7 @@ std::vector<std::string> recordNames(const std::vector<uint8_t>& b, std::string*
         return s;
     };
     const std::string main = str();
-    if (mainName)
-        *mainName = main;
+    if (mainName) *mainName = main;
     const uint32_t count = u32();
     std::vector<std::string> names;
     for (uint32_t r = 0; r < count; ++r) {
@@ -127,8 +123,7 @@ TEST_P(GeneratedLists, IdsAndPathsAgreeAndBytesRoundTrip)
         for (uint32_t id = 0; id < g.leafPaths.size(); ++id) {
             const std::string path = list->getPath(id);
             ASSERT_EQ(path, g.leafPaths[id]) << "id " << id;
-            if (path.empty())
-                continue;  // a leaf without a path (pointer)
+            if (path.empty()) continue;  // a leaf without a path (pointer)
             ASSERT_EQ(list->getTagID(path), id) << path;
             const ITagDataType* t = list->getTagType(id);
             ASSERT_NE(t, nullptr);
@@ -144,35 +139,33 @@ TEST_P(GeneratedLists, IdsAndPathsAgreeAndBytesRoundTrip)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(toBytes(*back), bytes);
         ASSERT_EQ(back->getLeafCount(), list->getLeafCount());
-        for (uint32_t id = 0; id < g.leafPaths.size(); ++id)
-            ASSERT_EQ(back->getPath(id), g.leafPaths[id]);
+        for (uint32_t id = 0; id < g.leafPaths.size(); ++id) ASSERT_EQ(back->getPath(id), g.leafPaths[id]);
         std::unique_ptr<InteriorDataTypeList> copy(InteriorDataTypeList::copyOf(list.get()));
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(toBytes(*copy), bytes);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypeList, GeneratedLists,
-    ::testing::Values(GenCase{"structs and arrays", opts(4, 5, 0, 0, 0, 0), 40},
-                      GenCase{"quoted names", opts(4, 6, 40, 0, 0, 0), 40},
-                      GenCase{"arrays of arrays", opts(5, 4, 10, 40, 0, 0), 40},
-                      GenCase{"pointers and aliases", opts(4, 5, 10, 10, 15, 15), 40},
-                      GenCase{"deep and narrow", opts(12, 2, 10, 10, 0, 0), 20},
-                      GenCase{"wide root", [] {
-                                  Options o = opts(2, 3, 10, 0, 0, 0);
-                                  o.rootMembers = 300;
-                                  o.maxLeaves = 20000;
-                                  return o;
-                              }(),
-                              3}),
-    [](const ::testing::TestParamInfo<GenCase>& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(TypeList, GeneratedLists,
+                         ::testing::Values(GenCase{"structs and arrays", opts(4, 5, 0, 0, 0, 0), 40},
+                                           GenCase{"quoted names", opts(4, 6, 40, 0, 0, 0), 40},
+                                           GenCase{"arrays of arrays", opts(5, 4, 10, 40, 0, 0), 40},
+                                           GenCase{"pointers and aliases", opts(4, 5, 10, 10, 15, 15), 40},
+                                           GenCase{"deep and narrow", opts(12, 2, 10, 10, 0, 0), 20},
+                                           GenCase{"wide root",
+                                                   [] {
+                                                       Options o = opts(2, 3, 10, 0, 0, 0);
+                                                       o.rootMembers = 300;
+                                                       o.maxLeaves = 20000;
+                                                       return o;
+                                                   }(),
+                                                   3}),
+                         [](const ::testing::TestParamInfo<GenCase>& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST(TypeListBuild, DefinitionNameOrderDoesNotMatter)
 {
@@ -253,10 +246,10 @@ TEST(TypeListBuild, CyclesAndMissingTypes)
 TEST(TypeListFormat, SharedTypeIsWrittenOnceBeforeItsUsers)
 {
     InteriorDataTypeList list;
-    ASSERT_EQ(list.initDataTypeList(listOf({basicDef("INT", DT_INT, 2), structDef("Shared", {{"v", "INT"}}),
-                                            basicDef("Unused", DT_REAL, 4),
-                                            structDef("Main", {{"a", "Shared"}, {"b", "Shared"}})}),
-                                    "Main"),
+    ASSERT_EQ(list.initDataTypeList(
+                  listOf({basicDef("INT", DT_INT, 2), structDef("Shared", {{"v", "INT"}}),
+                          basicDef("Unused", DT_REAL, 4), structDef("Main", {{"a", "Shared"}, {"b", "Shared"}})}),
+                  "Main"),
               0);
     std::string mainName;
     const std::vector<std::string> names = recordNames(toBytes(list), &mainName);
@@ -368,7 +361,8 @@ TEST(TypeListFormat, DamagedDataIsRefusedAndChangesNothing)
     cases.push_back({"huge member count", Bytes().str("M").u32(1).head(2, DT_STRUCT, "M").u32(0x10000000)});
     cases.push_back({"huge dimension count", Bytes().str("M").u32(1).head(1, DT_ARRAY, "A").str("").u32(0x20000000)});
     cases.push_back({"string longer than the data", Bytes().str("M").u32(1).u8(0).u32(DT_INT).u32(0x7FFFFFFF)});
-    cases.push_back({"short member", Bytes().str("M").u32(1).head(2, DT_STRUCT, "M").u32(2).str("a").str("").str("").u32(0)});
+    cases.push_back(
+        {"short member", Bytes().str("M").u32(1).head(2, DT_STRUCT, "M").u32(2).str("a").str("").str("").u32(0)});
     cases.push_back({"struct record of another type", Bytes().str("M").u32(1).head(2, DT_INT, "M").u32(0)});
     cases.push_back({"array record of another type", Bytes().str("M").u32(1).head(1, DT_STRUCT, "A").str("").u32(0)});
     cases.push_back({"pointer record of another type", Bytes().str("M").u32(1).head(3, DT_INT, "P").str("")});
@@ -376,12 +370,26 @@ TEST(TypeListFormat, DamagedDataIsRefusedAndChangesNothing)
     cases.push_back({"basic record claiming array", Bytes().str("M").u32(1).head(7, DT_ARRAY, "S")});
     cases.push_back({"second record damaged",
                      Bytes().str("M").u32(2).head(0, DT_INT, "INT").head(2, DT_STRUCT, "M").u32(1).str("a")});
-    cases.push_back({"more elements than an array may have",
-                     Bytes().str("M").u32(2).head(0, DT_INT, "INT").head(1, DT_ARRAY, "A").str("INT").u32(1).u32(
-                         static_cast<uint32_t>(INT32_MIN)).u32(static_cast<uint32_t>(-1))});
-    cases.push_back({"2^32 elements in two dimensions",
-                     Bytes().str("M").u32(2).head(0, DT_INT, "INT").head(1, DT_ARRAY, "A").str("INT").u32(2).u32(0).u32(
-                         65535).u32(0).u32(65535)});
+    cases.push_back({"more elements than an array may have", Bytes()
+                                                                 .str("M")
+                                                                 .u32(2)
+                                                                 .head(0, DT_INT, "INT")
+                                                                 .head(1, DT_ARRAY, "A")
+                                                                 .str("INT")
+                                                                 .u32(1)
+                                                                 .u32(static_cast<uint32_t>(INT32_MIN))
+                                                                 .u32(static_cast<uint32_t>(-1))});
+    cases.push_back({"2^32 elements in two dimensions", Bytes()
+                                                            .str("M")
+                                                            .u32(2)
+                                                            .head(0, DT_INT, "INT")
+                                                            .head(1, DT_ARRAY, "A")
+                                                            .str("INT")
+                                                            .u32(2)
+                                                            .u32(0)
+                                                            .u32(65535)
+                                                            .u32(0)
+                                                            .u32(65535)});
     {
         // Leaves that do not fit 32 bits: 65536 x 65536 through two arrays.
         Bytes b;
@@ -498,9 +506,9 @@ TEST(TypeListLimits, LargestAcceptedLists)
 TEST(TypeListOther, CopyDropsTheFormatter)
 {
     InteriorDataTypeList list([](const std::vector<int32_t>&) { return std::string("<x>"); });
-    ASSERT_EQ(list.initDataTypeList(listOf({basicDef("INT", DT_INT, 2), arrayDef("A", "INT", {{1, 2}}),
-                                            structDef("Main", {{"a", "A"}})}),
-                                    "Main"),
+    ASSERT_EQ(list.initDataTypeList(
+                  listOf({basicDef("INT", DT_INT, 2), arrayDef("A", "INT", {{1, 2}}), structDef("Main", {{"a", "A"}})}),
+                  "Main"),
               0);
     EXPECT_EQ(list.getPath(1), "a<x>");
     std::unique_ptr<InteriorDataTypeList> copy(InteriorDataTypeList::copyOf(&list));
@@ -549,8 +557,7 @@ TEST(TypeListOther, ConvertedNamesKeepTheFirstNode)
               0);
     auto upper = [](const std::string& in, std::string& out) {
         out = in;
-        for (char& c : out)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return 0;
     };
     const ITagDataType* firstMade = list.getDataTypeList()[0];

@@ -1,8 +1,7 @@
 // Compiled type nodes: members, leaf counts, leaf ids, paths and types by id
 // and by path, signed array bounds, limits of counts.
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "DataTypeList.h"
@@ -24,8 +23,7 @@ protected:
         Tag::TagDataType xy = structDef("XY", {{"X", "BOOL"}, {"Y", "REAL"}});
         xy.length = 5;
         auto defs = listOf({basicDef("INT", DT_INT, 2), basicDef("BOOL", DT_BOOL, 1), basicDef("REAL", DT_REAL, 4),
-                            basicDef("DINT", DT_DINT, 4), xy,
-                            arrayDef("array [1..3] OF XY", "XY", {{1, 3}}),
+                            basicDef("DINT", DT_DINT, 4), xy, arrayDef("array [1..3] OF XY", "XY", {{1, 3}}),
                             structDef("Main", {{"A", "INT"}, {"B", "array [1..3] OF XY"}, {"C", "DINT"}})});
         ASSERT_EQ(list.initDataTypeList(defs, "Main"), 0);
         main = dynamic_cast<StructType*>(list.getMainDataType());
@@ -44,10 +42,10 @@ TEST_F(ExampleStruct, LeafIdsOfPaths)
         uint32_t id;
     };
     const Case cases[] = {
-        {"A", 0},      {"B[1].X", 1}, {"B[1].Y", 2}, {"B[2].X", 3}, {"B[2].Y", 4}, {"B[3].Y", 6},
-        {"C", 7},      {"B[2]", 3},   {"B", 1},      {"B[2].", 3},  {"B[0].X", NF}, {"B[4].X", NF},
-        {"B.X", NF},   {"D", NF},     {"", NF},      {"A.", NF},    {"B[2]X", NF}, {"B[2].Z", NF},
-        {"B[-1].X", NF}, {"B[2]]", NF}, {"C[1]", NF}, {"B[2,1].X", NF},
+        {"A", 0},        {"B[1].X", 1}, {"B[1].Y", 2}, {"B[2].X", 3},    {"B[2].Y", 4},  {"B[3].Y", 6},
+        {"C", 7},        {"B[2]", 3},   {"B", 1},      {"B[2].", 3},     {"B[0].X", NF}, {"B[4].X", NF},
+        {"B.X", NF},     {"D", NF},     {"", NF},      {"A.", NF},       {"B[2]X", NF},  {"B[2].Z", NF},
+        {"B[-1].X", NF}, {"B[2]]", NF}, {"C[1]", NF},  {"B[2,1].X", NF},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(main->getLeafID(c.path), c.id) << c.path;
@@ -157,17 +155,15 @@ TEST(ArrayNodes, SignedBoundsAreReadAndWrittenSigned)
         uint32_t id;
     };
     const Case cases[] = {
-        {"Data[-5]", 0},      {"Data[-2]", 3},       {"Data[-1]", 4},        {"Data[0]", 5},
-        {"Data[1]", 6},       {"Data[5]", 10},       {"Data[-6]", NF},       {"Data[6]", NF},
+        {"Data[-5]", 0},          {"Data[-2]", 3},          {"Data[-1]", 4},          {"Data[0]", 5},
+        {"Data[1]", 6},           {"Data[5]", 10},          {"Data[-6]", NF},         {"Data[6]", NF},
         {"Data[4294967297]", NF}, {"Data[4294967295]", NF}, {"Data[2147483648]", NF}, {"Data[-0]", 5},
-        {"Data[1x]", NF},     {"Data[ 1]", NF},      {"Data[+1]", NF},       {"Data[--1]", NF},
-        {"Data[1-]", NF},     {"Data[-]", NF},       {"Data[]", NF},         {"Data[1,]", NF},
-        {"Data[00001]", 6},   {"Data[1][1]", NF},
+        {"Data[1x]", NF},         {"Data[ 1]", NF},         {"Data[+1]", NF},         {"Data[--1]", NF},
+        {"Data[1-]", NF},         {"Data[-]", NF},          {"Data[]", NF},           {"Data[1,]", NF},
+        {"Data[00001]", 6},       {"Data[1][1]", NF},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(f.list.getTagID(c.path), c.id) << c.path;
-    for (uint32_t id = 0; id < 11; ++id)
-        EXPECT_EQ(f.list.getTagID(f.list.getPath(id)), id);
+    for (const Case& c : cases) EXPECT_EQ(f.list.getTagID(c.path), c.id) << c.path;
+    for (uint32_t id = 0; id < 11; ++id) EXPECT_EQ(f.list.getTagID(f.list.getPath(id)), id);
     EXPECT_EQ(f.list.getPath(3), "Data[-2]");
 }
 
@@ -190,8 +186,8 @@ TEST(ArrayNodes, ArraysOfStructsAndArraysOfArrays)
     EXPECT_EQ(f.list.getLeafCount(), 8u);
     EXPECT_EQ(f.list.getPath(7), "Data[0,3].w");
     EXPECT_EQ(f.list.getTagID("Data[0,3].w"), 7u);
-    EXPECT_EQ(f.list.getTagID("Data[0,3]w"), NF);   // no stray text after the group
-    EXPECT_EQ(f.list.getTagID("Data[0,3]"), 6u);    // the element's first leaf
+    EXPECT_EQ(f.list.getTagID("Data[0,3]w"), NF);  // no stray text after the group
+    EXPECT_EQ(f.list.getTagID("Data[0,3]"), 6u);   // the element's first leaf
 
     auto defs = listOf({basicDef("INT", DT_INT, 2), arrayDef("Inner", "INT", {{-1, 1}}),
                         arrayDef("Outer", "Inner", {{0, 1}}), structDef("Main", {{"M", "Outer"}})});
@@ -241,10 +237,10 @@ TEST(ArrayNodes, EmptyAndOversizedArraysHaveNoElements)
 
 TEST(StructNodes, MemberNamesHoldingSeparators)
 {
-    auto defs = listOf({basicDef("INT", DT_INT, 2), structDef("In", {{"x", "INT"}, {"\"q.r\"", "INT"}}),
-                        arrayDef("ARR", "In", {{0, 1}}),
-                        structDef("Main", {{"a.b", "INT"}, {"\"My.Tag[1]\"", "In"}, {"\"Arr, x\"", "ARR"},
-                                           {"c", "INT"}})});
+    auto defs =
+        listOf({basicDef("INT", DT_INT, 2), structDef("In", {{"x", "INT"}, {"\"q.r\"", "INT"}}),
+                arrayDef("ARR", "In", {{0, 1}}),
+                structDef("Main", {{"a.b", "INT"}, {"\"My.Tag[1]\"", "In"}, {"\"Arr, x\"", "ARR"}, {"c", "INT"}})});
     InteriorDataTypeList list;
     ASSERT_EQ(list.initDataTypeList(defs, "Main"), 0);
     struct Case {
@@ -262,8 +258,7 @@ TEST(StructNodes, MemberNamesHoldingSeparators)
         {"\"My.Tag[1]\"x", NF},
         {"\"Nope\".x", NF},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(list.getTagID(c.path), c.id) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(list.getTagID(c.path), c.id) << c.path;
     for (uint32_t id = 0; id < list.getLeafCount(); ++id)
         EXPECT_EQ(list.getTagID(list.getPath(id)), id) << list.getPath(id);
 }
@@ -290,8 +285,7 @@ TEST(StructNodes, RepeatedMemberNameKeepsTheFirstEverywhere)
     t.addSubItem(StructType::TagSubItem("d", &r, "d"));
     ASSERT_EQ(t.convEncoding([](const std::string& in, std::string& out) {
         out = in;
-        for (char& c : out)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return 0;
     }),
               0);
@@ -311,7 +305,7 @@ TEST(StructNodes, MembersWithoutLeavesOrTypes)
     InteriorDataTypeList list;
     ASSERT_EQ(list.initDataTypeList(defs, "Main"), 0);
     EXPECT_EQ(list.getLeafCount(), 2u);
-    EXPECT_EQ(list.getTagID("e"), NF);     // not x's id
+    EXPECT_EQ(list.getTagID("e"), NF);  // not x's id
     EXPECT_EQ(list.getTagID("e."), NF);
     EXPECT_EQ(list.getTagID("gone"), NF);
     EXPECT_EQ(list.getTagID("x"), 0u);
@@ -350,8 +344,7 @@ TEST(StructNodes, DoublingChainIsCountedOncePerNode)
     std::string path;
     ASSERT_EQ(top.getPath(0x7FFFFFFFu, path), 0);
     std::string expected;
-    for (int k = 0; k < 31; ++k)
-        expected += k ? ".b" : "b";
+    for (int k = 0; k < 31; ++k) expected += k ? ".b" : "b";
     EXPECT_EQ(path, expected);
     EXPECT_EQ(top.getLeafID(path.c_str()), 0x7FFFFFFFu);
 
@@ -370,10 +363,10 @@ TEST(StructNodes, DoublingChainIsCountedOncePerNode)
 
 TEST(OtherNodes, PointerAliasAndBasicAnswers)
 {
-    auto defs = listOf({basicDef("INT", DT_INT, 2), structDef("XY", {{"x", "INT"}, {"y", "INT"}}),
-                        pointerDef("PXY", "XY"), aliasDef("AXY", "XY"), aliasDef("AINT", "INT"),
-                        aliasDef("ANONE", "Missing"),
-                        structDef("Main", {{"p", "PXY"}, {"s", "AXY"}, {"i", "AINT"}, {"n", "ANONE"}})});
+    auto defs =
+        listOf({basicDef("INT", DT_INT, 2), structDef("XY", {{"x", "INT"}, {"y", "INT"}}), pointerDef("PXY", "XY"),
+                aliasDef("AXY", "XY"), aliasDef("AINT", "INT"), aliasDef("ANONE", "Missing"),
+                structDef("Main", {{"p", "PXY"}, {"s", "AXY"}, {"i", "AINT"}, {"n", "ANONE"}})});
     InteriorDataTypeList list;
     ASSERT_EQ(list.initDataTypeList(defs, "Main"), 0);
     ITagDataType* p = list.find("PXY");
@@ -430,8 +423,7 @@ TEST(OtherNodes, FormatterNamesElements)
 {
     InteriorDataTypeList list([](const std::vector<int32_t>& v) {
         std::string s = "<";
-        for (int32_t x : v)
-            s += std::to_string(x) + ";";
+        for (int32_t x : v) s += std::to_string(x) + ";";
         return s + ">";
     });
     ASSERT_EQ(list.initDataTypeList(listOf({basicDef("INT", DT_INT, 2), arrayDef("A", "INT", {{-1, 0}, {5, 6}}),

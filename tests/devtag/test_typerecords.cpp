@@ -1,8 +1,7 @@
 // Imported type and variable records: equality, predicates, the definition
 // list by name, variables and leaf comments.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "TagDataTypeAndVariable.h"
 #include "support/TypeListGen.h"
@@ -44,7 +43,10 @@ TEST(TagDataTypeRecord, EqualityLooksAtEveryFieldAndMemberOrder)
         {"type", [](Tag::TagDataType& t) { t.type = DT_ARRAY; }},
         {"length", [](Tag::TagDataType& t) { t.length += 1; }},
         {"element", [](Tag::TagDataType& t) { t.arrayInfo.name = "Int"; }},
-        {"index", [](Tag::TagDataType& t) { t.arrayInfo.indices.push_back({-1, 1}); }},
+        {"index",
+         [](Tag::TagDataType& t) {
+             t.arrayInfo.indices.push_back({-1, 1});
+         }},
         {"member notes", [](Tag::TagDataType& t) { t.members[0].notes = "?"; }},
         {"member type", [](Tag::TagDataType& t) { t.members[0].typeName = "LReal"; }},
         {"target", [](Tag::TagDataType& t) { t.targetTypeName = "Int"; }},
@@ -154,14 +156,12 @@ TEST(DataTypeListRecords, ExistenceCheckOfReferencedTypes)
     const Case cases[] = {
         {"empty list", {}, true},
         {"struct without members", {structDef("S", {})}, true},
-        {"complete", {basicDef("Int", DT_INT, 2), structDef("S", {{"a", "Int"}}), arrayDef("A", "S", {{0, 1}})},
-         true},
+        {"complete", {basicDef("Int", DT_INT, 2), structDef("S", {{"a", "Int"}}), arrayDef("A", "S", {{0, 1}})}, true},
         {"array element missing", {arrayDef("A", "Missing", {{0, 1}})}, false},
         {"member type missing", {basicDef("Int", DT_INT, 2), structDef("S", {{"a", "Int"}, {"b", "Nope"}})}, false},
         {"pointer target not checked", {pointerDef("P", "Nowhere"), aliasDef("L", "Nowhere")}, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(listOf(c.defs)->checkDataTypeIsExist(), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(listOf(c.defs)->checkDataTypeIsExist(), c.expected) << c.what;
 }
 
 TEST(TagVariableRecord, DefaultsAndGetters)

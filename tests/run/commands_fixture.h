@@ -6,15 +6,14 @@
 // simulator.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "AGLink40Sim.h"
@@ -93,8 +92,7 @@ inline std::string simValue(const std::string& path)
 {
     char buf[512];
     int len = 0;
-    if (SIM_GetTagValue("Plant", path.c_str(), buf, sizeof buf, &len) != 0)
-        return std::string();
+    if (SIM_GetTagValue("Plant", path.c_str(), buf, sizeof buf, &len) != 0) return std::string();
     return std::string(buf, static_cast<size_t>(len));
 }
 
@@ -157,8 +155,7 @@ protected:
         }
         EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ACCESSES), 0);
         std::error_code ec;
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir, ec);
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
     }
 
     int cmd(const std::string& text) { return m_dev->DevIOCtrl(text.c_str()); }

@@ -1,10 +1,9 @@
 // The panel's AGLink binding (AGL_SymbolLoad): loading the simulated library
 // from a directory, the rule that only a library with all 120 names counts
 // as loaded, and libraries that are missing or no libraries at all.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,12 +17,14 @@ const std::string kIncompleteLibrary = std::string(AGLSIM_MISSING_EXPORT_DIR) + 
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("aglbind_" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -33,7 +34,8 @@ private:
     std::filesystem::path dir_;
 };
 
-TEST(AGLSymbolLoad, ResolvesAll120NamesFromTheDeviceDirectory) {
+TEST(AGLSymbolLoad, ResolvesAll120NamesFromTheDeviceDirectory)
+{
     const std::string path = kFullLibrary;
     auto agl = std::make_shared<AGL_SymbolLoad>(path.c_str());
     EXPECT_FALSE(agl->isLoaded());
@@ -69,7 +71,8 @@ TEST(AGLSymbolLoad, ResolvesAll120NamesFromTheDeviceDirectory) {
     EXPECT_EQ(agl->handle(), handle);
 }
 
-TEST(AGLSymbolLoad, ALibraryMissingOneNameIsNotLoaded) {
+TEST(AGLSymbolLoad, ALibraryMissingOneNameIsNotLoaded)
+{
     const std::string path = kIncompleteLibrary;
     AGL_SymbolLoad agl(path.c_str());
     EXPECT_FALSE(agl.__LoadDll());
@@ -83,7 +86,8 @@ TEST(AGLSymbolLoad, ALibraryMissingOneNameIsNotLoaded) {
     EXPECT_NE(fn.AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts, nullptr);
 }
 
-TEST(AGLSymbolLoad, MissingOrCorruptFilesAreRefusedCleanly) {
+TEST(AGLSymbolLoad, MissingOrCorruptFilesAreRefusedCleanly)
+{
     TempDir dir;
     const std::string missing = dir.file("libAGLink40.so");
     {
@@ -95,7 +99,9 @@ TEST(AGLSymbolLoad, MissingOrCorruptFilesAreRefusedCleanly) {
     const std::string corrupt = dir.file("libAGLink40.so");
     {
         std::ofstream f(corrupt, std::ios::binary);
-        f << "\x7f" "ELF" << std::string(200, '\x01');
+        f << "\x7f"
+             "ELF"
+          << std::string(200, '\x01');
     }
     {
         AGL_SymbolLoad agl(corrupt.c_str());
@@ -116,7 +122,8 @@ TEST(AGLSymbolLoad, MissingOrCorruptFilesAreRefusedCleanly) {
     EXPECT_FALSE(none.__LoadDll());
 }
 
-TEST(AGLSymbolLoad, TwoBindingsOfOnePathShareTheLibrary) {
+TEST(AGLSymbolLoad, TwoBindingsOfOnePathShareTheLibrary)
+{
     const std::string path = kFullLibrary;
     auto first = std::make_shared<AGL_SymbolLoad>(path.c_str());
     auto second = std::make_shared<AGL_SymbolLoad>(path.c_str());

@@ -1,10 +1,9 @@
 // The simulated AGLink library as the Windows plug-in loads it:
 // LoadLibrary of "AGLink40.dll" and GetProcAddress of undecorated names.
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,8 @@
 
 namespace {
 
-std::string dllPath() {
+std::string dllPath()
+{
     char exe[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string p(exe, n);
@@ -21,21 +21,24 @@ std::string dllPath() {
 
 class Dll : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         module_ = LoadLibraryA(dllPath().c_str());
         ASSERT_NE(module_, nullptr) << dllPath();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (module_) FreeLibrary(module_);
     }
-    template <class T>
-    T proc(const char* name) {
+    template <class T> T proc(const char* name)
+    {
         return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
     }
     HMODULE module_ = nullptr;
 };
 
-TEST_F(Dll, ExportsEveryNameOfBothTables) {
+TEST_F(Dll, ExportsEveryNameOfBothTables)
+{
     HMODULE m = module_;
     auto lookup = [m](const char* name) { return reinterpret_cast<void*>(GetProcAddress(m, name)); };
     AGL_PluginFunctionTable plugin;
@@ -54,7 +57,8 @@ TEST_F(Dll, ExportsEveryNameOfBothTables) {
     EXPECT_STREQ(buf, "\"a b\"");
 }
 
-TEST_F(Dll, ConnectsAndUploadsSymbols) {
+TEST_F(Dll, ConnectsAndUploadsSymbols)
+{
     using LoadText = int (*)(const char*, char*, int);
     using Reset = int (*)();
     auto reset = proc<Reset>("SIM_Reset");

@@ -10,7 +10,8 @@ namespace {
 
 class Connection : public SimFixture {};
 
-TEST_F(Connection, WalksUpAndDownTheFourLevels) {
+TEST_F(Connection, WalksUpAndDownTheFourLevels)
+{
     ASSERT_EQ(setParas(0, "192.168.0.10", 102, false), AGL40_SUCCESS);
     EXPECT_EQ(SIM_GetDeviceLevel(0), 0);
     EXPECT_EQ(AGL_OpenDevice(0), AGL40_SUCCESS);
@@ -39,7 +40,8 @@ TEST_F(Connection, WalksUpAndDownTheFourLevels) {
 }
 
 // Each step refused at the level the device stands on, leaving it there.
-TEST_F(Connection, RefusesStepsOutOfOrder) {
+TEST_F(Connection, RefusesStepsOutOfOrder)
+{
     struct Case {
         const char* what;
         int level;  // levels opened before the step
@@ -49,7 +51,12 @@ TEST_F(Connection, RefusesStepsOutOfOrder) {
     static const Case cases[] = {
         {"dial up a closed device", 0, [] { return AGL_DialUp(0, 1, 0); }, AGL40_E_SEQUENCE},
         {"init adapter of an open device", 1, [] { return AGL_InitAdapter(0, 1, 0); }, AGL40_E_SEQUENCE},
-        {"connect before the adapter", 2, [] { int c; return AGL_PLCConnectEx(0, 0, 0, 1, &c, 1, 0); }, AGL40_E_SEQUENCE},
+        {"connect before the adapter", 2,
+         [] {
+             int c;
+             return AGL_PLCConnectEx(0, 0, 0, 1, &c, 1, 0);
+         },
+         AGL40_E_SEQUENCE},
         {"open twice", 1, [] { return AGL_OpenDevice(0); }, AGL40_E_SEQUENCE},
         {"close a dialled-up device", 2, [] { return AGL_CloseDevice(0); }, AGL40_E_SEQUENCE},
         {"hang up an initialised adapter", 3, [] { return AGL_HangUp(0, 1, 0); }, AGL40_E_SEQUENCE},
@@ -79,7 +86,8 @@ TEST_F(Connection, RefusesStepsOutOfOrder) {
     }
 }
 
-TEST_F(Connection, OpenNeedsDeviceType21AndTearDownKeepsOrder) {
+TEST_F(Connection, OpenNeedsDeviceType21AndTearDownKeepsOrder)
+{
     EXPECT_EQ(AGL_GetDevType(5), 0);
     EXPECT_EQ(AGL_OpenDevice(5), AGL40_E_DEVICE_TYPE);
     EXPECT_EQ(AGL_SetDevType(5, 20), AGL40_E_DEVICE_TYPE);
@@ -104,7 +112,8 @@ TEST_F(Connection, OpenNeedsDeviceType21AndTearDownKeepsOrder) {
     EXPECT_EQ(SIM_GetDeviceLevel(5), 0);
 }
 
-TEST_F(Connection, FindsThePlcByAddressRackAndSlot) {
+TEST_F(Connection, FindsThePlcByAddressRackAndSlot)
+{
     const char* second = R"(AGLSIM-PLC 1
 plc "Rack0Slot0" { address 192.168.0.20 rack 0 slot 0 db "D" { Int x = 3 } })";
     char err[128];
@@ -117,19 +126,15 @@ plc "Rack0Slot0" { address 192.168.0.20 rack 0 slot 0 db "D" { Int x = 3 } })";
         int expected;
     };
     const Case cases[] = {
-        {"192.168.0.10", 102, true, 0, 1, AGL40_SUCCESS},
-        {"192.168.0.10", 102, true, 0, 2, AGL40_E_NO_CPU},
+        {"192.168.0.10", 102, true, 0, 1, AGL40_SUCCESS},        {"192.168.0.10", 102, true, 0, 2, AGL40_E_NO_CPU},
         {"192.168.0.10", 102, false, 0, 0, AGL40_E_NO_CPU},  // PLCConnect means rack 0, slot 0
-        {"192.168.0.20", 102, false, 0, 0, AGL40_SUCCESS},
-        {"192.168.0.11", 102, true, 0, 1, AGL40_E_NO_RESPONSE},
-        {"192.168.0.10", 4840, true, 0, 1, AGL40_E_NO_RESPONSE},
-        {"192.168.0.300", 102, true, 0, 1, AGL40_E_PARAMETER},
-        {"192.168.0", 102, true, 0, 1, AGL40_E_PARAMETER},
-        {"192.168.0.10", 0, true, 0, 1, AGL40_E_PARAMETER},
+        {"192.168.0.20", 102, false, 0, 0, AGL40_SUCCESS},       {"192.168.0.11", 102, true, 0, 1, AGL40_E_NO_RESPONSE},
+        {"192.168.0.10", 4840, true, 0, 1, AGL40_E_NO_RESPONSE}, {"192.168.0.300", 102, true, 0, 1, AGL40_E_PARAMETER},
+        {"192.168.0", 102, true, 0, 1, AGL40_E_PARAMETER},       {"192.168.0.10", 0, true, 0, 1, AGL40_E_PARAMETER},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.ip) + ":" + std::to_string(c.port) + " rack " + std::to_string(c.rack) +
-                     " slot " + std::to_string(c.slot));
+        SCOPED_TRACE(std::string(c.ip) + ":" + std::to_string(c.port) + " rack " + std::to_string(c.rack) + " slot " +
+                     std::to_string(c.slot));
         ASSERT_EQ(setParas(0, c.ip, c.port, false), AGL40_SUCCESS);
         ASSERT_EQ(openLevels(0), AGL40_SUCCESS);
         int conn = -1;
@@ -145,7 +150,8 @@ plc "Rack0Slot0" { address 192.168.0.20 rack 0 slot 0 db "D" { Int x = 3 } })";
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(Connection, ParameterEntryMustDescribeAnS7PlusConnection) {
+TEST_F(Connection, ParameterEntryMustDescribeAnS7PlusConnection)
+{
     ASSERT_EQ(setParas(0, "192.168.0.10", 102, false), AGL40_SUCCESS);
     std::vector<uint8_t> block(512);
     ASSERT_EQ(AGL_GetParas(0, 21, block.data(), 512), AGL40_SUCCESS);
@@ -166,7 +172,8 @@ plc "Guarded" {
   db "D" { Int x = 42 }
 })";
 
-TEST_F(Connection, WrongPasswordIsRefusedAndReadsNeedTheRightOne) {
+TEST_F(Connection, WrongPasswordIsRefusedAndReadsNeedTheRightOne)
+{
     char err[128];
     ASSERT_EQ(SIM_LoadPlcText(kProtectedPlc, err, sizeof err), AGL40_SUCCESS) << err;
     ASSERT_EQ(setParas(1, "10.0.0.5", 102, false), AGL40_SUCCESS);
@@ -213,7 +220,8 @@ TEST_F(Connection, WrongPasswordIsRefusedAndReadsNeedTheRightOne) {
     AGL_Symbolic_FreeHandle(sym);
 }
 
-TEST_F(Connection, WriteProtectionLetsReadsThrough) {
+TEST_F(Connection, WriteProtectionLetsReadsThrough)
+{
     const char* text = R"(AGLSIM-PLC 1
 plc "WriteGuarded" { address 10.0.0.6 password "pw" protection write db "D" { Int x = 1 } })";
     char err[128];
@@ -233,7 +241,8 @@ plc "WriteGuarded" { address 10.0.0.6 password "pw" protection write db "D" { In
     EXPECT_EQ(tagValue("WriteGuarded", "D.x"), "9");
 }
 
-TEST_F(Connection, SecureOnlyPlcAnswers720828WithoutTheSecureFlag) {
+TEST_F(Connection, SecureOnlyPlcAnswers720828WithoutTheSecureFlag)
+{
     const char* text = R"(AGLSIM-PLC 1
 plc "Secure" { address 10.0.0.7 secure required db "D" { Int x } })";
     char err[128];
@@ -257,7 +266,8 @@ plc "Secure" { address 10.0.0.7 secure required db "D" { Int x } })";
     EXPECT_EQ(AGL_PLCConnectEx(0, 0, 0, 1, &conn, 1, 0), AGL40_SUCCESS);
 }
 
-TEST_F(Connection, OfflinePlcBreaksTheConnectionUntilItIsRebuilt) {
+TEST_F(Connection, OfflinePlcBreaksTheConnectionUntilItIsRebuilt)
+{
     connectPlc();
     int acc = access("PLC_1.Data.i");
     std::vector<uint8_t> buf = bufferOf(acc);
@@ -278,7 +288,8 @@ TEST_F(Connection, OfflinePlcBreaksTheConnectionUntilItIsRebuilt) {
     EXPECT_EQ(AGL_PLCConnectEx(0, 0, 0, 1, &other, 1, 0), -720892);
 }
 
-TEST_F(Connection, ErrorInjectedIntoTheNthCallOnly) {
+TEST_F(Connection, ErrorInjectedIntoTheNthCallOnly)
+{
     connectPlc();
     int acc = access("PLC_1.Data.i");
     std::vector<uint8_t> buf = bufferOf(acc);
@@ -305,7 +316,8 @@ TEST_F(Connection, ErrorInjectedIntoTheNthCallOnly) {
     EXPECT_EQ(SIM_InjectError("AGL_DialUp", -1, -1), AGL40_E_PARAMETER);
 }
 
-TEST_F(Connection, CallLogAndCountsNameEveryCallWithItsArguments) {
+TEST_F(Connection, CallLogAndCountsNameEveryCallWithItsArguments)
+{
     SIM_ClearCallLog();
     int before = SIM_GetCallCount("AGL_OpenDevice");
     connectPlc(2);
@@ -330,7 +342,8 @@ TEST_F(Connection, CallLogAndCountsNameEveryCallWithItsArguments) {
     SIM_EnableCallLog(1);
 }
 
-TEST_F(Connection, LatencyDelaysTheCall) {
+TEST_F(Connection, LatencyDelaysTheCall)
+{
     ASSERT_EQ(SIM_SetLatency("AGL_GetDevType", 30), AGL40_SUCCESS);
     auto t0 = std::chrono::steady_clock::now();
     AGL_GetDevType(0);
@@ -340,7 +353,8 @@ TEST_F(Connection, LatencyDelaysTheCall) {
     EXPECT_EQ(SIM_SetLatency("AGL_GetDevType", -1), AGL40_E_PARAMETER);
 }
 
-TEST_F(Connection, NoHandleLeftOpenAfterTeardown) {
+TEST_F(Connection, NoHandleLeftOpenAfterTeardown)
+{
     connectPlc();
     int a = access("PLC_1.Data.i");
     int b = access("PLC_1.Data.arr");
@@ -364,7 +378,8 @@ TEST_F(Connection, NoHandleLeftOpenAfterTeardown) {
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(Connection, ErrorTextsFitTheCallersBuffer) {
+TEST_F(Connection, ErrorTextsFitTheCallersBuffer)
+{
     char text[257] = {};
     EXPECT_EQ(AGL_GetErrorMsg(-720828, text, 256), AGL40_SUCCESS);
     EXPECT_STREQ(text, "The PLC accepts secure communication only");

@@ -3,13 +3,12 @@
 // through accesses, the typed getters and setters and mixed jobs.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,7 +79,8 @@ plc "PLC_1" comment 1033 "Line controller" comment 2052 "线控制器" {
 }
 )";
 
-inline std::string callLog() {
+inline std::string callLog()
+{
     int len = 0;
     SIM_GetCallLog(nullptr, 0, &len);
     std::string s(static_cast<size_t>(len) + 1, '\0');
@@ -90,7 +90,8 @@ inline std::string callLog() {
     return s;
 }
 
-inline std::string tagValue(const char* plc, const char* path) {
+inline std::string tagValue(const char* plc, const char* path)
+{
     char buf[1024];
     int len = 0;
     int rc = SIM_GetTagValue(plc, path, buf, sizeof buf, &len);
@@ -99,7 +100,8 @@ inline std::string tagValue(const char* plc, const char* path) {
 }
 
 // Writes the PLC's parameter entry as the driver does.
-inline int setParas(int dev, const char* ip, int port, bool secure, int plc = 0, int timeout = 3000) {
+inline int setParas(int dev, const char* ip, int port, bool secure, int plc = 0, int timeout = 3000)
+{
     if (AGL_GetDevType(dev) != AGL40_DEVTYPE_S7PLUS_TCPIP) {
         int rc = AGL_SetDevType(dev, AGL40_DEVTYPE_S7PLUS_TCPIP);
         if (rc != AGL40_SUCCESS) return rc;
@@ -125,14 +127,16 @@ inline int setParas(int dev, const char* ip, int port, bool secure, int plc = 0,
 }
 
 // The three lower connection levels.
-inline int openLevels(int dev) {
+inline int openLevels(int dev)
+{
     int rc = AGL_OpenDevice(dev);
     if (rc == AGL40_SUCCESS) rc = AGL_DialUp(dev, 1, 0);
     if (rc == AGL40_SUCCESS) rc = AGL_InitAdapter(dev, 1, 0);
     return rc;
 }
 
-inline void closeLevels(int dev) {
+inline void closeLevels(int dev)
+{
     AGL_ExitAdapter(dev, 1, 0);
     AGL_HangUp(dev, 1, 0);
     AGL_CloseDevice(dev);
@@ -141,13 +145,14 @@ inline void closeLevels(int dev) {
 // A temporary folder of the test's own, removed with everything in it.
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("aglsim_" + std::to_string(rd()) + "_" + std::to_string(rd()));
+        dir_ = std::filesystem::temp_directory_path() / ("aglsim_" + std::to_string(rd()) + "_" + std::to_string(rd()));
         std::filesystem::create_directories(dir_);
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -158,13 +163,15 @@ private:
     std::filesystem::path dir_;
 };
 
-inline bool writeFile(const std::string& path, const std::string& text) {
+inline bool writeFile(const std::string& path, const std::string& text)
+{
     std::ofstream f(path, std::ios::binary);
     f << text;
     return static_cast<bool>(f);
 }
 
-inline std::string readFile(const std::string& path) {
+inline std::string readFile(const std::string& path)
+{
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
@@ -172,39 +179,45 @@ inline std::string readFile(const std::string& path) {
 // A connected device 0 to PLC_1 with its symbols uploaded.
 class SimFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_EQ(SIM_Reset(), AGL40_SUCCESS);
         char err[256] = {};
         ASSERT_EQ(SIM_LoadPlcText(kPlcText, err, sizeof err), AGL40_SUCCESS) << err;
     }
     void TearDown() override { SIM_Reset(); }
 
-    void connectPlc(int dev = 0) {
+    void connectPlc(int dev = 0)
+    {
         ASSERT_EQ(setParas(dev, "192.168.0.10", 102, false), AGL40_SUCCESS);
         ASSERT_EQ(openLevels(dev), AGL40_SUCCESS);
         ASSERT_EQ(AGL_PLCConnectEx(dev, 0, 0, 1, &conn_, 1, 0), AGL40_SUCCESS);
         ASSERT_EQ(AGL_Symbolic_LoadAGLinkSymbolsFromPLC(conn_, &sym_), AGL40_SUCCESS);
     }
 
-    int access(const std::string& path) {
+    int access(const std::string& path)
+    {
         int h = 0, pos = 0;
         EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, path.c_str(), &h, &pos), AGL40_SUCCESS) << path;
         return h;
     }
 
-    int node(const std::string& path) {
+    int node(const std::string& path)
+    {
         int n = 0, pos = 0;
         EXPECT_EQ(AGL_Symbolic_GetNodeByPath(sym_, path.c_str(), &n, &pos), AGL40_SUCCESS) << path;
         return n;
     }
 
-    std::vector<uint8_t> bufferOf(int acc) {
+    std::vector<uint8_t> bufferOf(int acc)
+    {
         int size = 0;
         EXPECT_EQ(AGL_Symbolic_GetAccessBufferSize(acc, &size), AGL40_SUCCESS);
         return std::vector<uint8_t>(static_cast<size_t>(size), 0);
     }
 
-    int read(int acc, std::vector<uint8_t>& buf) {
+    int read(int acc, std::vector<uint8_t>& buf)
+    {
         SymbolicRW_t r{};
         r.AccessHandle = acc;
         r.Buffer = buf.data();
@@ -213,7 +226,8 @@ protected:
         return AGL_Symbolic_ReadMixEx(conn_, &r, 1, &result, 1, 0);
     }
 
-    int write(int acc, std::vector<uint8_t>& buf) {
+    int write(int acc, std::vector<uint8_t>& buf)
+    {
         SymbolicRW_t r{};
         r.AccessHandle = acc;
         r.Buffer = buf.data();

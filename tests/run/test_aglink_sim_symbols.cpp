@@ -9,21 +9,24 @@ using namespace aglsimtest;
 
 namespace {
 
-std::string nameOf(int node) {
+std::string nameOf(int node)
+{
     char buf[512];
     int len = 0;
     if (AGL_Symbolic_GetName(node, buf, sizeof buf, &len) != AGL40_SUCCESS) return "?";
     return std::string(buf, static_cast<size_t>(len));
 }
 
-std::string pathOf(int node) {
+std::string pathOf(int node)
+{
     char buf[512];
     int len = 0;
     if (AGL_Symbolic_GetEscapedPath(node, buf, sizeof buf, &len) != AGL40_SUCCESS) return "?";
     return std::string(buf, static_cast<size_t>(len));
 }
 
-std::string commentOf(int node, int culture) {
+std::string commentOf(int node, int culture)
+{
     char buf[512];
     int len = 0;
     int rc = AGL_Symbolic_GetComment(node, culture, buf, sizeof buf, &len);
@@ -31,21 +34,27 @@ std::string commentOf(int node, int culture) {
     return std::string(buf, static_cast<size_t>(len));
 }
 
-int fact(int (*get)(int, int*), int node) {
+int fact(int (*get)(int, int*), int node)
+{
     int v = -99;
     return get(node, &v) == AGL40_SUCCESS ? v : -99;
 }
 
-int child(int node, int index) {
+int child(int node, int index)
+{
     int c = 0;
     EXPECT_EQ(AGL_Symbolic_GetChild(node, index, &c), AGL40_SUCCESS);
     return c;
 }
 
-int childCount(int node) { return fact(AGL_Symbolic_GetChildCount, node); }
+int childCount(int node)
+{
+    return fact(AGL_Symbolic_GetChildCount, node);
+}
 
 // Everything a browse can see of a tree (of arrays only the first element).
-std::string signature(int node, int depth = 0) {
+std::string signature(int node, int depth = 0)
+{
     std::string s(static_cast<size_t>(depth) * 2, ' ');
     s += nameOf(node) + " st=" + std::to_string(fact(AGL_Symbolic_GetSystemType, node)) +
          " h=" + std::to_string(fact(AGL_Symbolic_GetHierarchyType, node)) +
@@ -71,13 +80,15 @@ std::string signature(int node, int depth = 0) {
 
 class Symbols : public SimFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SimFixture::SetUp();
         connectPlc();
     }
 };
 
-TEST_F(Symbols, UploadHoldsThePlcWithItsFolders) {
+TEST_F(Symbols, UploadHoldsThePlcWithItsFolders)
+{
     EXPECT_EQ(fact(AGL_Symbolic_GetSegmentType, sym_), AGL40_SEGMENT_NONE);
     EXPECT_EQ(fact(AGL_Symbolic_GetSystemType, sym_), AGL40_ST_ROOT);
     ASSERT_EQ(childCount(sym_), 1);
@@ -114,7 +125,8 @@ TEST_F(Symbols, UploadHoldsThePlcWithItsFolders) {
     EXPECT_EQ(AGL_Symbolic_GetChild(plc, -1, &index), AGL40_E_INDEX);
 }
 
-TEST_F(Symbols, NodeHandlesStayTheSame) {
+TEST_F(Symbols, NodeHandlesStayTheSame)
+{
     int plc = child(sym_, 0);
     EXPECT_EQ(child(sym_, 0), plc);
     EXPECT_EQ(node("PLC_1"), plc);
@@ -135,7 +147,8 @@ TEST_F(Symbols, NodeHandlesStayTheSame) {
     EXPECT_EQ(nameOf(i), "i");  // the first table is untouched
 }
 
-TEST_F(Symbols, ArraysHaveSignedBoundsAndLinearElements) {
+TEST_F(Symbols, ArraysHaveSignedBoundsAndLinearElements)
+{
     int arr = node("PLC_1.Data.arr");
     EXPECT_EQ(fact(AGL_Symbolic_GetHierarchyType, arr), AGL40_HIERARCHY_ARRAY);
     EXPECT_EQ(fact(AGL_Symbolic_GetSystemType, arr), AGL40_ST_INT);
@@ -174,7 +187,8 @@ TEST_F(Symbols, ArraysHaveSignedBoundsAndLinearElements) {
     EXPECT_EQ(pathOf(child(motor, 1)), "PLC_1.Data.motors[1].speed");
 }
 
-TEST_F(Symbols, PathsThatNameNothingFindNothing) {
+TEST_F(Symbols, PathsThatNameNothingFindNothing)
+{
     struct Case {
         const char* path;
         int errPos;
@@ -214,13 +228,14 @@ TEST_F(Symbols, PathsThatNameNothingFindNothing) {
     EXPECT_EQ(AGL_Symbolic_GetNodeByPath(sym_, nullptr, &n, &pos), AGL40_E_PARAMETER);
 }
 
-TEST_F(Symbols, NamesAreEscapedWhenTheyAreNoIdentifiers) {
+TEST_F(Symbols, NamesAreEscapedWhenTheyAreNoIdentifiers)
+{
     struct Case {
         const char* in;
         const char* out;
     };
     const Case cases[] = {
-        {"abc_1", "abc_1"}, {"_x", "_x"}, {"a b", "\"a b\""}, {"9lives", "\"9lives\""},
+        {"abc_1", "abc_1"}, {"_x", "_x"},         {"a b", "\"a b\""}, {"9lives", "\"9lives\""},
         {"a.b", "\"a.b\""}, {"数据", "\"数据\""}, {"", "\"\""},
     };
     for (const Case& c : cases) {
@@ -238,7 +253,8 @@ TEST_F(Symbols, NamesAreEscapedWhenTheyAreNoIdentifiers) {
     EXPECT_EQ(len, 12);
 }
 
-TEST_F(Symbols, TypeNodesCommentsAndNodeFacts) {
+TEST_F(Symbols, TypeNodesCommentsAndNodeFacts)
+{
     int motor = node("PLC_1.Data.motor");
     int def = 0;
     ASSERT_EQ(AGL_Symbolic_GetType(motor, &def), AGL40_SUCCESS);
@@ -301,7 +317,8 @@ TEST_F(Symbols, TypeNodesCommentsAndNodeFacts) {
     EXPECT_EQ(fact(AGL_Symbolic_GetSystemType, node("PLC_1.Data.p")), AGL40_ST_POINTER);
 }
 
-TEST_F(Symbols, SymbolFileRoundTripsWholeAndFiltered) {
+TEST_F(Symbols, SymbolFileRoundTripsWholeAndFiltered)
+{
     TempDir dir;
     std::string whole = dir.file("whole.sym");
     ASSERT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFile(sym_, whole.c_str()), AGL40_SUCCESS);
@@ -340,16 +357,20 @@ TEST_F(Symbols, SymbolFileRoundTripsWholeAndFiltered) {
 
     // An empty filter keeps nothing; the file still loads.
     std::string none = dir.file("none.sym");
-    ASSERT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), "", 1, &found, &missing), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), "", 1, &found, &missing),
+              AGL40_SUCCESS);
     EXPECT_EQ(found, 0);
     int empty = 0;
     ASSERT_EQ(AGL_Symbolic_LoadAGLinkSymbolsFromFile(none.c_str(), &empty), AGL40_SUCCESS);
     EXPECT_EQ(childCount(empty), 0);
-    EXPECT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), "", 0, &found, &missing), AGL40_E_PARAMETER);
-    EXPECT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), nullptr, 1, &found, &missing), AGL40_E_PARAMETER);
+    EXPECT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), "", 0, &found, &missing),
+              AGL40_E_PARAMETER);
+    EXPECT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(sym_, none.c_str(), nullptr, 1, &found, &missing),
+              AGL40_E_PARAMETER);
 }
 
-TEST_F(Symbols, FileSymbolsReadThePlcLikeTheUpload) {
+TEST_F(Symbols, FileSymbolsReadThePlcLikeTheUpload)
+{
     TempDir dir;
     std::string file = dir.file("s7plus_tagbin_d0p0.bin");
     ASSERT_EQ(SIM_SaveSymbolFile("PLC_1", file.c_str()), AGL40_SUCCESS);
@@ -362,19 +383,23 @@ TEST_F(Symbols, FileSymbolsReadThePlcLikeTheUpload) {
     ASSERT_EQ(read(acc, b), AGL40_SUCCESS);
     uint16_t text[8];
     int len = 0;
-    ASSERT_EQ(AGL_Symbolic_GetAccessBufferString16(acc, b.data(), static_cast<int>(b.size()), 0, text, 8, &len), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_Symbolic_GetAccessBufferString16(acc, b.data(), static_cast<int>(b.size()), 0, text, 8, &len),
+              AGL40_SUCCESS);
     ASSERT_EQ(len, 6);
     EXPECT_EQ(text[5], 0x5B57);
     EXPECT_EQ(AGL_Symbolic_FreeHandle(acc), AGL40_SUCCESS);
 }
 
-TEST_F(Symbols, BrokenSymbolFilesAreRefusedCleanly) {
+TEST_F(Symbols, BrokenSymbolFilesAreRefusedCleanly)
+{
     TempDir dir;
     int before = SIM_GetOpenHandleCount(SIM_HANDLES_ALL);
     int h = 777;
     EXPECT_EQ(AGL_Symbolic_LoadAGLinkSymbolsFromFile(dir.file("missing.sym").c_str(), &h), AGL40_E_FILE_OPEN);
     std::string junk = dir.file("junk.sym");
-    ASSERT_TRUE(writeFile(junk, std::string("\x7f" "ELF\x01\x02\x00garbage", 13)));
+    ASSERT_TRUE(writeFile(junk, std::string("\x7f"
+                                            "ELF\x01\x02\x00garbage",
+                                            13)));
     EXPECT_EQ(AGL_Symbolic_LoadAGLinkSymbolsFromFile(junk.c_str(), &h), AGL40_E_FILE_FORMAT);
     std::string cut = dir.file("cut.sym");
     ASSERT_TRUE(writeFile(cut, "AGLSIM-SYMBOLS 1\nplc \"P\" { db \"D\" { Int a\n"));
@@ -396,19 +421,22 @@ plc "PLC_B" { db "D" { Bool y } }
 folder "Common data" kind common { }
 )";
 
-std::string project(int version) {
+std::string project(int version)
+{
     char buf[1024];
     std::snprintf(buf, sizeof buf, kProject, version);
     return buf;
 }
 
-TEST(Projects, LoadWithGroupFoldersOrWithout) {
+TEST(Projects, LoadWithGroupFoldersOrWithout)
+{
     SIM_Reset();
     TempDir dir;
     std::string path = dir.file("plant.ap18");
     ASSERT_TRUE(writeFile(path, project(18)));
     int sym = 0, plcs = -1, version = -1;
-    ASSERT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 0, &plcs, &version), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 0, &plcs, &version),
+              AGL40_SUCCESS);
     EXPECT_EQ(plcs, 2);
     EXPECT_EQ(version, 18);
     EXPECT_EQ(fact(AGL_Symbolic_GetProjectReferenceCulture, sym), 2052);
@@ -425,23 +453,27 @@ TEST(Projects, LoadWithGroupFoldersOrWithout) {
     EXPECT_EQ(AGL_Symbolic_FreeHandle(sym), AGL40_SUCCESS);
 
     ASSERT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, AGL40_TIA_IGNORE_GROUP_FOLDERS,
-                                                           &plcs, &version), AGL40_SUCCESS);
+                                                           &plcs, &version),
+              AGL40_SUCCESS);
     ASSERT_EQ(childCount(sym), 3);
     EXPECT_EQ(nameOf(child(sym, 0)), "PLC_A");
     EXPECT_EQ(nameOf(child(sym, 1)), "PLC_B");
     EXPECT_EQ(AGL_Symbolic_GetNodeByPath(sym, "PLC_A.D.x", &n, &pos), AGL40_SUCCESS);
     EXPECT_EQ(AGL_Symbolic_FreeHandle(sym), AGL40_SUCCESS);
 
-    ASSERT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, "PLC_B.D.y", 0, &plcs, nullptr), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, "PLC_B.D.y", 0, &plcs, nullptr),
+              AGL40_SUCCESS);
     ASSERT_EQ(childCount(sym), 1);
     EXPECT_EQ(nameOf(child(sym, 0)), "PLC_B");
     EXPECT_EQ(plcs, 1);
     EXPECT_EQ(AGL_Symbolic_FreeHandle(sym), AGL40_SUCCESS);
-    EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 1, &plcs, &version), AGL40_E_PARAMETER);
+    EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 1, &plcs, &version),
+              AGL40_E_PARAMETER);
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST(Projects, VersionDecidesWhatOpens) {
+TEST(Projects, VersionDecidesWhatOpens)
+{
     SIM_Reset();
     TempDir dir;
     struct Case {
@@ -450,15 +482,12 @@ TEST(Projects, VersionDecidesWhatOpens) {
         int expected;
     };
     const Case cases[] = {
-        {"p14.ap14", 14, AGL40_SUCCESS},
-        {"p16.ap16", 16, AGL40_SUCCESS},
-        {"p19.ap19", 19, AGL40_E_PROJECT_VERSION},    // named newer than 18
-        {"copy.ap18", 19, AGL40_SUCCESS},             // a V19 project under an .ap18 name
-        {"p20.ap18", 20, AGL40_E_PROJECT_VERSION},    // contents too new
-        {"p13.ap13", 13, AGL40_E_PROJECT_VERSION},
-        {"old.ap18", 13, AGL40_E_PROJECT_VERSION},
-        {"plant.txt", 18, AGL40_E_FILE_FORMAT},
-        {"missing.ap17", 0, AGL40_E_FILE_OPEN},
+        {"p14.ap14", 14, AGL40_SUCCESS},           {"p16.ap16", 16, AGL40_SUCCESS},
+        {"p19.ap19", 19, AGL40_E_PROJECT_VERSION},  // named newer than 18
+        {"copy.ap18", 19, AGL40_SUCCESS},           // a V19 project under an .ap18 name
+        {"p20.ap18", 20, AGL40_E_PROJECT_VERSION},  // contents too new
+        {"p13.ap13", 13, AGL40_E_PROJECT_VERSION}, {"old.ap18", 13, AGL40_E_PROJECT_VERSION},
+        {"plant.txt", 18, AGL40_E_FILE_FORMAT},    {"missing.ap17", 0, AGL40_E_FILE_OPEN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -467,7 +496,8 @@ TEST(Projects, VersionDecidesWhatOpens) {
             ASSERT_TRUE(writeFile(path, project(c.contentVersion)));
         }
         int sym = 0, plcs = 0, version = 0;
-        EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 0, &plcs, &version), c.expected);
+        EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(path.c_str(), &sym, nullptr, 0, &plcs, &version),
+                  c.expected);
         if (c.expected == AGL40_SUCCESS) {
             EXPECT_EQ(version, c.contentVersion);
             AGL_Symbolic_FreeHandle(sym);
@@ -477,11 +507,13 @@ TEST(Projects, VersionDecidesWhatOpens) {
     std::string sym = dir.file("symbols.ap16");
     ASSERT_TRUE(writeFile(sym, "AGLSIM-SYMBOLS 1\n"));
     int h = 0;
-    EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(sym.c_str(), &h, nullptr, 0, nullptr, nullptr), AGL40_E_FILE_FORMAT);
+    EXPECT_EQ(AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(sym.c_str(), &h, nullptr, 0, nullptr, nullptr),
+              AGL40_E_FILE_FORMAT);
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST(Projects, Utf8SwitchCoversTheProjectLoaders) {
+TEST(Projects, Utf8SwitchCoversTheProjectLoaders)
+{
     SIM_Reset();
     EXPECT_EQ(AGL_EnableUTF8SupportForFunctionsGroup(1, 0), AGL40_E_PARAMETER);
     EXPECT_EQ(AGL_EnableUTF8SupportForFunctionsGroup(8, 1), AGL40_E_PARAMETER);
@@ -509,7 +541,8 @@ TEST(Projects, Utf8SwitchCoversTheProjectLoaders) {
     SIM_Reset();
 }
 
-TEST(Descriptions, RefusedWithTheLineAndReason) {
+TEST(Descriptions, RefusedWithTheLineAndReason)
+{
     SIM_Reset();
     struct Case {
         std::string text;
@@ -526,7 +559,8 @@ TEST(Descriptions, RefusedWithTheLineAndReason) {
         {head + " db \"D\" { Array[0..1,] of Int a }\n}", "a number was expected"},
         {head + " db \"D\" { Array[0..16777216] of Bool a }\n}", "too many elements"},
         {head + " db \"D\" { Array[0..9999999] of LReal a\n Array[0..9999999] of LReal b\n"
-                " Array[0..9999999] of LReal c\n Array[0..9999999] of LReal d }\n}", "too much data"},
+                " Array[0..9999999] of LReal c\n Array[0..9999999] of LReal d }\n}",
+         "too much data"},
         {head + " db \"D\" { String[255] s }\n}", "out of range"},
         {head + " db \"D\" { \"Nope\" x }\n}", "unknown data type \"Nope\""},
         {head + " db \"D\" { USInt u = 256 }\n}", "does not fit"},
@@ -553,7 +587,8 @@ TEST(Descriptions, RefusedWithTheLineAndReason) {
     }
 }
 
-TEST(Descriptions, FailedLoadsKeepThePlcsThatWereThere) {
+TEST(Descriptions, FailedLoadsKeepThePlcsThatWereThere)
+{
     SIM_Reset();
     char err[256];
     ASSERT_EQ(SIM_LoadPlcText(kPlcText, err, sizeof err), AGL40_SUCCESS);
@@ -579,7 +614,8 @@ namespace {
 
 // Damaged descriptions and symbol files: every variant is either taken or
 // refused with a reason, never a crash (the sanitizers watch the parser).
-TEST(Descriptions, DamagedTextsAreTakenOrRefusedCleanly) {
+TEST(Descriptions, DamagedTextsAreTakenOrRefusedCleanly)
+{
     SIM_Reset();
     std::mt19937 rng(20240131u);
     const std::string base = kPlcText;
@@ -591,10 +627,18 @@ TEST(Descriptions, DamagedTextsAreTakenOrRefusedCleanly) {
         for (int e = 0; e < edits && !t.empty(); ++e) {
             size_t at = rng() % t.size();
             switch (rng() % 4) {
-            case 0: t[at] = pieces[rng() % (sizeof pieces - 1)]; break;
-            case 1: t.erase(at, 1 + rng() % 8); break;
-            case 2: t.insert(at, 1, static_cast<char>(rng() % 256)); break;
-            default: t.resize(at); break;
+                case 0:
+                    t[at] = pieces[rng() % (sizeof pieces - 1)];
+                    break;
+                case 1:
+                    t.erase(at, 1 + rng() % 8);
+                    break;
+                case 2:
+                    t.insert(at, 1, static_cast<char>(rng() % 256));
+                    break;
+                default:
+                    t.resize(at);
+                    break;
             }
         }
         char err[256] = {};
@@ -620,8 +664,10 @@ TEST(Descriptions, DamagedTextsAreTakenOrRefusedCleanly) {
     for (int round = 0; round < 150; ++round) {
         std::string t = text;
         size_t at = rng() % t.size();
-        if (round % 2) t.resize(at);
-        else t[at] = static_cast<char>(rng() % 256);
+        if (round % 2)
+            t.resize(at);
+        else
+            t[at] = static_cast<char>(rng() % 256);
         ASSERT_TRUE(writeFile(bad, t));
         int h = 0;
         int rc = AGL_Symbolic_LoadAGLinkSymbolsFromFile(bad.c_str(), &h);

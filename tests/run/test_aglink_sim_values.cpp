@@ -3,10 +3,10 @@
 // mixed write, and read back; the PLC's byte encodings (big-endian, BCD);
 // DTL parts; arrays; the getters' and setters' checks; read-only variables
 // and invalid buffers refused without change.
-#include "test_aglink_sim_fixture.h"
-
 #include <cmath>
 #include <functional>
+
+#include "test_aglink_sim_fixture.h"
 
 using namespace aglsimtest;
 
@@ -14,14 +14,16 @@ namespace {
 
 class Values : public SimFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SimFixture::SetUp();
         connectPlc();
     }
 
     // Decodes element `index` of the buffer with the getter that fits the
     // access's element type, as text.
-    std::string get(int acc, const std::vector<uint8_t>& b, int index = 0) {
+    std::string get(int acc, const std::vector<uint8_t>& b, int index = 0)
+    {
         int st = -1, vt = -1;
         EXPECT_EQ(AGL_Symbolic_GetAccessElementSystemType(acc, &st), AGL40_SUCCESS);
         EXPECT_EQ(AGL_Symbolic_GetAccessElementValueType(acc, &vt), AGL40_SUCCESS);
@@ -30,62 +32,128 @@ protected:
         char out[128];
         int rc = -1;
         switch (st) {
-        case AGL40_ST_DTL: {
-            uint16_t y; uint8_t mo, d, wd, h, mi, s; uint32_t ns;
-            rc = AGL_Symbolic_GetAccessBufferS7_DTLParts(acc, p, n, index, &y, &mo, &d, &wd, &h, &mi, &s, &ns);
-            std::snprintf(out, sizeof out, "%04u-%02u-%02u(%u)-%02u:%02u:%02u.%09u", y, mo, d, wd, h, mi, s, ns);
-            return rc == 0 ? out : "error " + std::to_string(rc);
-        }
-        case AGL40_ST_DATE_AND_TIME: {
-            uint16_t y, ms; uint8_t mo, d, wd, h, mi, s;
-            rc = AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(acc, p, n, index, &y, &mo, &d, &wd, &h, &mi, &s, &ms);
-            std::snprintf(out, sizeof out, "%04u-%02u-%02u(%u)-%02u:%02u:%02u.%03u", y, mo, d, wd, h, mi, s, ms);
-            return rc == 0 ? out : "error " + std::to_string(rc);
-        }
-        case AGL40_ST_S5TIME:
-        case AGL40_ST_TIMER: {
-            uint32_t ms;
-            rc = AGL_Symbolic_GetAccessBufferS7_S5TimeMs(acc, p, n, index, &ms);
-            return rc == 0 ? std::to_string(ms) : "error " + std::to_string(rc);
-        }
-        case AGL40_ST_COUNTER: {
-            uint16_t v;
-            rc = AGL_Symbolic_GetAccessBufferS7_Counter(acc, p, n, index, &v);
-            return rc == 0 ? std::to_string(v) : "error " + std::to_string(rc);
-        }
-        default:
-            break;
+            case AGL40_ST_DTL: {
+                uint16_t y;
+                uint8_t mo, d, wd, h, mi, s;
+                uint32_t ns;
+                rc = AGL_Symbolic_GetAccessBufferS7_DTLParts(acc, p, n, index, &y, &mo, &d, &wd, &h, &mi, &s, &ns);
+                std::snprintf(out, sizeof out, "%04u-%02u-%02u(%u)-%02u:%02u:%02u.%09u", y, mo, d, wd, h, mi, s, ns);
+                return rc == 0 ? out : "error " + std::to_string(rc);
+            }
+            case AGL40_ST_DATE_AND_TIME: {
+                uint16_t y, ms;
+                uint8_t mo, d, wd, h, mi, s;
+                rc = AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(acc, p, n, index, &y, &mo, &d, &wd, &h, &mi, &s,
+                                                                       &ms);
+                std::snprintf(out, sizeof out, "%04u-%02u-%02u(%u)-%02u:%02u:%02u.%03u", y, mo, d, wd, h, mi, s, ms);
+                return rc == 0 ? out : "error " + std::to_string(rc);
+            }
+            case AGL40_ST_S5TIME:
+            case AGL40_ST_TIMER: {
+                uint32_t ms;
+                rc = AGL_Symbolic_GetAccessBufferS7_S5TimeMs(acc, p, n, index, &ms);
+                return rc == 0 ? std::to_string(ms) : "error " + std::to_string(rc);
+            }
+            case AGL40_ST_COUNTER: {
+                uint16_t v;
+                rc = AGL_Symbolic_GetAccessBufferS7_Counter(acc, p, n, index, &v);
+                return rc == 0 ? std::to_string(v) : "error " + std::to_string(rc);
+            }
+            default:
+                break;
         }
         std::string r;
         switch (vt) {
-        case AGL40_VT_UINT8: { uint8_t v; rc = AGL_Symbolic_GetAccessBufferUInt8(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_UINT16: { uint16_t v; rc = AGL_Symbolic_GetAccessBufferUInt16(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_UINT32: { uint32_t v; rc = AGL_Symbolic_GetAccessBufferUInt32(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_UINT64: { uint64_t v; rc = AGL_Symbolic_GetAccessBufferUInt64(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_INT8: { int8_t v; rc = AGL_Symbolic_GetAccessBufferInt8(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_INT16: { int16_t v; rc = AGL_Symbolic_GetAccessBufferInt16(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_INT32: { int32_t v; rc = AGL_Symbolic_GetAccessBufferInt32(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_INT64: { int64_t v; rc = AGL_Symbolic_GetAccessBufferInt64(acc, p, n, index, &v); r = std::to_string(v); break; }
-        case AGL40_VT_FLOAT32: { float v; rc = AGL_Symbolic_GetAccessBufferFloat32(acc, p, n, index, &v); std::snprintf(out, sizeof out, "%g", v); r = out; break; }
-        case AGL40_VT_FLOAT64: { double v; rc = AGL_Symbolic_GetAccessBufferFloat64(acc, p, n, index, &v); std::snprintf(out, sizeof out, "%g", v); r = out; break; }
-        case AGL40_VT_CHAR8: { char v; rc = AGL_Symbolic_GetAccessBufferChar8(acc, p, n, index, &v); r = std::string(1, v); break; }
-        case AGL40_VT_CHAR16: { uint16_t v; rc = AGL_Symbolic_GetAccessBufferChar16(acc, p, n, index, &v); r = "U+" + std::to_string(v); break; }
-        case AGL40_VT_STRING8: {
-            char t[300] = {};
-            int len = -1;
-            rc = AGL_Symbolic_GetAccessBufferString8(acc, p, n, index, t, n, &len);
-            r = std::string(t, len > 0 ? static_cast<size_t>(len) : 0);
-            break;
-        }
-        case AGL40_VT_STRING16: {
-            uint16_t t[300] = {};
-            int len = -1;
-            rc = AGL_Symbolic_GetAccessBufferString16(acc, p, n, index, t, n, &len);
-            for (int i = 0; i < len; ++i) r += (i ? " U+" : "U+") + std::to_string(t[i]);
-            break;
-        }
-        default:
-            return "no getter";
+            case AGL40_VT_UINT8: {
+                uint8_t v;
+                rc = AGL_Symbolic_GetAccessBufferUInt8(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_UINT16: {
+                uint16_t v;
+                rc = AGL_Symbolic_GetAccessBufferUInt16(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_UINT32: {
+                uint32_t v;
+                rc = AGL_Symbolic_GetAccessBufferUInt32(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_UINT64: {
+                uint64_t v;
+                rc = AGL_Symbolic_GetAccessBufferUInt64(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_INT8: {
+                int8_t v;
+                rc = AGL_Symbolic_GetAccessBufferInt8(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_INT16: {
+                int16_t v;
+                rc = AGL_Symbolic_GetAccessBufferInt16(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_INT32: {
+                int32_t v;
+                rc = AGL_Symbolic_GetAccessBufferInt32(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_INT64: {
+                int64_t v;
+                rc = AGL_Symbolic_GetAccessBufferInt64(acc, p, n, index, &v);
+                r = std::to_string(v);
+                break;
+            }
+            case AGL40_VT_FLOAT32: {
+                float v;
+                rc = AGL_Symbolic_GetAccessBufferFloat32(acc, p, n, index, &v);
+                std::snprintf(out, sizeof out, "%g", v);
+                r = out;
+                break;
+            }
+            case AGL40_VT_FLOAT64: {
+                double v;
+                rc = AGL_Symbolic_GetAccessBufferFloat64(acc, p, n, index, &v);
+                std::snprintf(out, sizeof out, "%g", v);
+                r = out;
+                break;
+            }
+            case AGL40_VT_CHAR8: {
+                char v;
+                rc = AGL_Symbolic_GetAccessBufferChar8(acc, p, n, index, &v);
+                r = std::string(1, v);
+                break;
+            }
+            case AGL40_VT_CHAR16: {
+                uint16_t v;
+                rc = AGL_Symbolic_GetAccessBufferChar16(acc, p, n, index, &v);
+                r = "U+" + std::to_string(v);
+                break;
+            }
+            case AGL40_VT_STRING8: {
+                char t[300] = {};
+                int len = -1;
+                rc = AGL_Symbolic_GetAccessBufferString8(acc, p, n, index, t, n, &len);
+                r = std::string(t, len > 0 ? static_cast<size_t>(len) : 0);
+                break;
+            }
+            case AGL40_VT_STRING16: {
+                uint16_t t[300] = {};
+                int len = -1;
+                rc = AGL_Symbolic_GetAccessBufferString16(acc, p, n, index, t, n, &len);
+                for (int i = 0; i < len; ++i) r += (i ? " U+" : "U+") + std::to_string(t[i]);
+                break;
+            }
+            default:
+                return "no getter";
         }
         return rc == 0 ? r : "error " + std::to_string(rc);
     }
@@ -97,10 +165,11 @@ struct TypeCase {
     const char* path;     // below PLC_1.Data
     const char* initial;  // getter text after the first read
     std::function<int(int, std::vector<uint8_t>&)> set;
-    const char* after;    // SIM_GetTagValue afterwards
+    const char* after;  // SIM_GetTagValue afterwards
 };
 
-TEST_F(Values, EveryTypeRoundTripsThroughAccessesAndMixedJobs) {
+TEST_F(Values, EveryTypeRoundTripsThroughAccessesAndMixedJobs)
+{
     auto buf = [](std::vector<uint8_t>& b) { return static_cast<int>(b.size()); };
     const TypeCase cases[] = {
         {"b", "1", [&](int a, std::vector<uint8_t>& b) { return AGL_Symbolic_SetAccessBufferUInt8(a, b.data(), buf(b), 0, 0); }, "false"},
@@ -185,21 +254,22 @@ TEST_F(Values, EveryTypeRoundTripsThroughAccessesAndMixedJobs) {
     EXPECT_NE(log.find("PLC_1.Data.i=32767\n"), std::string::npos);
 }
 
-TEST_F(Values, BuffersCarryThePlcsEncoding) {
+TEST_F(Values, BuffersCarryThePlcsEncoding)
+{
     struct Raw {
         const char* path;
         std::vector<uint8_t> bytes;
     };
     const Raw cases[] = {
-        {"i", {0xFB, 0x2E}},                                      // -1234, big-endian
-        {"udi", {0xEE, 0x6B, 0x28, 0x00}},                        // 4000000000
-        {"r", {0x40, 0x20, 0x00, 0x00}},                          // 2.5f
-        {"s5", {0x01, 0x50}},                                     // 150 x 10 ms, BCD
-        {"dt", {0x24, 0x01, 0x31, 0x08, 0x05, 0x09, 0x00, 0x74}}, // BCD, 7 ms, Wednesday
+        {"i", {0xFB, 0x2E}},                                       // -1234, big-endian
+        {"udi", {0xEE, 0x6B, 0x28, 0x00}},                         // 4000000000
+        {"r", {0x40, 0x20, 0x00, 0x00}},                           // 2.5f
+        {"s5", {0x01, 0x50}},                                      // 150 x 10 ms, BCD
+        {"dt", {0x24, 0x01, 0x31, 0x08, 0x05, 0x09, 0x00, 0x74}},  // BCD, 7 ms, Wednesday
         {"dtl", {0x07, 0xE8, 2, 29, 5, 23, 59, 58, 0x07, 0x5B, 0xCD, 0x15}},
-        {"s", {10, 5, 'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0}},   // max, length, text
+        {"s", {10, 5, 'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0}},  // max, length, text
         {"ws", {0, 8, 0, 6, 0, 'w', 0, 'i', 0, 'd', 0, 'e', 0, ' ', 0x5B, 0x57, 0, 0, 0, 0}},
-        {"d", {0x30, 0xA0}},                                      // days since 1990-01-01
+        {"d", {0x30, 0xA0}},  // days since 1990-01-01
     };
     for (const Raw& c : cases) {
         SCOPED_TRACE(c.path);
@@ -224,7 +294,8 @@ TEST_F(Values, BuffersCarryThePlcsEncoding) {
     EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Counter(c1, c.data(), 2, 0, 1000), AGL40_E_VALUE_RANGE);
 }
 
-TEST_F(Values, GettersAndSettersCheckHandleSizeIndexAndType) {
+TEST_F(Values, GettersAndSettersCheckHandleSizeIndexAndType)
+{
     int i = access("PLC_1.Data.i");
     std::vector<uint8_t> b = bufferOf(i);
     int16_t v16;
@@ -265,21 +336,28 @@ TEST_F(Values, GettersAndSettersCheckHandleSizeIndexAndType) {
     EXPECT_EQ(AGL_Symbolic_SetAccessBufferString16(ws, wb.data(), static_cast<int>(wb.size()), 0, nine, 9),
               AGL40_E_STRING_TOO_LONG);
     const uint16_t empty[1] = {0};
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferString16(ws, wb.data(), static_cast<int>(wb.size()), 0, empty, 1), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferString16(ws, wb.data(), static_cast<int>(wb.size()), 0, empty, 1),
+              AGL40_SUCCESS);
 
     // Dates out of their type's range are refused.
     int dt = access("PLC_1.Data.dt");
     std::vector<uint8_t> db = bufferOf(dt);
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 2024, 2, 30, 0, 0, 0, 0, 0), AGL40_E_VALUE_RANGE);
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 1989, 1, 1, 0, 0, 0, 0, 0), AGL40_E_VALUE_RANGE);
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 2024, 1, 1, 0, 24, 0, 0, 0), AGL40_E_VALUE_RANGE);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 2024, 2, 30, 0, 0, 0, 0, 0),
+              AGL40_E_VALUE_RANGE);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 1989, 1, 1, 0, 0, 0, 0, 0),
+              AGL40_E_VALUE_RANGE);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(dt, db.data(), 8, 0, 2024, 1, 1, 0, 24, 0, 0, 0),
+              AGL40_E_VALUE_RANGE);
     int dtl = access("PLC_1.Data.dtl");
     std::vector<uint8_t> lb = bufferOf(dtl);
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_DTLParts(dtl, lb.data(), 12, 0, 2023, 2, 29, 0, 0, 0, 0, 0), AGL40_E_VALUE_RANGE);
-    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_DTLParts(dtl, lb.data(), 12, 0, 2023, 1, 1, 0, 0, 0, 0, 1000000000u), AGL40_E_VALUE_RANGE);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_DTLParts(dtl, lb.data(), 12, 0, 2023, 2, 29, 0, 0, 0, 0, 0),
+              AGL40_E_VALUE_RANGE);
+    EXPECT_EQ(AGL_Symbolic_SetAccessBufferS7_DTLParts(dtl, lb.data(), 12, 0, 2023, 1, 1, 0, 0, 0, 0, 1000000000u),
+              AGL40_E_VALUE_RANGE);
 }
 
-TEST_F(Values, ArraysReadAsWholeOrByElement) {
+TEST_F(Values, ArraysReadAsWholeOrByElement)
+{
     ASSERT_EQ(SIM_SetTagValue("PLC_1", "Data.arr[-5]", "-1"), AGL40_SUCCESS);
     ASSERT_EQ(SIM_SetTagValue("PLC_1", "Data.arr[5]", "5"), AGL40_SUCCESS);
     ASSERT_EQ(SIM_SetTagValue("PLC_1", "Data.m[2,3]", "8.5"), AGL40_SUCCESS);
@@ -322,7 +400,8 @@ TEST_F(Values, ArraysReadAsWholeOrByElement) {
     EXPECT_EQ(tagValue("PLC_1", "Data.motors[0].speed"), "0");
 }
 
-TEST_F(Values, DtlPartsAreNodesOfTheirOwn) {
+TEST_F(Values, DtlPartsAreNodesOfTheirOwn)
+{
     int hour = access("PLC_1.Data.dtl.HOUR");
     std::vector<uint8_t> h = bufferOf(hour);
     ASSERT_EQ(h.size(), 1u);
@@ -372,7 +451,8 @@ TEST_F(Values, DtlPartsAreNodesOfTheirOwn) {
     EXPECT_EQ(SIM_SetTagValue("PLC_1", "Data.st.stamps[1].MONTH", "13"), AGL40_E_VALUE_RANGE);
 }
 
-TEST_F(Values, RefusedWritesChangeNothing) {
+TEST_F(Values, RefusedWritesChangeNothing)
+{
     int ro = access("PLC_1.Data.ro");
     int i = access("PLC_1.Data.i");
     int locked = access("PLC_1.Locked.x");
@@ -420,18 +500,21 @@ TEST_F(Values, RefusedWritesChangeNothing) {
     EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_ + 50, r, 1, &result, 1, 0), AGL40_E_CONNECTION_HANDLE);
 }
 
-TEST_F(Values, AccessesNeedAValue) {
+TEST_F(Values, AccessesNeedAValue)
+{
     int h = 0, pos = 0;
     EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.Data.motor", &h, &pos), AGL40_E_NO_VALUE);  // a structure
-    EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.Data.p", &h, &pos), AGL40_E_NO_VALUE);  // Pointer
+    EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.Data.p", &h, &pos), AGL40_E_NO_VALUE);      // Pointer
     EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1", &h, &pos), AGL40_E_NO_VALUE);
-    EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.\"PLC data types\".Motor.speed", &h, &pos), AGL40_E_NO_VALUE);
+    EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.\"PLC data types\".Motor.speed", &h, &pos),
+              AGL40_E_NO_VALUE);
     EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(sym_, "PLC_1.Data.nothing", &h, &pos), AGL40_E_PATH_NOT_FOUND);
     EXPECT_EQ(pos, 11);
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ACCESSES), 0);
 }
 
-TEST_F(Values, SymbolsThatNoLongerFitThePlcAreRefused) {
+TEST_F(Values, SymbolsThatNoLongerFitThePlcAreRefused)
+{
     int i = access("PLC_1.Data.i");
     std::vector<uint8_t> b = bufferOf(i);
     ASSERT_EQ(read(i, b), AGL40_SUCCESS);

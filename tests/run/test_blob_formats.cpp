@@ -1,8 +1,7 @@
 // Reading the configuration blob: every format, the seven properties, the
 // file images, the PLC name and the channel list.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include "BlobBuilder.h"
 #include "DevData.h"
@@ -17,10 +16,10 @@ namespace {
 using blobtest::BlobPlan;
 using blobtest::Bytes;
 
-const std::vector<std::string> kChannels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm",
-                                            "PLC.DB1.Name"};
+const std::vector<std::string> kChannels = {"PLC.DB1.Speed", "PLC.DB1.Arr[2]", "PLC.DB1.Motors[2].Rpm", "PLC.DB1.Name"};
 
-BlobPlan samplePlan(uint32_t format) {
+BlobPlan samplePlan(uint32_t format)
+{
     BlobPlan plan;
     plan.format = format;
     plan.tags = blobtest::sampleTags();
@@ -45,17 +44,20 @@ struct BlobFixture : ::testing::Test {
     IDeviceCtrl* handle = nullptr;
     SiemensConvertLayer* dev = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         handle = CreateDeviceCtrl("Dev1", &host);
         dev = dynamic_cast<SiemensConvertLayer*>(handle);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         handle->CleanupDevice();
         DestroyDeviceCtrl(handle);
     }
     int init(const Bytes& blob) { return handle->InitDevice(blob.data(), static_cast<int>(blob.size())); }
     stDevData& record() { return *dev->GetDevData(); }
-    std::vector<std::string> channelNames() {
+    std::vector<std::string> channelNames()
+    {
         std::vector<std::string> names;
         for (const SChlInfo& c : record().m_vecChannels) names.push_back(c.getName());
         return names;
@@ -64,7 +66,8 @@ struct BlobFixture : ::testing::Test {
     int propInt(const char* key) { return dev->GetProperties()->getPropertyFromName(key)->GetProValueInt(); }
 };
 
-std::vector<std::string> withPlcName(const std::vector<std::string>& paths, const std::string& name) {
+std::vector<std::string> withPlcName(const std::vector<std::string>& paths, const std::string& name)
+{
     std::vector<std::string> out;
     for (std::string p : paths) {
         S7PlcNameHelper(name).toOriginalName(p);
@@ -123,11 +126,11 @@ TEST_F(BlobFixture, DefaultsWithoutPropertiesAndForRefusedValues)
     plan.withProperties = false;
     ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     const std::vector<DWORD>& dw = record().m_vecDwProperty;
-    EXPECT_EQ(dw[0], 800u);   // the run-time default, not the record's 200
+    EXPECT_EQ(dw[0], 800u);  // the run-time default, not the record's 200
     EXPECT_EQ(dw[1], 0u);
     EXPECT_EQ(dw[2], 0u);
-    EXPECT_EQ(dw[6], 0u);     // "0.0.0.0"
-    EXPECT_EQ(dw[7], 0u);     // not the record's 102
+    EXPECT_EQ(dw[6], 0u);  // "0.0.0.0"
+    EXPECT_EQ(dw[7], 0u);  // not the record's 102
     EXPECT_EQ(record().m_strPlcPassword, "");
     EXPECT_FALSE(record().m_bSecure);
     EXPECT_EQ(prop(SiemensConvertLayer::kKeyIpAddress), "0.0.0.0");
@@ -141,8 +144,8 @@ TEST_F(BlobFixture, DefaultsWithoutPropertiesAndForRefusedValues)
 
     // Values the properties' own checks refuse keep the defaults.
     plan = samplePlan(30000);
-    plan.props.sendDelay = 0;   // below the minimum 1
-    plan.props.secure = 2;      // no such item
+    plan.props.sendDelay = 0;  // below the minimum 1
+    plan.props.secure = 2;     // no such item
     ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_EQ(record().m_vecDwProperty[0], 800u);
     EXPECT_FALSE(record().m_bSecure);
@@ -181,10 +184,10 @@ TEST_F(BlobFixture, SecureOffLeavesTheOpenSslImages)
     plan.omit = {blobtest::SEC_AGLINKLIB};
     ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_FALSE(record().m_bSecure);
-    EXPECT_EQ(record().m_vecLibSsl, (std::vector<unsigned char>{0x55, 0x55}));   // as they were
+    EXPECT_EQ(record().m_vecLibSsl, (std::vector<unsigned char>{0x55, 0x55}));  // as they were
     EXPECT_EQ(record().m_vecLibCrypto, (std::vector<unsigned char>{0x66}));
     EXPECT_TRUE(record().m_vecSymbolFile.empty());
-    EXPECT_TRUE(record().m_vecAGLinkLib.empty());   // absent section: empty image
+    EXPECT_TRUE(record().m_vecAGLinkLib.empty());  // absent section: empty image
 }
 
 TEST_F(BlobFixture, PlcNameSection)
@@ -201,7 +204,7 @@ TEST_F(BlobFixture, PlcNameSection)
         plan.plcNameFlag = c.flag;
         if (!c.withFlag) {
             Bytes section = blobtest::plcNameSection(chinese, 0);
-            section.resize(section.size() - 4);   // older writers wrote no flag
+            section.resize(section.size() - 4);  // older writers wrote no flag
             plan.sections[blobtest::SEC_PLCNAME] = section;
         }
         ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
@@ -214,7 +217,7 @@ TEST_F(BlobFixture, PlcNameSection)
     blobtest::putU32(plan.sections[blobtest::SEC_PLCNAME], plan.sections[blobtest::SEC_PLCNAME].size() - 4, 1);
     ASSERT_EQ(init(blobtest::buildBlob(plan)), 0);
     EXPECT_NE(dev->GetPlcNameHelper().GetPlcName(), chinese);
-    EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName().size(), 7u);   // 2 x 2 GB18030 bytes + "PLC"
+    EXPECT_EQ(dev->GetPlcNameHelper().GetPlcName().size(), 7u);  // 2 x 2 GB18030 bytes + "PLC"
     // A blob without section 10 has no PLC name of its own.
     plan = samplePlan(30000);
     plan.withPlcName = false;

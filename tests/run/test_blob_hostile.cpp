@@ -1,11 +1,10 @@
 // Hostile and damaged configuration blobs: InitDevice refuses them with
 // 0x80000001 and the device keeps what it had (or stays stopped), without
 // reading outside the blob (run under AddressSanitizer).
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "BlobBuilder.h"
@@ -22,7 +21,8 @@ using blobtest::BlobPlan;
 using blobtest::Bytes;
 constexpr int kRefused = static_cast<int>(0x80000001u);
 
-BlobPlan plan30000() {
+BlobPlan plan30000()
+{
     BlobPlan plan;
     plan.tags = blobtest::sampleTags();
     plan.plcName = "S7_1500";
@@ -30,13 +30,15 @@ BlobPlan plan30000() {
     return plan;
 }
 
-BlobPlan plan20000() {
+BlobPlan plan20000()
+{
     BlobPlan plan = plan30000();
     plan.format = 20000;
     return plan;
 }
 
-Bytes u32s(std::initializer_list<uint32_t> words) {
+Bytes u32s(std::initializer_list<uint32_t> words)
+{
     Bytes out;
     for (uint32_t w : words)
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
@@ -44,21 +46,29 @@ Bytes u32s(std::initializer_list<uint32_t> words) {
 }
 
 // Offset of the container's descriptor table inside the blob.
-std::size_t tableOffset(const Bytes& blob) { return 16 + blobtest::getU32(blob, 16 + 16); }
+std::size_t tableOffset(const Bytes& blob)
+{
+    return 16 + blobtest::getU32(blob, 16 + 16);
+}
 
 // Offset of the trailer inside the blob.
-std::size_t trailerOffset(const Bytes& blob) { return 16 + blobtest::getU32(blob, 8); }
+std::size_t trailerOffset(const Bytes& blob)
+{
+    return 16 + blobtest::getU32(blob, 8);
+}
 
-Bytes withSection(BlobPlan plan, uint32_t id, const Bytes& payload) {
+Bytes withSection(BlobPlan plan, uint32_t id, const Bytes& payload)
+{
     plan.sections[id] = payload;
     return blobtest::buildBlob(plan);
 }
 
-Bytes storeSection(uint32_t version, bool withTypeList) {
+Bytes storeSection(uint32_t version, bool withTypeList)
+{
     std::map<uint32_t, Bytes> sections;
     sections[1] = u32s({version});
     sections[2] = u32s({1});
-    if (withTypeList) sections[3] = u32s({0, 0});   // empty main name, no records
+    if (withTypeList) sections[3] = u32s({0, 0});  // empty main name, no records
     return blobtest::container(sections);
 }
 
@@ -87,7 +97,8 @@ const HostileCase kHostile[] = {
          blobtest::putU32(b, 8, 0xFFFFFFFFu);
          return b;
      }},
-    {"container length 0", [] {
+    {"container length 0",
+     [] {
          Bytes b = blobtest::buildBlob(plan30000());
          blobtest::putU32(b, 8, 0);
          return b;
@@ -122,16 +133,38 @@ const HostileCase kHostile[] = {
          blobtest::putU32(b, tableOffset(b) + 8, 0x7FFFFFFFu);
          return b;
      }},
-    {"property block guard", [] { return withSection(plan30000(), 1, u32s({40001, 0, 20, 0, 20})); }},
-    {"property block shorter than its header", [] { return withSection(plan30000(), 1, u32s({50000, 0})); }},
-    {"property block size beyond its bytes", [] { return withSection(plan30000(), 1, u32s({50000, 0, 999, 0, 20})); }},
+    {"property block guard",
+     [] {
+         return withSection(plan30000(), 1, u32s({40001, 0, 20, 0, 20}));
+     }},
+    {"property block shorter than its header",
+     [] {
+         return withSection(plan30000(), 1, u32s({50000, 0}));
+     }},
+    {"property block size beyond its bytes",
+     [] {
+         return withSection(plan30000(), 1, u32s({50000, 0, 999, 0, 20}));
+     }},
     {"0xFFFE count x size wraps in 32 bits",
-     [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0x40000001u, 4, 0})); }},
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0x40000001u, 4, 0}));
+     }},
     {"0xFFFE element size 8",
-     [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 8, 0, 0})); }},
-    {"0xFFFE element size 0", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0xFFFFFFFFu, 0})); }},
-    {"0xFFFE ids missing", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0})); }},
-    {"0xFFFE shorter than its header", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, Bytes{1, 0}); }},
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 8, 0, 0}));
+     }},
+    {"0xFFFE element size 0",
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({0xFFFFFFFFu, 0}));
+     }},
+    {"0xFFFE ids missing",
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0}));
+     }},
+    {"0xFFFE shorter than its header",
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, Bytes{1, 0});
+     }},
     {"0xFFFE absent",
      [] {
          BlobPlan s = plan30000();
@@ -143,23 +176,36 @@ const HostileCase kHostile[] = {
          // The sample tree has 12 leaves (0..11).
          return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0, 12}));
      }},
-    {"leaf id 0xFFFFFFFF", [] { return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 4, 0xFFFFFFFFu})); }},
-    {"0xFFFF not a container", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, Bytes{1, 2, 3}); }},
-    {"0xFFFF version 19999", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(19999, true)); }},
-    {"0xFFFF without type list", [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(20000, false)); }},
+    {"leaf id 0xFFFFFFFF",
+     [] {
+         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 4, 0xFFFFFFFFu}));
+     }},
+    {"0xFFFF not a container",
+     [] {
+         return withSection(plan30000(), blobtest::SEC_TAGSTORE, Bytes{1, 2, 3});
+     }},
+    {"0xFFFF version 19999",
+     [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(19999, true)); }},
+    {"0xFFFF without type list",
+     [] { return withSection(plan30000(), blobtest::SEC_TAGSTORE, storeSection(20000, false)); }},
     {"0xFFFF type list damaged",
      [] {
          std::map<uint32_t, Bytes> sections;
          sections[1] = u32s({20000});
          sections[2] = u32s({1});
-         sections[3] = u32s({0, 5});   // five records announced, none there
+         sections[3] = u32s({0, 5});  // five records announced, none there
          return withSection(plan30000(), blobtest::SEC_TAGSTORE, blobtest::container(sections));
      }},
     {"section 10 name runs past the section",
-     [] { return withSection(plan30000(), blobtest::SEC_PLCNAME, u32s({1, 0xFFFF})); }},
+     [] {
+         return withSection(plan30000(), blobtest::SEC_PLCNAME, u32s({1, 0xFFFF}));
+     }},
     {"section 10 without a name", [] { return withSection(plan30000(), blobtest::SEC_PLCNAME, u32s({1})); }},
     {"section 99 short", [] { return withSection(plan30000(), blobtest::SEC_FORMAT, u32s({0x0800011B})); }},
-    {"section 100 damaged", [] { return withSection(plan20000(), blobtest::SEC_TYPELIST, u32s({0, 3, 0xFFFFFFFFu})); }},
+    {"section 100 damaged",
+     [] {
+         return withSection(plan20000(), blobtest::SEC_TYPELIST, u32s({0, 3, 0xFFFFFFFFu}));
+     }},
     {"trailer count 0xFFFFFFFF",
      [] {
          Bytes b = blobtest::buildBlob(plan20000());
@@ -210,21 +256,25 @@ struct HostileFixture : ::testing::TestWithParam<HostileCase> {
     IDeviceCtrl* handle = nullptr;
     SiemensConvertLayer* dev = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         handle = CreateDeviceCtrl("Dev1", &host);
         dev = dynamic_cast<SiemensConvertLayer*>(handle);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         handle->CleanupDevice();
         DestroyDeviceCtrl(handle);
     }
-    int init(const Bytes& blob) {
+    int init(const Bytes& blob)
+    {
         // A copy of exactly the blob's bytes, so that any read past them is caught.
         std::unique_ptr<unsigned char[]> exact(new unsigned char[blob.size() + 1]);
         if (!blob.empty()) std::memcpy(exact.get(), blob.data(), blob.size());
         return handle->InitDevice(exact.get(), static_cast<int>(blob.size()));
     }
-    std::vector<std::string> channelNames() {
+    std::vector<std::string> channelNames()
+    {
         std::vector<std::string> names;
         for (const SChlInfo& c : dev->GetDevData()->m_vecChannels) names.push_back(c.getName());
         return names;
@@ -292,7 +342,7 @@ TEST(DamagedBlobs, ToleratedDamage)
     s.props.rack = 3;
     Bytes block = blobtest::propertyBlock(s.props);
     const uint32_t table = blobtest::getU32(block, 16);
-    blobtest::putU32(block, table, 0x7FFFFFF0u);   // the first record: send delay
+    blobtest::putU32(block, table, 0x7FFFFFF0u);  // the first record: send delay
     s.props.sendDelay = 999;
     s.sections[blobtest::SEC_PROPERTIES] = block;
     EXPECT_EQ(init(blobtest::buildBlob(s)), 0);

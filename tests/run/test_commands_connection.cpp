@@ -3,7 +3,6 @@
 // and the host variables that receive them, and what a change does to the
 // connection.
 #include <arpa/inet.h>
-
 #include <cmath>
 
 #include "commands_fixture.h"

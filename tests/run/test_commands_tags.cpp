@@ -18,8 +18,7 @@ std::string writeLog()
 {
     char buf[4096];
     int len = 0;
-    if (SIM_GetWriteLog(buf, sizeof buf, &len) != 0)
-        return "?";
+    if (SIM_GetWriteLog(buf, sizeof buf, &len) != 0) return "?";
     return std::string(buf, static_cast<size_t>(len));
 }
 
@@ -34,8 +33,7 @@ protected:
     }
     void resetVariables()
     {
-        for (const char* r : {"R1", "R2", "R3", "R4"})
-            m_rtdb.defineInt(r, static_cast<int>(kUntouched));
+        for (const char* r : {"R1", "R2", "R3", "R4"}) m_rtdb.defineInt(r, static_cast<int>(kUntouched));
         m_rtdb.defineDouble("VD", 0);
         m_rtdb.defineInt("VI", 0);
         m_rtdb.defineInt("VI2", 0);
@@ -49,9 +47,9 @@ protected:
 struct ReadCase {
     const char* command;
     int answer;
-    const char* var;  // value variable to check (null: none)
-    double number;    // its number, or
-    const char* text; // its text when not null
+    const char* var;   // value variable to check (null: none)
+    double number;     // its number, or
+    const char* text;  // its text when not null
     double r1, r2, r3;
 };
 
@@ -201,7 +199,7 @@ TEST_F(TagCommands, WriteTagTable)
     m_dev = nullptr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        DeviceFixture::SetUp();   // a fresh PLC and device per case
+        DeviceFixture::SetUp();  // a fresh PLC and device per case
         resetVariables();
         connect();
         m_rtdb.defineDouble("VD", 33.5);
@@ -263,8 +261,7 @@ TEST_F(TagCommands, EntriesAfterMergedDtlPartsFindTheirOwnAccess)
     EXPECT_EQ(simValue("DB1.Count"), "11");
     EXPECT_EQ(simValue("DB1.Speed"), "44.25");
     EXPECT_EQ(simValue("DB1.Stamp").substr(0, 19), "2024-01-31-06:07:09");
-    for (const char* r : {"R1", "R2", "R3", "R4"})
-        EXPECT_EQ(number(r), 0) << r;
+    for (const char* r : {"R1", "R2", "R3", "R4"}) EXPECT_EQ(number(r), 0) << r;
 
     // A part between other tags, and a part whose DTL comes later.
     EXPECT_EQ(cmd("WriteTag(Plant.DB1.Count, 12, R1; Plant.DB1.Stamp.SECOND, 30, R2; "

@@ -15,7 +15,8 @@ namespace {
 constexpr int kBadArg = static_cast<int>(0x80000001u);
 constexpr int kNoInterface = static_cast<int>(0x80000002u);
 
-blobtest::BlobPlan samplePlan() {
+blobtest::BlobPlan samplePlan()
+{
     blobtest::BlobPlan plan;
     plan.tags = blobtest::sampleTags();
     plan.plcName = "S7_1500";
@@ -29,7 +30,8 @@ struct DeviceFixture : ::testing::Test {
     IDeviceCtrl* handle = nullptr;
     SiemensConvertLayer* dev = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         panel::setDirectory("/panel");
         panel::clearLog();
         host.defineInt("IVar", 1);
@@ -37,14 +39,16 @@ struct DeviceFixture : ::testing::Test {
         dev = dynamic_cast<SiemensConvertLayer*>(handle);
         ASSERT_NE(dev, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (handle) {
             handle->CleanupDevice();
             EXPECT_EQ(DestroyDeviceCtrl(handle), 0);
         }
     }
     int init(const blobtest::Bytes& blob) { return handle->InitDevice(blob.data(), static_cast<int>(blob.size())); }
-    std::vector<std::string> channelNames() const {
+    std::vector<std::string> channelNames() const
+    {
         std::vector<std::string> names;
         if (dev->GetDevData())
             for (const SChlInfo& c : dev->GetDevData()->m_vecChannels) names.push_back(c.getName());
@@ -75,7 +79,7 @@ TEST_F(DeviceFixture, ExportsAndCreation)
     EXPECT_EQ(GetInterfaceVersion(1, nullptr), 1);
     EXPECT_EQ(DestroyDeviceCtrl(nullptr), 1);
     ForeignDevice foreign;
-    EXPECT_EQ(DestroyDeviceCtrl(static_cast<IDeviceCtrl3*>(&foreign)), 0);   // left alone
+    EXPECT_EQ(DestroyDeviceCtrl(static_cast<IDeviceCtrl3*>(&foreign)), 0);  // left alone
     EXPECT_EQ(GetInterfaceVersion(1, static_cast<IDeviceCtrl3*>(&foreign)), 3);
 
     VEXA_DATA& data = dev->GetVexaData();
@@ -125,7 +129,7 @@ TEST_F(DeviceFixture, StoppedUntilAnInitDeviceSucceeds)
     blobtest::putU32(broken, 8, 0xFFFFFFF0u);
     EXPECT_EQ(init(broken), kBadArg);
     expectStopped();
-    EXPECT_EQ(dev->GetDevData(), nullptr);   // a refused first blob leaves no record behind
+    EXPECT_EQ(dev->GetDevData(), nullptr);  // a refused first blob leaves no record behind
 
     ASSERT_EQ(init(blob), 0);
     EXPECT_FALSE(dev->IsStopped());
@@ -154,7 +158,7 @@ TEST_F(DeviceFixture, ChannelRefChangeGroupsReferencedChannels)
     ASSERT_EQ(dev->GetDevData()->m_vecChannels.size(), 300u);
 
     std::vector<int> refs(300, 1);
-    for (int i = 250; i < 300; ++i) refs[i] = 0;   // 250 referenced
+    for (int i = 250; i < 300; ++i) refs[i] = 0;  // 250 referenced
     refs[10] = -1;
     refs[11] = 1;
     refs[250] = 2;
@@ -166,12 +170,12 @@ TEST_F(DeviceFixture, ChannelRefChangeGroupsReferencedChannels)
     EXPECT_EQ(blocks[2].m_setChannels.size(), 50u);
     EXPECT_EQ(blocks[0].m_setChannels.count(10), 0u);
     EXPECT_EQ(*blocks[0].m_setChannels.begin(), 0);
-    EXPECT_EQ(*blocks[0].m_setChannels.rbegin(), 100);   // 10 left out, so 0..100
+    EXPECT_EQ(*blocks[0].m_setChannels.rbegin(), 100);  // 10 left out, so 0..100
     EXPECT_EQ(*blocks[2].m_setChannels.rbegin(), 250);
 
     std::vector<int> tooMany(301, 1);
     EXPECT_EQ(handle->ChannelRefChange(tooMany.data(), 301), -3);
-    EXPECT_EQ(dev->GetDevData()->m_arrBlocks.GetSize(), 3);   // old groups kept
+    EXPECT_EQ(dev->GetDevData()->m_arrBlocks.GetSize(), 3);  // old groups kept
     EXPECT_EQ(handle->ChannelRefChange(nullptr, 3), kBadArg);
     EXPECT_EQ(handle->ChannelRefChange(refs.data(), -1), kBadArg);
     EXPECT_EQ(handle->ChannelRefChange(refs.data(), 0), 0);
@@ -190,7 +194,7 @@ TEST_F(DeviceFixture, SecondInitDeviceReplacesTheChannels)
     other.channels = {"PLC.DB1.Count"};
     ASSERT_EQ(init(blobtest::buildBlob(other)), 0);
     EXPECT_EQ(channelNames(), std::vector<std::string>{"Line2.DB1.Count"});
-    EXPECT_EQ(dev->GetDevData()->m_arrBlocks.GetSize(), 0);   // groups of the old channels are gone
+    EXPECT_EQ(dev->GetDevData()->m_arrBlocks.GetSize(), 0);  // groups of the old channels are gone
     EXPECT_EQ(handle->ChannelRefChange(refs.data(), 3), -3);
 }
 
@@ -202,7 +206,7 @@ TEST_F(DeviceFixture, CleanupReleasesEverythingAndLaterCallsAnswerErrors)
     EXPECT_EQ(data.pDevData, nullptr);
     EXPECT_EQ(data.pRtdb, nullptr);
     EXPECT_EQ(dev->GetDevRtdb(), nullptr);
-    EXPECT_FALSE(dev->IsStopped());   // the stop flag is not set again
+    EXPECT_FALSE(dev->IsStopped());  // the stop flag is not set again
 
     int flags[3] = {1, 1, 1};
     double v = 0;
@@ -210,10 +214,10 @@ TEST_F(DeviceFixture, CleanupReleasesEverythingAndLaterCallsAnswerErrors)
     EXPECT_EQ(handle->CollectDevData(flags, 3), -10001);
     EXPECT_EQ(handle->WriteChannel(0, DATATYPE_DOUBLE, &v), -10001);
     EXPECT_EQ(handle->ChannelRefChange(flags, 3), -1);
-    EXPECT_EQ(handle->DevIOCtrl("SetRackSlot(0, 1, R)"), -1);   // no device data record
+    EXPECT_EQ(handle->DevIOCtrl("SetRackSlot(0, 1, R)"), -1);  // no device data record
     EXPECT_EQ(handle->DevIOCtrl("Unknown(1)"), -10001);
     EXPECT_EQ(dev->ReadChannelSync({0}, values), 65536);
-    EXPECT_EQ(GetInterfaceVersion(1, handle), 3);   // nothing to store it in
+    EXPECT_EQ(GetInterfaceVersion(1, handle), 3);  // nothing to store it in
     DATATYPE t;
     EXPECT_EQ(CDevCtrl::GetParamType_Fun(data, "IVar", t), static_cast<int>(0x80000000u));
     EXPECT_EQ(handle->CleanupDevice(), 0);
@@ -239,7 +243,7 @@ TEST(DeviceLifecycle, DestroyWithoutCleanupReleasesTheRecord)
 TEST_F(DeviceFixture, ReadChannelSyncNamesChannelsButCannotReadUnconnected)
 {
     std::vector<stValue> values(2);
-    EXPECT_EQ(dev->ReadChannelSync({0}, values), 65536);   // no record yet
+    EXPECT_EQ(dev->ReadChannelSync({0}, values), 65536);  // no record yet
     ASSERT_EQ(init(blobtest::buildBlob(samplePlan())), 0);
     panel::clearLog();
     EXPECT_EQ(dev->ReadChannelSync({}, values), 65536);

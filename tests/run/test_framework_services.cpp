@@ -1,10 +1,9 @@
 // Driver framework services: the host database wrapper, the parameter
 // callbacks, CDevServer, the number converters, DeviceCommand and the archive.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "DevCtrl.h"
@@ -25,7 +24,8 @@ struct HostFixture : ::testing::Test {
     CDevRtdb rtdb{1, &host};
     VEXA_DATA data;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         data.strDevName = "Dev1";
         data.pRtdb = &rtdb;
         data.pfnSetParamValue = &CDevCtrl::SetParamValue_Fun;
@@ -64,7 +64,7 @@ TEST_F(HostFixture, ParameterCallbacks)
     DATATYPE t = DATATYPE_DOUBLE;
     EXPECT_EQ(CDevCtrl::GetParamType_Fun(data, "", t), kBadArg);
     EXPECT_EQ(CDevCtrl::GetParamType_Fun(data, "nope", t), panel::PanelRtdb::kNotFound);
-    EXPECT_EQ(t, -2);   // preset, so a name the host does not know is seen as none
+    EXPECT_EQ(t, -2);  // preset, so a name the host does not know is seen as none
     EXPECT_EQ(CDevCtrl::GetParamType_Fun(data, "SVar", t), 0);
     EXPECT_EQ(t, DATATYPE_STRING);
 
@@ -106,8 +106,8 @@ TEST(DevServer, Double2IntRoundsHalfAwayFromZeroAndNeverOverflows)
         {0.4, 0},
         {-0.4, 0},
         {2147483647.0, INT_MAX},
-        {3000000000.0, static_cast<int>(3000000000u)},   // the unsigned 32-bit value as its int pattern
-        {1e300, -1},                                     // saturates at 0xFFFFFFFF
+        {3000000000.0, static_cast<int>(3000000000u)},  // the unsigned 32-bit value as its int pattern
+        {1e300, -1},                                    // saturates at 0xFFFFFFFF
         {-1e300, INT_MIN},
         {std::numeric_limits<double>::infinity(), -1},
         {-std::numeric_limits<double>::infinity(), INT_MIN},
@@ -123,7 +123,7 @@ TEST_F(HostFixture, SvrParaValuesReachVariablesOrTakeLiterals)
 {
     CString name = "3.5";
     double d = -1;
-    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 1);   // no variable: a literal number
+    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 1);  // no variable: a literal number
     EXPECT_EQ(d, 3.5);
     name = " -12 ";
     EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 1);
@@ -135,12 +135,12 @@ TEST_F(HostFixture, SvrParaValuesReachVariablesOrTakeLiterals)
     EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 1);
     EXPECT_EQ(d, 2.5);
     name = "SVar";
-    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 0);   // a text variable gives no number
+    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 0);  // a text variable gives no number
     for (const char* bad : {"", "abc", "12abc", "1e999", "nan", "--3", "0x"}) {
         SCOPED_TRACE(bad);
         name = bad;
         d = 99;
-        EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 0);   // never silently 0
+        EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, d), 0);  // never silently 0
         EXPECT_EQ(d, 0.0);
     }
 
@@ -149,7 +149,7 @@ TEST_F(HostFixture, SvrParaValuesReachVariablesOrTakeLiterals)
     EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, text), 1);
     EXPECT_STREQ(text, "hello");
     name = "DB1.Tag";
-    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, text), 1);   // literal text
+    EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, text), 1);  // literal text
     EXPECT_STREQ(text, "DB1.Tag");
     name = "IVar";
     EXPECT_EQ(CDevServer::SvrGetParaValue(data, name, text), 0);
@@ -171,7 +171,7 @@ TEST_F(HostFixture, SvrParaValuesReachVariablesOrTakeLiterals)
     VEXA_DATA noTypes = data;
     noTypes.pfnGetParamType = nullptr;
     name = "IVar";
-    EXPECT_EQ(CDevServer::SvrGetParaValue(noTypes, name, text), 1);   // without a type callback: literal
+    EXPECT_EQ(CDevServer::SvrGetParaValue(noTypes, name, text), 1);  // without a type callback: literal
     EXPECT_STREQ(text, "IVar");
 }
 
@@ -181,10 +181,10 @@ TEST(DevServer, NumericConvertersAreStrict)
         const char* text;
         const char* format;
         int answer;
-        double value;   // read back by the format's width
+        double value;  // read back by the format's width
     } cases[] = {
-        {"-12", "%D", 0, -12},               // format compared without case
-        {"-1F", "%x", 0, 31},                // hex ignores the sign
+        {"-12", "%D", 0, -12},  // format compared without case
+        {"-1F", "%x", 0, 31},   // hex ignores the sign
         {"0x1f", "%X", 0, 31},
         {"17", "%o", 0, 15},
         {"2147483647", "%d", 0, 2147483647.0},
@@ -195,7 +195,7 @@ TEST(DevServer, NumericConvertersAreStrict)
         {"-1", "%u", kNumberRefused, 0},
         {"1.5", "%f", 0, 1.5},
         {"-.25", "%lf", 0, -0.25},
-        {"1e39", "%f", kNumberRefused, 0},   // beyond float
+        {"1e39", "%f", kNumberRefused, 0},  // beyond float
         {"1e39", "%lf", 0, 1e39},
         {"12 ", "%d", kNumberRefused, 0},
         {" 12", "%d", kNumberRefused, 0},
@@ -246,7 +246,7 @@ TEST_F(HostFixture, DeviceCommandArguments)
     EXPECT_EQ(DeviceCommand::getUInt("Neg", &host), kNoNumber);
     EXPECT_EQ(DeviceCommand::getUInt("Huge", &host), kNoNumber);
     EXPECT_EQ(DeviceCommand::getUInt("NaN", &host), kNoNumber);
-    EXPECT_EQ(DeviceCommand::getUInt("255", &host), 255u);    // names no variable: a literal
+    EXPECT_EQ(DeviceCommand::getUInt("255", &host), 255u);  // names no variable: a literal
     EXPECT_EQ(DeviceCommand::getUInt(" +12 ", &host), 12u);
     EXPECT_EQ(DeviceCommand::getUInt("12x", &host), kNoNumber);
     EXPECT_EQ(DeviceCommand::getUInt("-5", &host), kNoNumber);
@@ -275,16 +275,16 @@ TEST(OwnerArchive, ModesAndHeader)
 {
     COwnerArchive fresh;
     EXPECT_EQ(fresh.GetMode(), COwnerArchive::STORING);
-    fresh.SvrChangeMode(COwnerArchive::STORING);   // storing at position 0: the header
+    fresh.SvrChangeMode(COwnerArchive::STORING);  // storing at position 0: the header
     ASSERT_EQ(fresh.GetPosition(), 2);
-    EXPECT_EQ(fresh.GetBuffer().GetAt(0), 0x20);   // 20000 = 0x4E20
+    EXPECT_EQ(fresh.GetBuffer().GetAt(0), 0x20);  // 20000 = 0x4E20
     EXPECT_EQ(fresh.GetBuffer().GetAt(1), 0x4E);
     EXPECT_EQ(fresh.GetBuffer().GetSize(), 16534);
-    fresh.SvrChangeMode(COwnerArchive::STORING);   // already storing past 0: nothing
+    fresh.SvrChangeMode(COwnerArchive::STORING);  // already storing past 0: nothing
     EXPECT_EQ(fresh.GetPosition(), 2);
 
     COwnerArchive small;
-    small.SvrChangeMode(COwnerArchive::LOADING);   // fewer than two bytes: stays at 0
+    small.SvrChangeMode(COwnerArchive::LOADING);  // fewer than two bytes: stays at 0
     EXPECT_EQ(small.GetPosition(), 0);
     EXPECT_EQ(small.GetMode(), COwnerArchive::LOADING);
 
@@ -292,21 +292,21 @@ TEST(OwnerArchive, ModesAndHeader)
     const unsigned char blob[] = {0x20, 0x4E, 1, 2, 3};
     a.SvrWrite(blob, 5);
     EXPECT_EQ(a.GetPosition(), 5);
-    a.SvrChangeMode(COwnerArchive::LOADING);        // cut to 5, header 20000 skipped
+    a.SvrChangeMode(COwnerArchive::LOADING);  // cut to 5, header 20000 skipped
     EXPECT_EQ(a.GetBuffer().GetSize(), 5);
     EXPECT_EQ(a.GetPosition(), 2);
     const unsigned char more[] = {9};
-    a.SvrWrite(more, 1);                            // back to storing: header first
+    a.SvrWrite(more, 1);  // back to storing: header first
     EXPECT_EQ(a.GetMode(), COwnerArchive::STORING);
     EXPECT_EQ(a.GetPosition(), 3);
     EXPECT_EQ(a.GetBuffer().GetAt(2), 9);
-    a.SvrChangeMode(static_cast<COwnerArchive::ARCHIVESTATUS>(7));   // cuts and rewinds, nothing else
+    a.SvrChangeMode(static_cast<COwnerArchive::ARCHIVESTATUS>(7));  // cuts and rewinds, nothing else
     EXPECT_EQ(a.GetBuffer().GetSize(), 3);
     EXPECT_EQ(a.GetPosition(), 0);
     EXPECT_EQ(a.GetMode(), COwnerArchive::STORING);
 
     COwnerArchive old;
-    const unsigned char oldBlob[] = {0x10, 0x27, 5};   // 10000: no header of ours
+    const unsigned char oldBlob[] = {0x10, 0x27, 5};  // 10000: no header of ours
     old.SvrWrite(oldBlob, 3);
     old.SvrChangeMode(COwnerArchive::LOADING);
     EXPECT_EQ(old.GetPosition(), 0);
@@ -316,7 +316,7 @@ TEST(OwnerArchive, ModesAndHeader)
 
 TEST(DevServer, ConvertCode)
 {
-    char in[] = "\xD6\xD0";   // one Chinese character in GB18030
+    char in[] = "\xD6\xD0";  // one Chinese character in GB18030
     char out[8];
     std::size_t room = sizeof out;
     ASSERT_EQ(CDevServer::ConvertCode("GB18030", "UTF-8", in, 2, out, room), 0);

@@ -13,12 +13,14 @@ namespace {
 
 constexpr int kRefused = static_cast<int>(0x80000001u);
 
-const panel::DriverLibrary& driver() {
+const panel::DriverLibrary& driver()
+{
     static panel::DriverLibrary library(VARNEL_DRIVER_PATH);
     return library;
 }
 
-blobtest::BlobPlan plan(uint32_t format) {
+blobtest::BlobPlan plan(uint32_t format)
+{
     blobtest::BlobPlan s;
     s.format = format;
     s.tags = blobtest::sampleTags();
@@ -29,7 +31,8 @@ blobtest::BlobPlan plan(uint32_t format) {
 
 // The channel names the device reports for channels 0..n-1 (it logs each
 // one while answering a synchronous read, which fails unconnected).
-std::vector<std::string> reportedNames(panel::PanelDevice& device, int n) {
+std::vector<std::string> reportedNames(panel::PanelDevice& device, int n)
+{
     panel::clearLog();
     std::vector<int> channels;
     for (int i = 0; i < n; ++i) channels.push_back(i);
@@ -61,7 +64,7 @@ TEST(PanelDriver, DrivesADeviceWithBlobsOfEveryFormat)
     EXPECT_EQ(device.version(1), 3);
     ASSERT_NE(device.device3(), nullptr);
     EXPECT_EQ(device.device3()->GetFuncCtrlHandle(), nullptr);
-    EXPECT_EQ(device.collect({1, 1, 1}), -100);   // not initialised
+    EXPECT_EQ(device.collect({1, 1, 1}), -100);  // not initialised
 
     const std::vector<std::string> expected = {"index = 0, name = S7_1500.DB1.Speed",
                                                "index = 1, name = S7_1500.DB1.Arr[2]",
@@ -69,15 +72,15 @@ TEST(PanelDriver, DrivesADeviceWithBlobsOfEveryFormat)
     for (uint32_t format : {20000u, 30000u, 40000u}) {
         SCOPED_TRACE(format);
         ASSERT_EQ(device.init(blobtest::buildBlob(plan(format))), 0);
-        EXPECT_EQ(device.refAll(4), -3);   // the device has three channels
+        EXPECT_EQ(device.refAll(4), -3);  // the device has three channels
         EXPECT_EQ(device.refAll(3), 0);
         EXPECT_EQ(reportedNames(device, 3), expected);
-        EXPECT_EQ(device.collect({1, 1, 1}), -10001);   // the symbol file is a placeholder
+        EXPECT_EQ(device.collect({1, 1, 1}), -10001);  // the symbol file is a placeholder
     }
     blobtest::Bytes bad = blobtest::buildBlob(plan(30000));
     blobtest::putU32(bad, 8, static_cast<uint32_t>(bad.size()));
     EXPECT_EQ(device.init(bad), kRefused);
-    EXPECT_EQ(reportedNames(device, 3), expected);   // the configuration stays
+    EXPECT_EQ(reportedNames(device, 3), expected);  // the configuration stays
 
     EXPECT_EQ(device.cleanup(), 0);
     EXPECT_EQ(device.refAll(3), -1);

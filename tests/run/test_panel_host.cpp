@@ -1,8 +1,7 @@
 // The panel stand-in's exported functions (directory, clock, log) and its
 // host database.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "PanelControl.h"
 #include "PanelRtdb.h"
@@ -13,7 +12,8 @@ TEST(PanelHost, DirectoryAndLog)
     panel::setDirectory("/panel/base");
     EXPECT_STREQ(Vexa_GetDirectory(0), "/panel/base");
     panel::clearLog();
-    logger_printf(3, "printLog", "../run/AGLink/DevLogPrinter", 12, 0, 1, "Dev1", "LOG_TRACE %s ERROR [%d]", "API_X", -5);
+    logger_printf(3, "printLog", "../run/AGLink/DevLogPrinter", 12, 0, 1, "Dev1", "LOG_TRACE %s ERROR [%d]", "API_X",
+                  -5);
     std::vector<panel::LogLine> lines = panel::logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, 3);
@@ -33,7 +33,7 @@ TEST(PanelHost, ManualClockAdvancesWithoutWaiting)
     panel::setClock(1000);
     panel::clearSleepRequests();
     EXPECT_EQ(Vexa_GetTickCount(), 1000u);
-    Vexa_Sleep(60000, 0);   // would take a minute on the real clock
+    Vexa_Sleep(60000, 0);  // would take a minute on the real clock
     EXPECT_EQ(Vexa_GetTickCount(), 61000u);
     panel::advanceClock(5);
     EXPECT_EQ(Vexa_GetTickCount(), 61005u);
@@ -52,7 +52,7 @@ TEST(PanelRtdb, VariablesByName)
     db.defineString("S", "txt");
     DATATYPE t = static_cast<DATATYPE>(-2);
     EXPECT_NE(db.GetValueTypeByName("nope", t), 0);
-    EXPECT_EQ(t, -2);   // a name that is no variable leaves the preset
+    EXPECT_EQ(t, -2);  // a name that is no variable leaves the preset
     EXPECT_EQ(db.GetValueTypeByName("D", t), 0);
     EXPECT_EQ(t, DATATYPE_DOUBLE);
     int i = 0;
@@ -73,7 +73,7 @@ TEST(PanelRtdb, VariablesByName)
     EXPECT_EQ(db.variable("S").s, "new");
     EXPECT_EQ(db.SetValueByName("D", 4.25), 0);
     EXPECT_EQ(db.variable("D").d, 4.25);
-    EXPECT_NE(db.SetValueByName("I", std::nan("")), 0);      // no integer
+    EXPECT_NE(db.SetValueByName("I", std::nan("")), 0);  // no integer
     EXPECT_EQ(db.callCount("SetValueByName"), 5);
 }
 
@@ -99,7 +99,7 @@ TEST(PanelRtdb, ChannelsKeepAHistory)
     EXPECT_EQ(h0[1], panel::HostValue::ofInt(2));
     EXPECT_EQ(db.channel(0).d, 2.0);
     EXPECT_EQ(db.channel(2).s, "abc");
-    EXPECT_EQ(db.channelHistory(2).size(), 2u);   // the refused int is recorded too
+    EXPECT_EQ(db.channelHistory(2).size(), 2u);  // the refused int is recorded too
     db.failTypeQueryOfChannel(0);
     EXPECT_NE(db.GetValueTypeByChannel(0, t), 0);
     int id = -1;

@@ -1,6 +1,5 @@
 // The panel stand-in's MFC-compatible string and array classes.
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "VexaMfc.h"
@@ -31,9 +30,9 @@ TEST(PanelCString, CopyAssignConcatenate)
     b += "def";
     EXPECT_STREQ(a, "abc");
     EXPECT_STREQ(b, "abcdef");
-    b += b;   // appending itself
+    b += b;  // appending itself
     EXPECT_STREQ(b, "abcdefabcdef");
-    b = b;    // self-assignment
+    b = b;  // self-assignment
     EXPECT_EQ(b.GetLength(), 12);
     CString c = a + "-" + b.Left(3) + 'z';
     EXPECT_STREQ(c, "abc-abcz");
@@ -131,7 +130,7 @@ TEST(PanelArrays, StringArray)
     EXPECT_STREQ(a[3], "two");
     a.RemoveAt(1, 2);
     EXPECT_STREQ(a.GetAt(1), "two");
-    for (int i = 0; i < 100; ++i) a.Add(a[0]);   // an element of the array itself, while it grows
+    for (int i = 0; i < 100; ++i) a.Add(a[0]);  // an element of the array itself, while it grows
     EXPECT_EQ(a.GetSize(), 104);
     EXPECT_STREQ(a[103], "one");
     CStringArray b;

@@ -12,13 +12,22 @@ using cmdtest::setSimValue;
 constexpr double kUntouched = 99;
 
 // Channel numbers (1-based) of the configuration below.
-enum { A1 = 1, A2, A3, SPEED, NAME, M12, RPM, kChannels = RPM };
+enum {
+    A1 = 1,
+    A2,
+    A3,
+    SPEED,
+    NAME,
+    M12,
+    RPM,
+    kChannels = RPM
+};
 
 class Rebind : public DeviceFixture {
 protected:
     void SetUp() override
     {
-        m_channels = {"PLC.DB1.Arr[1]", "PLC.DB1.Arr[2]", "PLC.DB1.Arr[3]", "PLC.DB1.Speed",
+        m_channels = {"PLC.DB1.Arr[1]", "PLC.DB1.Arr[2]", "PLC.DB1.Arr[3]",   "PLC.DB1.Speed",
                       "PLC.DB1.Name",   "PLC.DB1.M[1,2]", "PLC.DB1.Motor.Rpm"};
         DeviceFixture::SetUp();
         m_rtdb.setChannelType(NAME - 1, DATATYPE_STRING);
@@ -65,7 +74,7 @@ TEST_F(Rebind, ShiftedChannelsReadTheNewTagsAndDoNotAccumulate)
     ASSERT_EQ(scan(), 0);
     EXPECT_EQ(chl(A1), 12);
     EXPECT_EQ(chl(A2), 13);
-    EXPECT_EQ(chl(A3), 15);   // outside the range: still the earlier binding
+    EXPECT_EQ(chl(A3), 15);  // outside the range: still the earlier binding
     // Back to the configured tags.
     EXPECT_EQ(cmd("SetChlTag(1, 3, 0, 0, R)"), 0);
     ASSERT_EQ(scan(), 0);
@@ -78,7 +87,7 @@ TEST_F(Rebind, EveryCommandRebindsBeforeAndAfterTheFirstScan)
     // Before any scan the group has no accesses yet: they are built from the
     // rebound paths.
     EXPECT_EQ(cmd("SetChlTagEx(1, 1, 5, 0, R)"), 0);
-    EXPECT_EQ(cmd("SetChlTag(6, 1, 1, 2, R)"), 0);   // M[1,2] -> M[1,3]
+    EXPECT_EQ(cmd("SetChlTag(6, 1, 1, 2, R)"), 0);  // M[1,2] -> M[1,3]
     ASSERT_EQ(scan(), 0);
     EXPECT_EQ(chl(A1), 15);
     EXPECT_EQ(chl(M12), 13);
@@ -133,18 +142,18 @@ TEST_F(Rebind, RefusalsChangeNothing)
         {"SetChlTagString(0, Plant.DB2.Speed, R)", 100000, 100000},
         {"SetChlTagString(-3, Plant.DB2.Speed, R)", 99997, 99997},
         // 300000 + c: no path, not a leaf of the tree, no node of the PLC.
-        {"SetChlTag(1, 3, 3, 0, R)", 300003, 300003},     // Arr[6] does not exist
-        {"SetChlTag(4, 1, 1, 0, R)", 300004, 300004},     // Speed has no index
-        {"SetChlTag(1, 1, 1, 2, R)", 300001, 300001},     // Arr[1] has one dimension
+        {"SetChlTag(1, 3, 3, 0, R)", 300003, 300003},  // Arr[6] does not exist
+        {"SetChlTag(4, 1, 1, 0, R)", 300004, 300004},  // Speed has no index
+        {"SetChlTag(1, 1, 1, 2, R)", 300001, 300001},  // Arr[1] has one dimension
         {"SetChlTag(1, 1, 1, -1, R)", 300001, 300001},
-        {"SetChlTagEx(6, 1, 2, 1, R)", 300006, 300006},   // M[2] is no leaf
+        {"SetChlTagEx(6, 1, 2, 1, R)", 300006, 300006},  // M[2] is no leaf
         {"SetChlTagStrs(1, 1, 2, DB9, R)", 300001, 300001},
         {"SetChlTagString(4, Plant.DB9.Speed, R)", 300004, 300004},
         {"SetChlTagString(4, , R)", 300004, 300004},
-        {"SetChlTagString(4, Plant.DB1.Motor, R)", 300004, 300004},   // a struct, no leaf
+        {"SetChlTagString(4, Plant.DB1.Motor, R)", 300004, 300004},  // a struct, no leaf
         {"SetChlTagString(7, Plant.DB2.Motor, R)", 300007, 300007},
         {"SetChlTagString(4, Plant.DB1.Arr, R)", 300004, 300004},
-        {"SetChlTagString(1, Plant.DB1.Arr[02], R)", 300001, 300001},   // not the tree's spelling
+        {"SetChlTagString(1, Plant.DB1.Arr[02], R)", 300001, 300001},  // not the tree's spelling
         // 200000 + c: the value class differs.
         {"SetChlTagString(4, Plant.DB1.Name, R)", 200004, 200004},
         {"SetChlTagString(5, Plant.DB2.Speed, R)", 200005, 200005},
@@ -204,8 +213,7 @@ TEST_F(Rebind, AFailedAccessRebuildAppliesNothing)
     SIM_InjectError("AGL_Symbolic_CreateAccessByPath", 2, AGL40_E_SYMBOLS_OUTDATED);
     EXPECT_EQ(cmd("SetChlTag(1, 3, 2, 0, R)"), 300002);
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_ACCESSES), accesses);
-    for (int ch = A1; ch <= A3; ++ch)
-        EXPECT_EQ(name(ch), "Plant.DB1.Arr[" + std::to_string(ch) + "]");
+    for (int ch = A1; ch <= A3; ++ch) EXPECT_EQ(name(ch), "Plant.DB1.Arr[" + std::to_string(ch) + "]");
     // The group keeps reading, with the old tags.
     ASSERT_EQ(scan(), 0);
     EXPECT_EQ(chl(A1), 11);

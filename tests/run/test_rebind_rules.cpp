@@ -1,8 +1,7 @@
 // New-path rules of the channel rebinding commands and the preparation of a
 // channel range, without a device.
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -86,20 +85,13 @@ TEST(RebindRules, ReplaceMember)
         const char* member;
         const char* out;
     } cases[] = {
-        {"P1.DB1.x[2]", 2, "DB7", "P1.DB7.x[2]"},
-        {"P1.DB1.y", 2, "DB7", "P1.DB7.y"},
-        {"P1.DB1.x[2]", 3, "z", "P1.DB1.z[2]"},
-        {"P1.DB1.y", 3, "z", "P1.DB1.z"},
-        {"P1.DB1.y", 9, "z", "P1.DB1.z"},
-        {"P1.DB1.y", 0, "P2", "P2.DB1.y"},
-        {"P1.DB1.y", 1, "P2", "P2.DB1.y"},
-        {"P1.DB1.m[1,4].v", 3, "n", "P1.DB1.n[1,4].v"},
-        {"P1.DB1.m]x[1]", 3, "n", "P1.DB1.n"},
-        {"alone", 2, "other", "other"},
-        {"alone[3]", 2, "other", "other"},
-        {"P1.DB1.y", -1, "z", ""},
-        {"P1.\"My.DB\".y", 2, "DB7", "P1.DB7.y"},
-        {"P1.\"My.DB\".y", 3, "z", "P1.\"My.DB\".z"},
+        {"P1.DB1.x[2]", 2, "DB7", "P1.DB7.x[2]"}, {"P1.DB1.y", 2, "DB7", "P1.DB7.y"},
+        {"P1.DB1.x[2]", 3, "z", "P1.DB1.z[2]"},   {"P1.DB1.y", 3, "z", "P1.DB1.z"},
+        {"P1.DB1.y", 9, "z", "P1.DB1.z"},         {"P1.DB1.y", 0, "P2", "P2.DB1.y"},
+        {"P1.DB1.y", 1, "P2", "P2.DB1.y"},        {"P1.DB1.m[1,4].v", 3, "n", "P1.DB1.n[1,4].v"},
+        {"P1.DB1.m]x[1]", 3, "n", "P1.DB1.n"},    {"alone", 2, "other", "other"},
+        {"alone[3]", 2, "other", "other"},        {"P1.DB1.y", -1, "z", ""},
+        {"P1.\"My.DB\".y", 2, "DB7", "P1.DB7.y"}, {"P1.\"My.DB\".y", 3, "z", "P1.\"My.DB\".z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " level " + std::to_string(c.level));

@@ -1,10 +1,8 @@
 // The PLC connection on its own: its four levels taken one at a time, what a
 // failure at each level tears down, the password, the mixed read of flagged
 // accesses and the log printer, against the simulated AGLink library.
-#include <gtest/gtest.h>
-
 #include <cstring>
-
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -16,16 +14,16 @@
 
 namespace {
 
-const char* const kPlc =
-    "AGLSIM-PLC 1\n"
-    "plc \"P\" {\n"
-    "  address 10.0.0.5 port 102 rack 0 slot 1\n"
-    "  db \"DB1\" { Int \"I\" = \"5\" }\n"
-    "}\n";
+const char* const kPlc = "AGLSIM-PLC 1\n"
+                         "plc \"P\" {\n"
+                         "  address 10.0.0.5 port 102 rack 0 slot 1\n"
+                         "  db \"DB1\" { Int \"I\" = \"5\" }\n"
+                         "}\n";
 
 class Connection : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(sim.open(AGLSIM_PATH));
         sim.SIM_Reset();
         ASSERT_EQ(sim.loadPlc(kPlc), "");
@@ -47,12 +45,14 @@ protected:
         config->m_strDevName = "Dev1";
         panel::clearLog();
     }
-    std::string calls() {
+    std::string calls()
+    {
         std::string log = sim.callLog();
         sim.SIM_ClearCallLog();
         return log;
     }
-    static bool has(const std::string& log, const char* name) {
+    static bool has(const std::string& log, const char* name)
+    {
         return log.find(std::string(name) + "(") != std::string::npos;
     }
 
@@ -61,7 +61,8 @@ protected:
     std::shared_ptr<S7PlusCommConfig> config;
 };
 
-TEST_F(Connection, LevelsAreTakenOneAtATime) {
+TEST_F(Connection, LevelsAreTakenOneAtATime)
+{
     S7PlusCommunication c(agl, config);
     EXPECT_EQ(c.isReady(), 6);
     calls();
@@ -80,7 +81,8 @@ TEST_F(Connection, LevelsAreTakenOneAtATime) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(Connection, RackAndSlotZeroUsePlcConnect) {
+TEST_F(Connection, RackAndSlotZeroUsePlcConnect)
+{
     config->m_nSlot = 0;
     S7PlusCommunication c(agl, config);
     calls();
@@ -90,7 +92,8 @@ TEST_F(Connection, RackAndSlotZeroUsePlcConnect) {
     EXPECT_FALSE(has(log, "AGL_PLCConnectEx"));
 }
 
-TEST_F(Connection, FailuresTearDownAsFarAsNeeded) {
+TEST_F(Connection, FailuresTearDownAsFarAsNeeded)
+{
     {
         S7PlusCommunication c(agl, config);
         sim.SIM_InjectError("AGL_OpenDevice", 1, AGL40_E_DEVICE_NUMBER);
@@ -112,20 +115,20 @@ TEST_F(Connection, FailuresTearDownAsFarAsNeeded) {
         sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglSecureRequired);
         EXPECT_EQ(c.Connect(), 14);
         EXPECT_EQ(c.GetState(), 0);
-        EXPECT_TRUE(panel::logContains(
-            "Dev000,Plc00, Rack:0,Slot 1; IP:10.0.0.5,Port:102, Waitfor:0, Error:-720828"));
+        EXPECT_TRUE(panel::logContains("Dev000,Plc00, Rack:0,Slot 1; IP:10.0.0.5,Port:102, Waitfor:0, Error:-720828"));
     }
     {
         S7PlusCommunication c(agl, config);
         sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglConnectionAborted);
         EXPECT_EQ(c.Connect(), 6);
-        EXPECT_EQ(c.GetState(), 2);   // only the adapter was undone
+        EXPECT_EQ(c.GetState(), 2);  // only the adapter was undone
         EXPECT_EQ(c.Connect(), 0);
     }
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone) {
+TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone)
+{
     S7PlusCommunication c(agl, config);
     ASSERT_EQ(c.Reset(), 0);
     std::vector<std::shared_ptr<TagRWData>> none;
@@ -146,7 +149,8 @@ TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone) {
     EXPECT_TRUE(c.IsConnectionLost());
 }
 
-TEST_F(Connection, FlaggedAccessesAreNotRead) {
+TEST_F(Connection, FlaggedAccessesAreNotRead)
+{
     S7PlusCommunication c(agl, config);
     ASSERT_EQ(c.Reset(), 0);
     auto a = std::make_shared<TagRWData>(agl);
@@ -160,14 +164,14 @@ TEST_F(Connection, FlaggedAccessesAreNotRead) {
     a->ReleaseAccess();
 }
 
-TEST_F(Connection, PasswordIsSentUnlessEmptyAndNeverLogged) {
-    const char* const kPwPlc =
-        "AGLSIM-PLC 1\n"
-        "plc \"P\" {\n"
-        "  address 10.0.0.5 port 102 rack 0 slot 1\n"
-        "  password \"Right-Pw\"\n"
-        "  db \"DB1\" { Int \"I\" = \"5\" }\n"
-        "}\n";
+TEST_F(Connection, PasswordIsSentUnlessEmptyAndNeverLogged)
+{
+    const char* const kPwPlc = "AGLSIM-PLC 1\n"
+                               "plc \"P\" {\n"
+                               "  address 10.0.0.5 port 102 rack 0 slot 1\n"
+                               "  password \"Right-Pw\"\n"
+                               "  db \"DB1\" { Int \"I\" = \"5\" }\n"
+                               "}\n";
     ASSERT_EQ(sim.loadPlc(kPwPlc), "");
     {
         config->m_strPassword = std::string("\0abc", 4);
@@ -199,7 +203,8 @@ TEST_F(Connection, PasswordIsSentUnlessEmptyAndNeverLogged) {
     }
 }
 
-TEST(LogPrinter, SuccessNeedsNoErrorTextAndNoBinding) {
+TEST(LogPrinter, SuccessNeedsNoErrorTextAndNoBinding)
+{
     panel::clearLog();
     DevLogPrinter printer;
     printer.setDeviceName("Dev9");

@@ -1,9 +1,8 @@
 // The parse object on its own against the simulator: DTL parts merged into
 // one access per DTL value and written whole, the flags that keep values
 // without their parts from being sent, and the node checks.
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,29 +16,28 @@
 
 namespace {
 
-const char* const kPlc =
-    "AGLSIM-PLC 1\n"
-    "plc \"P\" {\n"
-    "  address 10.0.0.7 port 102 rack 0 slot 1\n"
-    "  db \"DB1\" {\n"
-    "    DTL \"t\" = \"2024-01-31-08:05:09.000000000\"\n"
-    "    Pointer \"p\"\n"
-    "    Int \"i\" = \"3\"\n"
-    "  }\n"
-    "}\n";
-const char* const kSymbols =
-    "AGLSIM-SYMBOLS 1\n"
-    "plc \"P\" {\n"
-    "  db \"DB1\" {\n"
-    "    DTL \"t\"\n"
-    "    Pointer \"p\"\n"
-    "    Int \"i\"\n"
-    "  }\n"
-    "}\n";
+const char* const kPlc = "AGLSIM-PLC 1\n"
+                         "plc \"P\" {\n"
+                         "  address 10.0.0.7 port 102 rack 0 slot 1\n"
+                         "  db \"DB1\" {\n"
+                         "    DTL \"t\" = \"2024-01-31-08:05:09.000000000\"\n"
+                         "    Pointer \"p\"\n"
+                         "    Int \"i\" = \"3\"\n"
+                         "  }\n"
+                         "}\n";
+const char* const kSymbols = "AGLSIM-SYMBOLS 1\n"
+                             "plc \"P\" {\n"
+                             "  db \"DB1\" {\n"
+                             "    DTL \"t\"\n"
+                             "    Pointer \"p\"\n"
+                             "    Int \"i\"\n"
+                             "  }\n"
+                             "}\n";
 
 class Convert : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(sim.open(AGLSIM_PATH));
         sim.SIM_Reset();
         ASSERT_EQ(sim.loadPlc(kPlc), "");
@@ -65,7 +63,8 @@ protected:
         ASSERT_EQ(conn->Reset(), 0);
         panel::clearLog();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         conn.reset();
         agl->GetFunctions().AGL_Symbolic_FreeHandle(symbols);
         EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
@@ -79,7 +78,8 @@ protected:
     int symbols = 0;
 };
 
-TEST_F(Convert, DtlPartsAreMergedAndWrittenWhole) {
+TEST_F(Convert, DtlPartsAreMergedAndWrittenWhole)
+{
     S7PlusTagDataParse parse(symbols, agl);
     std::map<int, std::string> tags = {{0, "P.DB1.t.HOUR"}, {1, "P.DB1.t.MINUTE"}, {2, "P.DB1.i"}};
     EXPECT_EQ(parse.InitDTLPartsForWrite(tags), 0);
@@ -95,8 +95,8 @@ TEST_F(Convert, DtlPartsAreMergedAndWrittenWhole) {
     ASSERT_EQ(parse.InitSymRWBuffer(tags, accesses), 0);
     ASSERT_EQ(accesses.size(), 2u);
     accesses[0]->SetChanlDataType(DATATYPE_DOUBLE);
-    accesses[0]->SetChanlValue(17.0);                        // the hour
-    parse.GetDTLTable().at(0).parts.at(1).second = 45;        // the minute, as a command sets it
+    accesses[0]->SetChanlValue(17.0);                   // the hour
+    parse.GetDTLTable().at(0).parts.at(1).second = 45;  // the minute, as a command sets it
     accesses[1]->SetChanlDataType(DATATYPE_DOUBLE);
     accesses[1]->SetChanlValue(-2.5);
     ASSERT_EQ(conn->ReadTag(accesses), 0);
@@ -107,7 +107,8 @@ TEST_F(Convert, DtlPartsAreMergedAndWrittenWhole) {
     EXPECT_EQ(sim.tag("P", "DB1.i"), "-3");
 }
 
-TEST_F(Convert, ADtlValueWithoutItsPartIsNotSent) {
+TEST_F(Convert, ADtlValueWithoutItsPartIsNotSent)
+{
     S7PlusTagDataParse parse(symbols, agl);
     std::vector<std::shared_ptr<TagRWData>> accesses;
     ASSERT_EQ(parse.InitSymRWBuffer(std::map<int, std::string>{{0, "P.DB1.t"}}, accesses), 0);
@@ -123,7 +124,8 @@ TEST_F(Convert, ADtlValueWithoutItsPartIsNotSent) {
     EXPECT_EQ(sim.tag("P", "DB1.t"), "2024-01-31-08:05:09.000000000");
 }
 
-TEST_F(Convert, UnknownPathsAndNodeChecks) {
+TEST_F(Convert, UnknownPathsAndNodeChecks)
+{
     S7PlusTagDataParse parse(symbols, agl);
     std::vector<std::shared_ptr<TagRWData>> accesses;
     // The command form tries every path and keeps the good ones.

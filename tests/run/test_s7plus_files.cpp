@@ -4,8 +4,8 @@
 // through a temporary file that is renamed into place.
 // 64-bit file offsets and inode numbers also on the 32-bit panels.
 #define _FILE_OFFSET_BITS 64
-#include <dirent.h>
 #include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "ScanFixture.h"
@@ -14,7 +14,8 @@ using simtest::ScanFixture;
 
 namespace {
 
-std::vector<std::string> folderEntries(const std::string& dir) {
+std::vector<std::string> folderEntries(const std::string& dir)
+{
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
     if (d == nullptr) return names;
@@ -34,13 +35,15 @@ protected:
     std::string symbolPath() const { return deviceDir + "s7plus_tagbin_d0p0.bin"; }
     // After the driver loaded the library from disk: the PLC goes into that
     // instance of the simulator.
-    void attachSimulator() {
+    void attachSimulator()
+    {
         ASSERT_TRUE(sim.open(libPath));
         loadPlc();
     }
 };
 
-TEST_F(DriverFiles, LibraryAndSymbolFileEqualToTheImagesAreNotWritten) {
+TEST_F(DriverFiles, LibraryAndSymbolFileEqualToTheImagesAreNotWritten)
+{
     installSimulator();
     const blobtest::BlobPlan plan = blobFor(kChannels, true);
     simtest::writeFile(symbolPath(), plan.symbolFile);
@@ -54,7 +57,8 @@ TEST_F(DriverFiles, LibraryAndSymbolFileEqualToTheImagesAreNotWritten) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(DriverFiles, MissingLibraryIsWrittenFromTheBlob) {
+TEST_F(DriverFiles, MissingLibraryIsWrittenFromTheBlob)
+{
     const blobtest::BlobPlan plan = blobFor(kChannels, true);
     auto d = makeDevice("Dev1", kChannels, &plan);
     // Written and loaded; the simulator knows no PLC yet.
@@ -69,8 +73,9 @@ TEST_F(DriverFiles, MissingLibraryIsWrittenFromTheBlob) {
     EXPECT_EQ(folderEntries(deviceDir), (std::vector<std::string>{"libAGLink40.so", "s7plus_tagbin_d0p0.bin"}));
 }
 
-TEST_F(DriverFiles, DifferentLibraryAndSymbolFileAreReplaced) {
-    simtest::writeFile(libPath, simtest::Bytes(4096, 0x7F));   // not a library
+TEST_F(DriverFiles, DifferentLibraryAndSymbolFileAreReplaced)
+{
+    simtest::writeFile(libPath, simtest::Bytes(4096, 0x7F));  // not a library
     const blobtest::BlobPlan plan = blobFor(kChannels, true);
     simtest::writeFile(symbolPath(), simtest::Bytes{'o', 'l', 'd'});
     const ino_t sym = simtest::inodeOf(symbolPath());
@@ -78,14 +83,15 @@ TEST_F(DriverFiles, DifferentLibraryAndSymbolFileAreReplaced) {
     EXPECT_EQ(d->collectAll(), -1004);
     EXPECT_EQ(simtest::readFile(libPath), simImage);
     EXPECT_EQ(simtest::readFile(symbolPath()), plan.symbolFile);
-    EXPECT_NE(simtest::inodeOf(symbolPath()), sym);   // a new file renamed into place
+    EXPECT_NE(simtest::inodeOf(symbolPath()), sym);  // a new file renamed into place
     attachSimulator();
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(DriverFiles, UnwritableLibraryIsReportedWithoutLeftovers) {
-    ASSERT_EQ(::mkdir(libPath.c_str(), 0755), 0);   // the name is taken by a folder
+TEST_F(DriverFiles, UnwritableLibraryIsReportedWithoutLeftovers)
+{
+    ASSERT_EQ(::mkdir(libPath.c_str(), 0755), 0);  // the name is taken by a folder
     const blobtest::BlobPlan plan = blobFor(kChannels, true);
     auto d = makeDevice("Dev1", kChannels, &plan);
     EXPECT_EQ(d->collectAll(), -10003);
@@ -94,17 +100,18 @@ TEST_F(DriverFiles, UnwritableLibraryIsReportedWithoutLeftovers) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(DriverFiles, LibraryIsNeverWrittenFromAnEmptyOrPlaceholderImage) {
+TEST_F(DriverFiles, LibraryIsNeverWrittenFromAnEmptyOrPlaceholderImage)
+{
     const simtest::Bytes garbage(4096, 0x7F);
     simtest::writeFile(libPath, garbage);
-    blobtest::BlobPlan plan = blobFor(kChannels);   // no section 7: an empty image
+    blobtest::BlobPlan plan = blobFor(kChannels);  // no section 7: an empty image
     auto empty = makeDevice("Empty", kChannels, &plan);
     EXPECT_EQ(empty->collectAll(), -10004);
     EXPECT_EQ(simtest::readFile(libPath), garbage);
     EXPECT_EQ(empty->device->cleanup(), 0);
 
     plan.omit.erase(blobtest::SEC_AGLINKLIB);
-    plan.aglinkLib = {0};   // the writer's placeholder
+    plan.aglinkLib = {0};  // the writer's placeholder
     auto placeholder = makeDevice("Placeholder", kChannels, &plan);
     EXPECT_EQ(placeholder->collectAll(), -10002);
     EXPECT_EQ(simtest::readFile(libPath), garbage);
@@ -120,7 +127,8 @@ TEST_F(DriverFiles, LibraryIsNeverWrittenFromAnEmptyOrPlaceholderImage) {
     EXPECT_EQ(folderEntries(deviceDir), std::vector<std::string>{"libAGLink40.so"});
 }
 
-TEST_F(DriverFiles, SymbolFileFaults) {
+TEST_F(DriverFiles, SymbolFileFaults)
+{
     installSimulator();
     // Taken by a folder: cannot be written.
     ASSERT_EQ(::mkdir(symbolPath().c_str(), 0755), 0);
@@ -149,7 +157,8 @@ TEST_F(DriverFiles, SymbolFileFaults) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(DriverFiles, EachDeviceHasItsOwnSymbolFile) {
+TEST_F(DriverFiles, EachDeviceHasItsOwnSymbolFile)
+{
     installSimulator();
     auto a = makeDevice("A", kChannels);
     auto b = makeDevice("B", kChannels);

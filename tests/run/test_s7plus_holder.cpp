@@ -1,7 +1,6 @@
 // Value holders of tag accesses and the date-and-time text check: the rules
 // that decide which values a scan, a command or a write may hand on.
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -10,9 +9,13 @@
 
 namespace {
 
-std::shared_ptr<AGL_SymbolLoad> noBinding() { return nullptr; }
+std::shared_ptr<AGL_SymbolLoad> noBinding()
+{
+    return nullptr;
+}
 
-TEST(TagRWDataHolder, TypeChangesFollowTheHolderRules) {
+TEST(TagRWDataHolder, TypeChangesFollowTheHolderRules)
+{
     TagRWData fresh(noBinding());
     EXPECT_EQ(fresh.GetIndex(), -1);
     EXPECT_FALSE(fresh.IsError());
@@ -33,7 +36,8 @@ TEST(TagRWDataHolder, TypeChangesFollowTheHolderRules) {
     EXPECT_EQ(number.SetChanlDataType(DATATYPE_INT), 0);
 }
 
-TEST(TagRWDataHolder, ValuesOnlyThroughTheirOwnType) {
+TEST(TagRWDataHolder, ValuesOnlyThroughTheirOwnType)
+{
     TagRWData a(noBinding());
     double d = 7.0;
     std::string text = "kept";
@@ -73,7 +77,8 @@ TEST(TagRWDataHolder, ValuesOnlyThroughTheirOwnType) {
     EXPECT_EQ(b.GetChanlValue(d), -1);
 }
 
-TEST(TagRWDataHolder, AccessWithoutRecordHasNoHandle) {
+TEST(TagRWDataHolder, AccessWithoutRecordHasNoHandle)
+{
     TagRWData a(noBinding());
     EXPECT_EQ(a.GetHandle(), 0);
     EXPECT_EQ(a.GetBuffer(), nullptr);
@@ -84,23 +89,18 @@ TEST(TagRWDataHolder, AccessWithoutRecordHasNoHandle) {
     EXPECT_EQ(st, -1);
 }
 
-TEST(DateAndTimeText, FormCheck) {
+TEST(DateAndTimeText, FormCheck)
+{
     struct Case {
         const char* text;
         bool ok;
     } cases[] = {
-        {"2024-01-31-08:05:09.007", true},
-        {"2024-1-31-8:5:9", true},
-        {"2024-01-31-08:05:09.5", true},
-        {"1-1-1-0:0:0", true},
-        {"2024/01/31 08:05:09", false},
-        {"2024-01-31-08:05:09.", false},
-        {"2024-01-31-08:05:09.1234", false},
-        {"12024-01-31-08:05:09", false},
-        {"2024-01-31-08:05", false},
-        {"2024-01-31-08:05:09 ", false},
-        {" 2024-01-31-08:05:09", false},
-        {"", false},
+        {"2024-01-31-08:05:09.007", true},   {"2024-1-31-8:5:9", true},
+        {"2024-01-31-08:05:09.5", true},     {"1-1-1-0:0:0", true},
+        {"2024/01/31 08:05:09", false},      {"2024-01-31-08:05:09.", false},
+        {"2024-01-31-08:05:09.1234", false}, {"12024-01-31-08:05:09", false},
+        {"2024-01-31-08:05", false},         {"2024-01-31-08:05:09 ", false},
+        {" 2024-01-31-08:05:09", false},     {"", false},
         {"2024-01-31-08:05:09\n", false},
     };
     for (const Case& c : cases) EXPECT_EQ(S7PlusTagDataParse::isDTStringFormatOk(c.text), c.ok) << c.text;

@@ -12,17 +12,19 @@ using simtest::ScanFixture;
 
 namespace {
 
-const std::string kGbText = "\xE4\xB8\xAD\xE6\x96\x87";   // 中文 in UTF-8
-const std::string kGbBytes = "\xD6\xD0\xCE\xC4";           // 中文 in GB18030
+const std::string kGbText = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文 in UTF-8
+const std::string kGbBytes = "\xD6\xD0\xCE\xC4";         // 中文 in GB18030
 
 class ScanE2E : public ScanFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScanFixture::SetUp();
         installSimulator();
         d = makeDevice("Dev1", blobtest::leafPaths(plc));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (d) {
             EXPECT_EQ(d->device->cleanup(), 0);
             EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
@@ -31,36 +33,55 @@ protected:
         ScanFixture::TearDown();
     }
     // Scans until every group was read once; each scan must answer 0.
-    void scanAll() {
+    void scanAll()
+    {
         const int groups = static_cast<int>((d->channels.size() + 99) / 100);
         for (int g = 0; g < groups; ++g) ASSERT_EQ(d->collectAll(), 0);
     }
-    double number(const std::string& path) const {
+    double number(const std::string& path) const
+    {
         panel::HostValue v = d->value(path);
         return v.type == DATATYPE_INT ? v.i : v.d;
     }
     std::unique_ptr<simtest::HostDevice> d;
 };
 
-TEST_F(ScanE2E, ScanDeliversEveryTypeToTheHost) {
+TEST_F(ScanE2E, ScanDeliversEveryTypeToTheHost)
+{
     scanAll();
     const std::map<std::string, double> numbers = {
-        {"PLC.DB1.Flag", 1},        {"PLC.DB1.B", 200},
-        {"PLC.DB1.Ch", 65},         {"PLC.DB1.Us", 250},
-        {"PLC.DB1.Si", -100},       {"PLC.DB1.W", 65000},
-        {"PLC.DB1.Ui", 60000},      {"PLC.DB1.I", -1234},
-        {"PLC.DB1.Wc", 90},         {"PLC.DB1.Dw", 4000000000.0},
-        {"PLC.DB1.Ud", 4000000001.0}, {"PLC.DB1.Di", -2000000000.0},
-        {"PLC.DB1.Lw", 123456789012.0}, {"PLC.DB1.Ul", 1234567890123.0},
-        {"PLC.DB1.Li", -1234567890123.0}, {"PLC.DB1.R", 1.5},
-        {"PLC.DB1.Lr", -2.25},      {"PLC.DB1.Tm", -5000},
-        {"PLC.DB1.S5", 2000},       {"PLC.DB1.Cnt", 42},
-        {"PLC.DB1.T.YEAR", 2024},   {"PLC.DB1.T.MONTH", 2},
-        {"PLC.DB1.T.DAY", 29},      {"PLC.DB1.T.HOUR", 23},
-        {"PLC.DB1.T.MINUTE", 59},   {"PLC.DB1.T.SECOND", 58},
-        {"PLC.DB1.T.NANOSECOND", 0}, {"PLC.DB1.Ro", 77},
-        {"PLC.DB1.S.Rpm", 1500},    {"PLC.DB1.S.On", 0},
-        {"PLC.DB1.Arr[-5]", 0},     {"PLC.DB1.Mat[-1,2]", 0},
+        {"PLC.DB1.Flag", 1},
+        {"PLC.DB1.B", 200},
+        {"PLC.DB1.Ch", 65},
+        {"PLC.DB1.Us", 250},
+        {"PLC.DB1.Si", -100},
+        {"PLC.DB1.W", 65000},
+        {"PLC.DB1.Ui", 60000},
+        {"PLC.DB1.I", -1234},
+        {"PLC.DB1.Wc", 90},
+        {"PLC.DB1.Dw", 4000000000.0},
+        {"PLC.DB1.Ud", 4000000001.0},
+        {"PLC.DB1.Di", -2000000000.0},
+        {"PLC.DB1.Lw", 123456789012.0},
+        {"PLC.DB1.Ul", 1234567890123.0},
+        {"PLC.DB1.Li", -1234567890123.0},
+        {"PLC.DB1.R", 1.5},
+        {"PLC.DB1.Lr", -2.25},
+        {"PLC.DB1.Tm", -5000},
+        {"PLC.DB1.S5", 2000},
+        {"PLC.DB1.Cnt", 42},
+        {"PLC.DB1.T.YEAR", 2024},
+        {"PLC.DB1.T.MONTH", 2},
+        {"PLC.DB1.T.DAY", 29},
+        {"PLC.DB1.T.HOUR", 23},
+        {"PLC.DB1.T.MINUTE", 59},
+        {"PLC.DB1.T.SECOND", 58},
+        {"PLC.DB1.T.NANOSECOND", 0},
+        {"PLC.DB1.Ro", 77},
+        {"PLC.DB1.S.Rpm", 1500},
+        {"PLC.DB1.S.On", 0},
+        {"PLC.DB1.Arr[-5]", 0},
+        {"PLC.DB1.Mat[-1,2]", 0},
         {"PLC.DB1.Motors[-1].Rpm", 0},
     };
     for (const auto& n : numbers) EXPECT_EQ(number(n.first), n.second) << n.first;
@@ -83,16 +104,17 @@ TEST_F(ScanE2E, ScanDeliversEveryTypeToTheHost) {
     EXPECT_EQ(d->value("PLC.DB1.Str").s, "");
 }
 
-TEST_F(ScanE2E, WritesChangeThePlc) {
+TEST_F(ScanE2E, WritesChangeThePlc)
+{
     struct Case {
         const char* path;
         double value;
         const char* plcPath;
         const char* expect;
     } numbers[] = {
-        {"PLC.DB1.I", 2.5, "DB1.I", "3"},            // half away from zero
+        {"PLC.DB1.I", 2.5, "DB1.I", "3"},  // half away from zero
         {"PLC.DB1.Si", -2.5, "DB1.Si", "-3"},
-        {"PLC.DB1.Arr[-5]", 70000.0, "DB1.Arr[-5]", "4464"},   // the low 16 bits
+        {"PLC.DB1.Arr[-5]", 70000.0, "DB1.Arr[-5]", "4464"},  // the low 16 bits
         {"PLC.DB1.Ul", 18000000000000000000.0, "DB1.Ul", "18000000000000000000"},
         {"PLC.DB1.R", 0.5, "DB1.R", "0.5"},
         {"PLC.DB1.Lr", -1e300, "DB1.Lr", "-1.0000000000000001e+300"},
@@ -130,24 +152,23 @@ TEST_F(ScanE2E, WritesChangeThePlc) {
     EXPECT_EQ(d->value("PLC.DB1.Gb").s, kGbText);
 }
 
-TEST_F(ScanE2E, RefusedWritesLeaveThePlcAlone) {
+TEST_F(ScanE2E, RefusedWritesLeaveThePlcAlone)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* path;
         double value;
         int answer;
-        const char* plcPath;   // what must stay as it was
+        const char* plcPath;  // what must stay as it was
     } numbers[] = {
-        {"PLC.DB1.I", 1e300, 6, "DB1.I"},        // no 64-bit integer holds it
-        {"PLC.DB1.I", nan, 6, "DB1.I"},
-        {"PLC.DB1.Di", -inf, 6, "DB1.Di"},
-        {"PLC.DB1.R", 1e300, 6, "DB1.R"},        // beyond the range of a REAL
-        {"PLC.DB1.Cnt", -5, 6, "DB1.Cnt"},       // no unsigned truncation
-        {"PLC.DB1.Cnt", 1000, 6, "DB1.Cnt"},     // the PLC's counter stops at 999
-        {"PLC.DB1.S5", 5e9, 6, "DB1.S5"},
-        {"PLC.DB1.Ro", 1, 1, "DB1.Ro"},          // read-only
-        {"PLC.DB1.T.MONTH", 13, 6, "DB1.T"},     // the PLC refuses the DTL value
+        {"PLC.DB1.I", 1e300, 6, "DB1.I"},  // no 64-bit integer holds it
+        {"PLC.DB1.I", nan, 6, "DB1.I"},      {"PLC.DB1.Di", -inf, 6, "DB1.Di"},
+        {"PLC.DB1.R", 1e300, 6, "DB1.R"},                                     // beyond the range of a REAL
+        {"PLC.DB1.Cnt", -5, 6, "DB1.Cnt"},                                    // no unsigned truncation
+        {"PLC.DB1.Cnt", 1000, 6, "DB1.Cnt"},                                  // the PLC's counter stops at 999
+        {"PLC.DB1.S5", 5e9, 6, "DB1.S5"},    {"PLC.DB1.Ro", 1, 1, "DB1.Ro"},  // read-only
+        {"PLC.DB1.T.MONTH", 13, 6, "DB1.T"},                                  // the PLC refuses the DTL value
     };
     for (const Case& c : numbers) {
         const std::string before = sim.tag("PLC_1", c.plcPath);
@@ -174,14 +195,15 @@ TEST_F(ScanE2E, RefusedWritesLeaveThePlcAlone) {
     EXPECT_EQ(sim.writeLog(), "");
 }
 
-TEST_F(ScanE2E, EveryWriteLastsAtLeastFiveMilliseconds) {
+TEST_F(ScanE2E, EveryWriteLastsAtLeastFiveMilliseconds)
+{
     panel::clearSleepRequests();
     EXPECT_EQ(d->writeDouble("PLC.DB1.I", 1), 0);
     double v = 1;
     EXPECT_EQ(d->device->write(static_cast<int>(d->channels.size()), DATATYPE_DOUBLE, &v), 5);
     const std::vector<unsigned int> sleeps = panel::sleepRequests();
     ASSERT_EQ(sleeps.size(), 2u);
-    EXPECT_EQ(sleeps[0], 5u);   // the manual clock stands still
+    EXPECT_EQ(sleeps[0], 5u);  // the manual clock stands still
     EXPECT_EQ(sleeps[1], 5u);
 }
 

@@ -10,7 +10,8 @@ using simtest::ScanFixture;
 
 namespace {
 
-bool logMentions(const std::string& text) {
+bool logMentions(const std::string& text)
+{
     for (const panel::LogLine& line : panel::logLines()) {
         if (line.text.find(text) != std::string::npos || line.device.find(text) != std::string::npos ||
             line.function.find(text) != std::string::npos)
@@ -19,13 +20,15 @@ bool logMentions(const std::string& text) {
     return false;
 }
 
-std::vector<std::string> someChannels() {
+std::vector<std::string> someChannels()
+{
     return {"PLC.DB1.I", "PLC.DB1.R", "PLC.DB1.Str", "PLC.DB1.Si", "PLC.DB1.Arr[0]"};
 }
 
 using ScanFaults = ScanFixture;
 
-TEST_F(ScanFaults, RefusedPasswordIsReportedAndNeverLogged) {
+TEST_F(ScanFaults, RefusedPasswordIsReportedAndNeverLogged)
+{
     const std::string good = "Pw-Secret-1";
     const std::string bad = "Wrong-Pass-9";
     plc.password = good;
@@ -53,7 +56,8 @@ TEST_F(ScanFaults, RefusedPasswordIsReportedAndNeverLogged) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(ScanFaults, LostLinkDuringAReadIsRebuiltByTheNextScan) {
+TEST_F(ScanFaults, LostLinkDuringAReadIsRebuiltByTheNextScan)
+{
     installSimulator();
     auto d = makeDevice("Dev1", someChannels());
     ASSERT_EQ(d->collectAll(), 0);
@@ -84,7 +88,8 @@ TEST_F(ScanFaults, LostLinkDuringAReadIsRebuiltByTheNextScan) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(ScanFaults, SecureOnlyPlcNeedsSecureCommunication) {
+TEST_F(ScanFaults, SecureOnlyPlcNeedsSecureCommunication)
+{
     plc.secureRequired = true;
     installSimulator();
     auto plain = makeDevice("Plain", someChannels());
@@ -106,7 +111,8 @@ TEST_F(ScanFaults, SecureOnlyPlcNeedsSecureCommunication) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(ScanFaults, GroupWithOneFailingAccessHandsNothingBack) {
+TEST_F(ScanFaults, GroupWithOneFailingAccessHandsNothingBack)
+{
     installSimulator();
     auto d = makeDevice("Dev1", someChannels());
     ASSERT_EQ(d->collectAll(), 0);
@@ -123,7 +129,8 @@ TEST_F(ScanFaults, GroupWithOneFailingAccessHandsNothingBack) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(ScanFaults, FailedWriteIsReportedAndChangesNothing) {
+TEST_F(ScanFaults, FailedWriteIsReportedAndChangesNothing)
+{
     installSimulator();
     auto d = makeDevice("Dev1", someChannels());
     ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_WriteMixEx", 1, AGL40_E_ACCESS_DENIED), 0);
@@ -138,9 +145,10 @@ TEST_F(ScanFaults, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(ScanFaults, DriverNumbersRunOutAt256DevicesAndComeBack) {
+TEST_F(ScanFaults, DriverNumbersRunOutAt256DevicesAndComeBack)
+{
     // A PLC with the one tag the devices read.
-    plc.dbs[0].members.resize(8);   // ... DB1.I is the eighth member
+    plc.dbs[0].members.resize(8);  // ... DB1.I is the eighth member
     installSimulator();
     const std::vector<std::string> one = {"PLC.DB1.I"};
     blobtest::BlobPlan plan = blobFor(one);

@@ -9,7 +9,8 @@ namespace {
 
 class ScanGroups : public ScanFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScanFixture::SetUp();
         blobtest::SimDb db;
         db.name = "DB2";
@@ -24,13 +25,16 @@ protected:
         for (int i = 1; i <= 250; ++i) bigs.push_back("PLC.DB2.Big[" + std::to_string(i) + "]");
     }
     // How many values each channel got handed so far.
-    static std::vector<std::size_t> handed(const simtest::HostDevice& d) {
+    static std::vector<std::size_t> handed(const simtest::HostDevice& d)
+    {
         std::vector<std::size_t> n;
-        for (std::size_t i = 0; i < d.channels.size(); ++i) n.push_back(d.host.channelHistory(static_cast<int>(i)).size());
+        for (std::size_t i = 0; i < d.channels.size(); ++i)
+            n.push_back(d.host.channelHistory(static_cast<int>(i)).size());
         return n;
     }
-    static std::vector<std::size_t> counts(std::size_t first, std::size_t last, std::size_t inside,
-                                           std::size_t outside, std::size_t total = 250) {
+    static std::vector<std::size_t> counts(std::size_t first, std::size_t last, std::size_t inside, std::size_t outside,
+                                           std::size_t total = 250)
+    {
         std::vector<std::size_t> n(total, outside);
         for (std::size_t i = first; i <= last; ++i) n[i] = inside;
         return n;
@@ -38,7 +42,8 @@ protected:
     std::vector<std::string> bigs;
 };
 
-TEST_F(ScanGroups, GroupsOfAHundredInChannelOrder) {
+TEST_F(ScanGroups, GroupsOfAHundredInChannelOrder)
+{
     auto d = makeDevice("Dev1", bigs);
     ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB2.Big[250]", "250"), 0);
     EXPECT_EQ(d->collectAll(), 0);
@@ -55,7 +60,8 @@ TEST_F(ScanGroups, GroupsOfAHundredInChannelOrder) {
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup) {
+TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup)
+{
     auto d = makeDevice("Dev1", bigs);
     std::vector<int> refs(250, 1);
     refs[5] = 0;
@@ -65,7 +71,7 @@ TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup) {
     std::vector<std::size_t> n = handed(*d);
     EXPECT_EQ(n[5], 0u);
     EXPECT_EQ(n[6], 0u);
-    EXPECT_EQ(n[101], 1u);   // the first group took channels 0..101 without 5 and 6
+    EXPECT_EQ(n[101], 1u);  // the first group took channels 0..101 without 5 and 6
     EXPECT_EQ(n[249], 1u);
     // One channel more than the device has: refused, the groups stay.
     EXPECT_EQ(d->device->refChange(std::vector<int>(251, 1)), -3);
@@ -74,7 +80,8 @@ TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(ScanGroups, TheFirstFlaggedChannelChoosesTheGroup) {
+TEST_F(ScanGroups, TheFirstFlaggedChannelChoosesTheGroup)
+{
     auto d = makeDevice("Dev1", bigs);
     std::vector<int> flags(250, 0);
     flags[210] = 1;
@@ -99,7 +106,8 @@ TEST_F(ScanGroups, TheFirstFlaggedChannelChoosesTheGroup) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(ScanGroups, IntegerChannelsGetRoundedValues) {
+TEST_F(ScanGroups, IntegerChannelsGetRoundedValues)
+{
     const std::vector<std::string> channels = {"PLC.DB2.Up", "PLC.DB2.Down", "PLC.DB2.Small"};
     auto d = makeDevice("Dev1", channels);
     for (int c = 0; c < 3; ++c) d->host.setChannelType(c, DATATYPE_INT);
@@ -110,7 +118,8 @@ TEST_F(ScanGroups, IntegerChannelsGetRoundedValues) {
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-TEST_F(ScanGroups, RefusalsWhileBuildingAGroup) {
+TEST_F(ScanGroups, RefusalsWhileBuildingAGroup)
+{
     const std::vector<std::string> channels = {"PLC.DB2.Up", "PLC.DB2.Down", "PLC.DB2.Small"};
     // The host knows no value type 4.
     auto d = makeDevice("Dev1", channels);
@@ -122,7 +131,7 @@ TEST_F(ScanGroups, RefusalsWhileBuildingAGroup) {
 
     // A channel whose tag the symbol file does not hold.
     blobtest::SimPlcPlan fewer = plc;
-    fewer.dbs[0].members.pop_back();   // no Small
+    fewer.dbs[0].members.pop_back();  // no Small
     blobtest::BlobPlan plan = blobFor(channels);
     plan.symbolFile = blobtest::symbolFile(fewer);
     auto e = makeDevice("Dev2", channels, &plan);

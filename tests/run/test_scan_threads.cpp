@@ -14,7 +14,8 @@ namespace {
 
 using ScanThreads = ScanFixture;
 
-TEST_F(ScanThreads, TwoDevicesConnectAndScanOnTwoThreads) {
+TEST_F(ScanThreads, TwoDevicesConnectAndScanOnTwoThreads)
+{
     // The library comes from the blobs: both devices race to load (and one
     // of them to write) it.
     const std::vector<std::string> channels = {"PLC.DB1.I", "PLC.DB1.R", "PLC.DB1.Str", "PLC.DB1.Arr[-1]"};

@@ -11,20 +11,24 @@ namespace {
 
 class SyncRead : public ScanFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScanFixture::SetUp();
         installSimulator();
         d = makeDevice("Dev1", {"PLC.DB1.I", "PLC.DB1.R", "PLC.DB1.Str", "PLC.DB1.Flag", "PLC.DB1.Dt"});
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_EQ(d->device->cleanup(), 0);
         EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
         ScanFixture::TearDown();
     }
-    int read(const std::vector<int>& channels, std::vector<stValue>& values) {
+    int read(const std::vector<int>& channels, std::vector<stValue>& values)
+    {
         return d->device->readSync(channels, values);
     }
-    static std::vector<stValue> typed(std::initializer_list<DATATYPE> types) {
+    static std::vector<stValue> typed(std::initializer_list<DATATYPE> types)
+    {
         std::vector<stValue> v;
         for (DATATYPE t : types) v.emplace_back(t);
         return v;
@@ -32,7 +36,8 @@ protected:
     std::unique_ptr<simtest::HostDevice> d;
 };
 
-TEST_F(SyncRead, DeliversValuesInTheAskedTypes) {
+TEST_F(SyncRead, DeliversValuesInTheAskedTypes)
+{
     std::vector<stValue> values = typed({DATATYPE_DOUBLE, DATATYPE_DOUBLE, DATATYPE_STRING});
     // Before the first connection there is no symbol table.
     EXPECT_EQ(read({0, 1, 2}, values), 1000);
@@ -60,20 +65,22 @@ TEST_F(SyncRead, DeliversValuesInTheAskedTypes) {
     EXPECT_TRUE(panel::logContains("read channel sync return 0"));
 }
 
-TEST_F(SyncRead, Refusals) {
+TEST_F(SyncRead, Refusals)
+{
     ASSERT_EQ(d->collectAll(), 0);
     std::vector<stValue> values = typed({DATATYPE_DOUBLE, DATATYPE_DOUBLE});
     panel::clearLog();
     EXPECT_EQ(read({}, values), 65536);
     EXPECT_TRUE(panel::logContains("read channel sync return 65536"));
-    EXPECT_EQ(read({0, 5}, values), 65536);    // index equal to the channel count
-    EXPECT_EQ(read({0, -1}, values), 65536);   // a negative index
-    EXPECT_EQ(read({0}, values), 65537);       // one element too many
+    EXPECT_EQ(read({0, 5}, values), 65536);   // index equal to the channel count
+    EXPECT_EQ(read({0, -1}, values), 65536);  // a negative index
+    EXPECT_EQ(read({0}, values), 65537);      // one element too many
     std::vector<stValue> text = typed({DATATYPE_STRING});
-    EXPECT_EQ(read({0}, text), 65538);         // a number asked for as text
+    EXPECT_EQ(read({0}, text), 65538);  // a number asked for as text
 }
 
-TEST_F(SyncRead, AValueThatCouldNotBeReadIsNoValue) {
+TEST_F(SyncRead, AValueThatCouldNotBeReadIsNoValue)
+{
     ASSERT_EQ(d->collectAll(), 0);
     std::vector<stValue> values = typed({DATATYPE_DOUBLE, DATATYPE_DOUBLE});
     values[0].dValue = 111;

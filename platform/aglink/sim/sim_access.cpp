@@ -3,12 +3,12 @@
 // the mixed read and write against the connected PLC's memory.
 #include "sim_access.h"
 
+#include <cmath>
+#include <unordered_map>
+
 #include "sim_codec.h"
 #include "sim_plc.h"
 #include "sim_symtable.h"
-
-#include <cmath>
-#include <unordered_map>
 
 using namespace aglsim;
 
@@ -16,12 +16,14 @@ namespace aglsim {
 
 namespace {
 
-std::unordered_map<int, std::unique_ptr<Access>>& accesses() {
+std::unordered_map<int, std::unique_ptr<Access>>& accesses()
+{
     static std::unordered_map<int, std::unique_ptr<Access>> a;
     return a;
 }
 
-bool accessible(const TypeDef& t) {
+bool accessible(const TypeDef& t)
+{
     if (t.form == Form::Struct) return t.systemType == AGL40_ST_DTL;
     if (t.form == Form::Array) return accessible(*t.element);
     return t.valueType != AGL40_VT_NONE && t.size > 0;
@@ -29,7 +31,8 @@ bool accessible(const TypeDef& t) {
 
 }  // namespace
 
-int createAccess(SymTable& t, uint32_t node, int* handle) {
+int createAccess(SymTable& t, uint32_t node, int* handle)
+{
     const NodeInst n = t.nodes[node];
     if (!n.hasValue || !accessible(*n.type)) return AGL40_E_NO_VALUE;
     uint32_t plc = n.parent;
@@ -56,12 +59,14 @@ int createAccess(SymTable& t, uint32_t node, int* handle) {
     return AGL40_SUCCESS;
 }
 
-Access* findAccess(int h) {
+Access* findAccess(int h)
+{
     HandleRef* r = findHandle(h);
     return (r && r->kind == HandleKind::Access) ? r->access : nullptr;
 }
 
-bool freeAccess(int h) {
+bool freeAccess(int h)
+{
     auto it = accesses().find(h);
     if (it == accesses().end()) return false;
     unregisterHandle(h);
@@ -69,16 +74,23 @@ bool freeAccess(int h) {
     return true;
 }
 
-size_t accessCount() { return accesses().size(); }
+size_t accessCount()
+{
+    return accesses().size();
+}
 
-void resetAccesses() { accesses().clear(); }
+void resetAccesses()
+{
+    accesses().clear();
+}
 
 }  // namespace aglsim
 
 namespace {
 
 // Where an access lands in a PLC, cached per PLC load.
-int spotOf(Access& a, const LivePlc& plc, PlcSpot& spot) {
+int spotOf(Access& a, const LivePlc& plc, PlcSpot& spot)
+{
     if (a.cacheSerial != plc.serial) {
         a.cacheSerial = 0;
         int rc = resolveInPlc(plc, a.steps, a.cache);
@@ -92,7 +104,8 @@ int spotOf(Access& a, const LivePlc& plc, PlcSpot& spot) {
 }
 
 // Brings a written value into the PLC's canonical form.
-void normalize(const TypeDef& t, uint8_t* p) {
+void normalize(const TypeDef& t, uint8_t* p)
+{
     if (t.form == Form::Array) {
         if (t.element->systemType == AGL40_ST_BOOL || t.element->needsInit)
             for (uint64_t i = 0; i < t.count; ++i) normalize(*t.element, p + i * t.element->size);
@@ -107,14 +120,22 @@ void normalize(const TypeDef& t, uint8_t* p) {
         return;
     }
     switch (t.systemType) {
-    case AGL40_ST_BOOL: p[0] = p[0] ? 1 : 0; break;
-    case AGL40_ST_STRING: p[0] = static_cast<uint8_t>(t.maxLen); break;
-    case AGL40_ST_WSTRING: putBE16(p, static_cast<uint16_t>(t.maxLen)); break;
-    default: break;
+        case AGL40_ST_BOOL:
+            p[0] = p[0] ? 1 : 0;
+            break;
+        case AGL40_ST_STRING:
+            p[0] = static_cast<uint8_t>(t.maxLen);
+            break;
+        case AGL40_ST_WSTRING:
+            putBE16(p, static_cast<uint16_t>(t.maxLen));
+            break;
+        default:
+            break;
     }
 }
 
-std::string valueText(const TypeDef& t, const uint8_t* p) {
+std::string valueText(const TypeDef& t, const uint8_t* p)
+{
     if (t.form != Form::Array) return valueToText(t, p);
     std::string s = "[";
     for (uint64_t i = 0; i < t.count; ++i) {
@@ -128,14 +149,14 @@ std::string valueText(const TypeDef& t, const uint8_t* p) {
     return s + "]";
 }
 
-int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int wait) {
+int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int wait)
+{
     if (count < 0 || (count > 0 && !recs) || wait == 0) return AGL40_E_PARAMETER;
     Connection* c = findConnection(connNr);
     if (!c) return AGL40_E_CONNECTION_HANDLE;
     LivePlc* plc = nullptr;
     int rc = connectionTarget(*c, plc);
-    if (rc == AGL40_SUCCESS && !c->legitimated &&
-        (plc->protection == 2 || (write && plc->protection == 1)))
+    if (rc == AGL40_SUCCESS && !c->legitimated && (plc->protection == 2 || (write && plc->protection == 1)))
         rc = AGL40_E_ACCESS_DENIED;
     if (rc != AGL40_SUCCESS) {
         for (int i = 0; i < count; ++i) recs[i].Result = rc;
@@ -149,13 +170,19 @@ int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int 
         SymbolicRW_t& r = recs[i];
         Access* a = findAccess(r.AccessHandle);
         int e = AGL40_SUCCESS;
-        if (!a) e = AGL40_E_HANDLE;
-        else if (!r.Buffer) e = AGL40_E_PARAMETER;
-        else if (r.BufferLen < 0 || static_cast<uint64_t>(r.BufferLen) < a->size) e = AGL40_E_BUFFER_TOO_SMALL;
-        else e = spotOf(*a, *plc, spots[static_cast<size_t>(i)]);
+        if (!a)
+            e = AGL40_E_HANDLE;
+        else if (!r.Buffer)
+            e = AGL40_E_PARAMETER;
+        else if (r.BufferLen < 0 || static_cast<uint64_t>(r.BufferLen) < a->size)
+            e = AGL40_E_BUFFER_TOO_SMALL;
+        else
+            e = spotOf(*a, *plc, spots[static_cast<size_t>(i)]);
         if (e == AGL40_SUCCESS && write) {
-            if (spots[static_cast<size_t>(i)].readOnly) e = AGL40_E_READ_ONLY;
-            else e = validateValue(*a->type, static_cast<const uint8_t*>(r.Buffer));
+            if (spots[static_cast<size_t>(i)].readOnly)
+                e = AGL40_E_READ_ONLY;
+            else
+                e = validateValue(*a->type, static_cast<const uint8_t*>(r.Buffer));
         }
         if (e == AGL40_SUCCESS && !write)
             std::memcpy(r.Buffer, plc->image.data() + spots[static_cast<size_t>(i)].offset,
@@ -180,8 +207,10 @@ int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int 
         }
         for (int64_t off : dtls) {
             uint8_t* d = plc->image.data() + off;
-            if (validateDTL(d) != AGL40_SUCCESS) first = AGL40_E_VALUE_RANGE;
-            else normalize(*dtlType(), d);
+            if (validateDTL(d) != AGL40_SUCCESS)
+                first = AGL40_E_VALUE_RANGE;
+            else
+                normalize(*dtlType(), d);
         }
         if (first != AGL40_SUCCESS) {
             for (size_t k = undo.size(); k-- > 0;)
@@ -201,7 +230,8 @@ int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int 
 
 // Common checks of the typed getters and setters; answers the element's
 // byte offset in the buffer.
-int element(int h, const void* buf, int len, int index, Access*& a, size_t& offset) {
+int element(int h, const void* buf, int len, int index, Access*& a, size_t& offset)
+{
     a = findAccess(h);
     if (!a) return AGL40_E_HANDLE;
     if (!buf) return AGL40_E_PARAMETER;
@@ -211,7 +241,8 @@ int element(int h, const void* buf, int len, int index, Access*& a, size_t& offs
     return AGL40_SUCCESS;
 }
 
-int getNumber(int h, const void* buf, int len, int index, int vt, void* out, int bytes) {
+int getNumber(int h, const void* buf, int len, int index, int vt, void* out, int bytes)
+{
     Access* a;
     size_t off;
     int rc = element(h, buf, len, index, a, off);
@@ -222,15 +253,30 @@ int getNumber(int h, const void* buf, int len, int index, int vt, void* out, int
     uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) v = (v << 8) | q[i];
     switch (bytes) {
-    case 1: { uint8_t x = static_cast<uint8_t>(v); std::memcpy(out, &x, 1); break; }
-    case 2: { uint16_t x = static_cast<uint16_t>(v); std::memcpy(out, &x, 2); break; }
-    case 4: { uint32_t x = static_cast<uint32_t>(v); std::memcpy(out, &x, 4); break; }
-    default: std::memcpy(out, &v, 8); break;
+        case 1: {
+            uint8_t x = static_cast<uint8_t>(v);
+            std::memcpy(out, &x, 1);
+            break;
+        }
+        case 2: {
+            uint16_t x = static_cast<uint16_t>(v);
+            std::memcpy(out, &x, 2);
+            break;
+        }
+        case 4: {
+            uint32_t x = static_cast<uint32_t>(v);
+            std::memcpy(out, &x, 4);
+            break;
+        }
+        default:
+            std::memcpy(out, &v, 8);
+            break;
     }
     return AGL40_SUCCESS;
 }
 
-int setNumber(int h, void* buf, int len, int index, int vt, uint64_t v, int bytes) {
+int setNumber(int h, void* buf, int len, int index, int vt, uint64_t v, int bytes)
+{
     Access* a;
     size_t off;
     int rc = element(h, buf, len, index, a, off);
@@ -246,8 +292,8 @@ int setNumber(int h, void* buf, int len, int index, int vt, uint64_t v, int byte
 }
 
 // Getter/setter bodies for one system type family.
-template <class F>
-int withElement(int h, const void* buf, int len, int index, bool (*fits)(const TypeDef&), F&& f) {
+template <class F> int withElement(int h, const void* buf, int len, int index, bool (*fits)(const TypeDef&), F&& f)
+{
     Access* a;
     size_t off;
     int rc = element(h, buf, len, index, a, off);
@@ -255,8 +301,8 @@ int withElement(int h, const void* buf, int len, int index, bool (*fits)(const T
     if (!fits(*a->elem)) return AGL40_E_TYPE_MISMATCH;
     return f(*a->elem, static_cast<const uint8_t*>(buf) + off);
 }
-template <class F>
-int withElementOut(int h, void* buf, int len, int index, bool (*fits)(const TypeDef&), F&& f) {
+template <class F> int withElementOut(int h, void* buf, int len, int index, bool (*fits)(const TypeDef&), F&& f)
+{
     Access* a;
     size_t off;
     int rc = element(h, buf, len, index, a, off);
@@ -265,23 +311,41 @@ int withElementOut(int h, void* buf, int len, int index, bool (*fits)(const Type
     return f(*a->elem, static_cast<uint8_t*>(buf) + off);
 }
 
-bool isDTL(const TypeDef& t) { return t.form == Form::Struct && t.systemType == AGL40_ST_DTL; }
-bool isS5(const TypeDef& t) { return t.systemType == AGL40_ST_S5TIME || t.systemType == AGL40_ST_TIMER; }
-bool isCounter(const TypeDef& t) { return t.systemType == AGL40_ST_COUNTER; }
-bool isDT(const TypeDef& t) { return t.systemType == AGL40_ST_DATE_AND_TIME; }
-bool isString8(const TypeDef& t) { return t.valueType == AGL40_VT_STRING8; }
-bool isString16(const TypeDef& t) { return t.valueType == AGL40_VT_STRING16; }
+bool isDTL(const TypeDef& t)
+{
+    return t.form == Form::Struct && t.systemType == AGL40_ST_DTL;
+}
+bool isS5(const TypeDef& t)
+{
+    return t.systemType == AGL40_ST_S5TIME || t.systemType == AGL40_ST_TIMER;
+}
+bool isCounter(const TypeDef& t)
+{
+    return t.systemType == AGL40_ST_COUNTER;
+}
+bool isDT(const TypeDef& t)
+{
+    return t.systemType == AGL40_ST_DATE_AND_TIME;
+}
+bool isString8(const TypeDef& t)
+{
+    return t.valueType == AGL40_VT_STRING8;
+}
+bool isString16(const TypeDef& t)
+{
+    return t.valueType == AGL40_VT_STRING16;
+}
 
-template <class T>
-uint64_t bitsOf(T v) {
+template <class T> uint64_t bitsOf(T v)
+{
     uint64_t r = 0;
     std::memcpy(&r, &v, sizeof(T));
     return r;
 }
 
 // One int property of an access into *out.
-template <typename Get>
-int accessProperty(int handle, int* out, Get get) {
+template <typename Get> int accessProperty(int handle, int* out, Get get)
+{
     Access* a = findAccess(handle);
     if (!a) return AGL40_E_HANDLE;
     if (!out) return AGL40_E_PARAMETER;
@@ -295,7 +359,8 @@ int accessProperty(int handle, int* out, Get get) {
 
 extern "C" {
 
-AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccess(int Node, int* Access) {
+AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccess(int Node, int* Access)
+{
     return apiCall(FN_AGL_Symbolic_CreateAccess, AGLSIM_ARGS(Node, Access), [&] {
         SymTable* t;
         uint32_t n;
@@ -305,7 +370,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccess(int Node, int* Access) {
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccessByPath(int SymHandle, const char* Path, int* Access, int* ErrorPos) {
+AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccessByPath(int SymHandle, const char* Path, int* Access, int* ErrorPos)
+{
     return apiCall(FN_AGL_Symbolic_CreateAccessByPath, AGLSIM_ARGS(SymHandle, Path, Access, ErrorPos), [&] {
         SymTable* t;
         uint32_t n;
@@ -319,48 +385,55 @@ AGL40_API int AGL40_CALL AGL_Symbolic_CreateAccessByPath(int SymHandle, const ch
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferSize(int AccessHandle, int* Size) {
+AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferSize(int AccessHandle, int* Size)
+{
     return apiCall(FN_AGL_Symbolic_GetAccessBufferSize, AGLSIM_ARGS(AccessHandle, Size), [&] {
         return accessProperty(AccessHandle, Size, [](const Access& a) { return static_cast<int>(a.size); });
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementSystemType(int AccessHandle, int* SystemType) {
+AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementSystemType(int AccessHandle, int* SystemType)
+{
     return apiCall(FN_AGL_Symbolic_GetAccessElementSystemType, AGLSIM_ARGS(AccessHandle, SystemType), [&] {
         return accessProperty(AccessHandle, SystemType, [](const Access& a) { return a.elem->systemType; });
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementValueType(int AccessHandle, int* ValueType) {
+AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessElementValueType(int AccessHandle, int* ValueType)
+{
     return apiCall(FN_AGL_Symbolic_GetAccessElementValueType, AGLSIM_ARGS(AccessHandle, ValueType), [&] {
         return accessProperty(AccessHandle, ValueType, [](const Access& a) { return a.elem->valueType; });
     });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_ReadMixEx(int ConnNr, SymbolicRW_t* Records, int Count, int* Result, int Wait,
-                                                intptr_t UserVal) {
+                                                intptr_t UserVal)
+{
     return apiCall(FN_AGL_Symbolic_ReadMixEx, AGLSIM_ARGS(ConnNr, Records, Count, Result, Wait, UserVal),
                    [&] { return mix(false, ConnNr, Records, Count, Result, Wait); });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_WriteMixEx(int ConnNr, SymbolicRW_t* Records, int Count, int* Result, int Wait,
-                                                 intptr_t UserVal) {
+                                                 intptr_t UserVal)
+{
     return apiCall(FN_AGL_Symbolic_WriteMixEx, AGLSIM_ARGS(ConnNr, Records, Count, Result, Wait, UserVal),
                    [&] { return mix(true, ConnNr, Records, Count, Result, Wait); });
 }
 
-#define AGLSIM_GETTER(Name, CType, VT)                                                                        \
-    AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBuffer##Name(int Access, const void* Buffer, int BufLen, \
-                                                               int Index, CType* Value) {                  \
-        return apiCall(FN_AGL_Symbolic_GetAccessBuffer##Name, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value), \
-                       [&] { return getNumber(Access, Buffer, BufLen, Index, VT, Value, sizeof(CType)); });  \
-    }
-#define AGLSIM_SETTER(Name, CType, VT)                                                                         \
-    AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBuffer##Name(int Access, void* Buffer, int BufLen, int Index, \
-                                                               CType Value) {                                \
-        return apiCall(FN_AGL_Symbolic_SetAccessBuffer##Name, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value), \
-                       [&] { return setNumber(Access, Buffer, BufLen, Index, VT, bitsOf(Value), sizeof(CType)); }); \
-    }
+#define AGLSIM_GETTER(Name, CType, VT)                                                                                 \
+  AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBuffer##Name(int Access, const void* Buffer, int BufLen, int Index,   \
+                                                              CType* Value)                                            \
+  {                                                                                                                    \
+    return apiCall(FN_AGL_Symbolic_GetAccessBuffer##Name, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value),           \
+                   [&] { return getNumber(Access, Buffer, BufLen, Index, VT, Value, sizeof(CType)); });                \
+  }
+#define AGLSIM_SETTER(Name, CType, VT)                                                                                 \
+  AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBuffer##Name(int Access, void* Buffer, int BufLen, int Index,         \
+                                                              CType Value)                                             \
+  {                                                                                                                    \
+    return apiCall(FN_AGL_Symbolic_SetAccessBuffer##Name, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value),           \
+                   [&] { return setNumber(Access, Buffer, BufLen, Index, VT, bitsOf(Value), sizeof(CType)); });        \
+  }
 
 AGLSIM_GETTER(UInt8, uint8_t, AGL40_VT_UINT8)
 AGLSIM_GETTER(UInt16, uint16_t, AGL40_VT_UINT16)
@@ -388,129 +461,143 @@ AGLSIM_SETTER(Char8, char, AGL40_VT_CHAR8)
 AGLSIM_SETTER(Char16, uint16_t, AGL40_VT_CHAR16)
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferString8(int Access, const void* Buffer, int BufLen, int Index,
-                                                             char* Text, int TextLen, int* Length) {
-    return apiCall(FN_AGL_Symbolic_GetAccessBufferString8,
-                   AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, TextLen, Length), [&] {
-                       return withElement(Access, Buffer, BufLen, Index, isString8, [&](const TypeDef& t, const uint8_t* p) {
-                           if (!Text || !Length || TextLen < 0) return AGL40_E_PARAMETER;
-                           uint8_t cur = p[1];
-                           if (cur > t.maxLen) return AGL40_E_INVALID_DATA;
-                           *Length = cur;
-                           if (cur > TextLen) return AGL40_E_BUFFER_TOO_SMALL;
-                           std::memcpy(Text, p + 2, cur);
-                           if (cur < TextLen) Text[cur] = '\0';
-                           return AGL40_SUCCESS;
-                       });
-                   });
+                                                             char* Text, int TextLen, int* Length)
+{
+    return apiCall(
+        FN_AGL_Symbolic_GetAccessBufferString8, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, TextLen, Length), [&] {
+            return withElement(Access, Buffer, BufLen, Index, isString8, [&](const TypeDef& t, const uint8_t* p) {
+                if (!Text || !Length || TextLen < 0) return AGL40_E_PARAMETER;
+                uint8_t cur = p[1];
+                if (cur > t.maxLen) return AGL40_E_INVALID_DATA;
+                *Length = cur;
+                if (cur > TextLen) return AGL40_E_BUFFER_TOO_SMALL;
+                std::memcpy(Text, p + 2, cur);
+                if (cur < TextLen) Text[cur] = '\0';
+                return AGL40_SUCCESS;
+            });
+        });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferString16(int Access, const void* Buffer, int BufLen, int Index,
-                                                              uint16_t* Text, int TextLen, int* Length) {
+                                                              uint16_t* Text, int TextLen, int* Length)
+{
     return apiCall(FN_AGL_Symbolic_GetAccessBufferString16,
                    AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, TextLen, Length), [&] {
-                       return withElement(Access, Buffer, BufLen, Index, isString16, [&](const TypeDef& t, const uint8_t* p) {
-                           if (!Text || !Length || TextLen < 0) return AGL40_E_PARAMETER;
-                           uint16_t cur = getBE16(p + 2);
-                           if (cur > t.maxLen) return AGL40_E_INVALID_DATA;
-                           *Length = cur;
-                           if (cur > TextLen) return AGL40_E_BUFFER_TOO_SMALL;
-                           for (uint16_t i = 0; i < cur; ++i) Text[i] = getBE16(p + 4 + 2 * i);
-                           if (cur < TextLen) Text[cur] = 0;
-                           return AGL40_SUCCESS;
-                       });
+                       return withElement(Access, Buffer, BufLen, Index, isString16,
+                                          [&](const TypeDef& t, const uint8_t* p) {
+                                              if (!Text || !Length || TextLen < 0) return AGL40_E_PARAMETER;
+                                              uint16_t cur = getBE16(p + 2);
+                                              if (cur > t.maxLen) return AGL40_E_INVALID_DATA;
+                                              *Length = cur;
+                                              if (cur > TextLen) return AGL40_E_BUFFER_TOO_SMALL;
+                                              for (uint16_t i = 0; i < cur; ++i) Text[i] = getBE16(p + 4 + 2 * i);
+                                              if (cur < TextLen) Text[cur] = 0;
+                                              return AGL40_SUCCESS;
+                                          });
                    });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferString8(int Access, void* Buffer, int BufLen, int Index,
-                                                             const char* Text, int Length) {
-    return apiCall(FN_AGL_Symbolic_SetAccessBufferString8, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, Length), [&] {
-        return withElementOut(Access, Buffer, BufLen, Index, isString8, [&](const TypeDef& t, uint8_t* p) {
-            if (Length < 0 || (Length > 0 && !Text)) return AGL40_E_PARAMETER;
-            size_t n = 0;
-            while (n < static_cast<size_t>(Length) && Text[n] != '\0') ++n;
-            if (n > t.maxLen) return AGL40_E_STRING_TOO_LONG;
-            p[0] = static_cast<uint8_t>(t.maxLen);
-            p[1] = static_cast<uint8_t>(n);
-            std::memset(p + 2, 0, t.maxLen);
-            if (n) std::memcpy(p + 2, Text, n);
-            return AGL40_SUCCESS;
+                                                             const char* Text, int Length)
+{
+    return apiCall(
+        FN_AGL_Symbolic_SetAccessBufferString8, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, Length), [&] {
+            return withElementOut(Access, Buffer, BufLen, Index, isString8, [&](const TypeDef& t, uint8_t* p) {
+                if (Length < 0 || (Length > 0 && !Text)) return AGL40_E_PARAMETER;
+                size_t n = 0;
+                while (n < static_cast<size_t>(Length) && Text[n] != '\0') ++n;
+                if (n > t.maxLen) return AGL40_E_STRING_TOO_LONG;
+                p[0] = static_cast<uint8_t>(t.maxLen);
+                p[1] = static_cast<uint8_t>(n);
+                std::memset(p + 2, 0, t.maxLen);
+                if (n) std::memcpy(p + 2, Text, n);
+                return AGL40_SUCCESS;
+            });
         });
-    });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferString16(int Access, void* Buffer, int BufLen, int Index,
-                                                              const uint16_t* Text, int Length) {
-    return apiCall(FN_AGL_Symbolic_SetAccessBufferString16, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, Length), [&] {
-        return withElementOut(Access, Buffer, BufLen, Index, isString16, [&](const TypeDef& t, uint8_t* p) {
-            if (Length < 0 || (Length > 0 && !Text)) return AGL40_E_PARAMETER;
-            size_t n = 0;
-            while (n < static_cast<size_t>(Length) && Text[n] != 0) ++n;
-            if (n > t.maxLen) return AGL40_E_STRING_TOO_LONG;
-            putBE16(p, static_cast<uint16_t>(t.maxLen));
-            putBE16(p + 2, static_cast<uint16_t>(n));
-            std::memset(p + 4, 0, 2u * t.maxLen);
-            for (size_t i = 0; i < n; ++i) putBE16(p + 4 + 2 * i, Text[i]);
-            return AGL40_SUCCESS;
+                                                              const uint16_t* Text, int Length)
+{
+    return apiCall(
+        FN_AGL_Symbolic_SetAccessBufferString16, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Text, Length), [&] {
+            return withElementOut(Access, Buffer, BufLen, Index, isString16, [&](const TypeDef& t, uint8_t* p) {
+                if (Length < 0 || (Length > 0 && !Text)) return AGL40_E_PARAMETER;
+                size_t n = 0;
+                while (n < static_cast<size_t>(Length) && Text[n] != 0) ++n;
+                if (n > t.maxLen) return AGL40_E_STRING_TOO_LONG;
+                putBE16(p, static_cast<uint16_t>(t.maxLen));
+                putBE16(p + 2, static_cast<uint16_t>(n));
+                std::memset(p + 4, 0, 2u * t.maxLen);
+                for (size_t i = 0; i < n; ++i) putBE16(p + 4 + 2 * i, Text[i]);
+                return AGL40_SUCCESS;
+            });
         });
-    });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_DTLParts(int Access, const void* Buffer, int BufLen, int Index,
                                                                  uint16_t* Year, uint8_t* Month, uint8_t* Day,
                                                                  uint8_t* Weekday, uint8_t* Hour, uint8_t* Minute,
-                                                                 uint8_t* Second, uint32_t* Nanosecond) {
-    return apiCall(FN_AGL_Symbolic_GetAccessBufferS7_DTLParts,
-                   AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Nanosecond), [&] {
-                       return withElement(Access, Buffer, BufLen, Index, isDTL, [&](const TypeDef&, const uint8_t* p) {
-                           if (!Year || !Month || !Day || !Weekday || !Hour || !Minute || !Second || !Nanosecond)
-                               return AGL40_E_PARAMETER;
-                           DtlParts d;
-                           decodeDTL(p, d);
-                           *Year = static_cast<uint16_t>(d.year);
-                           *Month = static_cast<uint8_t>(d.month);
-                           *Day = static_cast<uint8_t>(d.day);
-                           *Weekday = static_cast<uint8_t>(d.weekday);
-                           *Hour = static_cast<uint8_t>(d.hour);
-                           *Minute = static_cast<uint8_t>(d.minute);
-                           *Second = static_cast<uint8_t>(d.second);
-                           *Nanosecond = d.nanosecond;
-                           return AGL40_SUCCESS;
-                       });
-                   });
+                                                                 uint8_t* Second, uint32_t* Nanosecond)
+{
+    return apiCall(
+        FN_AGL_Symbolic_GetAccessBufferS7_DTLParts,
+        AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Nanosecond), [&] {
+            return withElement(Access, Buffer, BufLen, Index, isDTL, [&](const TypeDef&, const uint8_t* p) {
+                if (!Year || !Month || !Day || !Weekday || !Hour || !Minute || !Second || !Nanosecond)
+                    return AGL40_E_PARAMETER;
+                DtlParts d;
+                decodeDTL(p, d);
+                *Year = static_cast<uint16_t>(d.year);
+                *Month = static_cast<uint8_t>(d.month);
+                *Day = static_cast<uint8_t>(d.day);
+                *Weekday = static_cast<uint8_t>(d.weekday);
+                *Hour = static_cast<uint8_t>(d.hour);
+                *Minute = static_cast<uint8_t>(d.minute);
+                *Second = static_cast<uint8_t>(d.second);
+                *Nanosecond = d.nanosecond;
+                return AGL40_SUCCESS;
+            });
+        });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_DTLParts(int Access, void* Buffer, int BufLen, int Index,
                                                                  uint16_t Year, uint8_t Month, uint8_t Day,
                                                                  uint8_t Weekday, uint8_t Hour, uint8_t Minute,
-                                                                 uint8_t Second, uint32_t Nanosecond) {
-    return apiCall(FN_AGL_Symbolic_SetAccessBufferS7_DTLParts,
-                   AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Nanosecond), [&] {
-                       return withElementOut(Access, Buffer, BufLen, Index, isDTL, [&](const TypeDef&, uint8_t* p) {
-                           DtlParts d;
-                           d.year = Year;
-                           d.month = Month;
-                           d.day = Day;
-                           d.hour = Hour;
-                           d.minute = Minute;
-                           d.second = Second;
-                           d.nanosecond = Nanosecond;
-                           return encodeDTL(d, p);  // the weekday follows from the date
+                                                                 uint8_t Second, uint32_t Nanosecond)
+{
+    return apiCall(
+        FN_AGL_Symbolic_SetAccessBufferS7_DTLParts,
+        AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Nanosecond), [&] {
+            return withElementOut(Access, Buffer, BufLen, Index, isDTL, [&](const TypeDef&, uint8_t* p) {
+                DtlParts d;
+                d.year = Year;
+                d.month = Month;
+                d.day = Day;
+                d.hour = Hour;
+                d.minute = Minute;
+                d.second = Second;
+                d.nanosecond = Nanosecond;
+                return encodeDTL(d, p);  // the weekday follows from the date
+            });
+        });
+}
+
+AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_S5TimeMs(int Access, const void* Buffer, int BufLen, int Index,
+                                                                 uint32_t* Milliseconds)
+{
+    return apiCall(FN_AGL_Symbolic_GetAccessBufferS7_S5TimeMs, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Milliseconds),
+                   [&] {
+                       return withElement(Access, Buffer, BufLen, Index, isS5, [&](const TypeDef&, const uint8_t* p) {
+                           if (!Milliseconds) return AGL40_E_PARAMETER;
+                           return decodeS5Time(p, Milliseconds);
                        });
                    });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_S5TimeMs(int Access, const void* Buffer, int BufLen, int Index,
-                                                                 uint32_t* Milliseconds) {
-    return apiCall(FN_AGL_Symbolic_GetAccessBufferS7_S5TimeMs, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Milliseconds), [&] {
-        return withElement(Access, Buffer, BufLen, Index, isS5, [&](const TypeDef&, const uint8_t* p) {
-            if (!Milliseconds) return AGL40_E_PARAMETER;
-            return decodeS5Time(p, Milliseconds);
-        });
-    });
-}
-
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_S5TimeMs(int Access, void* Buffer, int BufLen, int Index,
-                                                                 uint32_t Milliseconds, int Round) {
+                                                                 uint32_t Milliseconds, int Round)
+{
     return apiCall(FN_AGL_Symbolic_SetAccessBufferS7_S5TimeMs,
                    AGLSIM_ARGS(Access, Buffer, BufLen, Index, Milliseconds, Round), [&] {
                        return withElementOut(Access, Buffer, BufLen, Index, isS5, [&](const TypeDef&, uint8_t* p) {
@@ -520,7 +607,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_S5TimeMs(int Access, voi
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_Counter(int Access, const void* Buffer, int BufLen, int Index,
-                                                                uint16_t* Value) {
+                                                                uint16_t* Value)
+{
     return apiCall(FN_AGL_Symbolic_GetAccessBufferS7_Counter, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value), [&] {
         return withElement(Access, Buffer, BufLen, Index, isCounter, [&](const TypeDef&, const uint8_t* p) {
             if (!Value) return AGL40_E_PARAMETER;
@@ -530,7 +618,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_Counter(int Access, cons
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_Counter(int Access, void* Buffer, int BufLen, int Index,
-                                                                uint16_t Value) {
+                                                                uint16_t Value)
+{
     return apiCall(FN_AGL_Symbolic_SetAccessBufferS7_Counter, AGLSIM_ARGS(Access, Buffer, BufLen, Index, Value), [&] {
         return withElementOut(Access, Buffer, BufLen, Index, isCounter,
                               [&](const TypeDef&, uint8_t* p) { return encodeCounter(Value, p); });
@@ -539,49 +628,53 @@ AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_Counter(int Access, void
 
 AGL40_API int AGL40_CALL AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts(int Access, const void* Buffer, int BufLen,
                                                                            int Index, uint16_t* Year, uint8_t* Month,
-                                                                           uint8_t* Day, uint8_t* Weekday, uint8_t* Hour,
-                                                                           uint8_t* Minute, uint8_t* Second,
-                                                                           uint16_t* Millisecond) {
-    return apiCall(FN_AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts,
-                   AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Millisecond), [&] {
-                       return withElement(Access, Buffer, BufLen, Index, isDT, [&](const TypeDef&, const uint8_t* p) {
-                           if (!Year || !Month || !Day || !Weekday || !Hour || !Minute || !Second || !Millisecond)
-                               return AGL40_E_PARAMETER;
-                           DtParts d;
-                           int rc = decodeDT(p, d);
-                           if (rc != AGL40_SUCCESS) return rc;
-                           *Year = static_cast<uint16_t>(d.year);
-                           *Month = static_cast<uint8_t>(d.month);
-                           *Day = static_cast<uint8_t>(d.day);
-                           *Weekday = static_cast<uint8_t>(d.weekday);
-                           *Hour = static_cast<uint8_t>(d.hour);
-                           *Minute = static_cast<uint8_t>(d.minute);
-                           *Second = static_cast<uint8_t>(d.second);
-                           *Millisecond = static_cast<uint16_t>(d.ms);
-                           return AGL40_SUCCESS;
-                       });
-                   });
+                                                                           uint8_t* Day, uint8_t* Weekday,
+                                                                           uint8_t* Hour, uint8_t* Minute,
+                                                                           uint8_t* Second, uint16_t* Millisecond)
+{
+    return apiCall(
+        FN_AGL_Symbolic_GetAccessBufferS7_Date_and_TimeParts,
+        AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Millisecond), [&] {
+            return withElement(Access, Buffer, BufLen, Index, isDT, [&](const TypeDef&, const uint8_t* p) {
+                if (!Year || !Month || !Day || !Weekday || !Hour || !Minute || !Second || !Millisecond)
+                    return AGL40_E_PARAMETER;
+                DtParts d;
+                int rc = decodeDT(p, d);
+                if (rc != AGL40_SUCCESS) return rc;
+                *Year = static_cast<uint16_t>(d.year);
+                *Month = static_cast<uint8_t>(d.month);
+                *Day = static_cast<uint8_t>(d.day);
+                *Weekday = static_cast<uint8_t>(d.weekday);
+                *Hour = static_cast<uint8_t>(d.hour);
+                *Minute = static_cast<uint8_t>(d.minute);
+                *Second = static_cast<uint8_t>(d.second);
+                *Millisecond = static_cast<uint16_t>(d.ms);
+                return AGL40_SUCCESS;
+            });
+        });
 }
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(int Access, void* Buffer, int BufLen,
                                                                            int Index, uint16_t Year, uint8_t Month,
                                                                            uint8_t Day, uint8_t Weekday, uint8_t Hour,
                                                                            uint8_t Minute, uint8_t Second,
-                                                                           uint16_t Millisecond) {
-    return apiCall(FN_AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts,
-                   AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Millisecond), [&] {
-                       return withElementOut(Access, Buffer, BufLen, Index, isDT, [&](const TypeDef&, uint8_t* p) {
-                           DtParts d;
-                           d.year = Year;
-                           d.month = Month;
-                           d.day = Day;
-                           d.hour = Hour;
-                           d.minute = Minute;
-                           d.second = Second;
-                           d.ms = Millisecond;
-                           return encodeDT(d, p);  // the weekday follows from the date
-                       });
-                   });
+                                                                           uint16_t Millisecond)
+{
+    return apiCall(
+        FN_AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts,
+        AGLSIM_ARGS(Access, Buffer, BufLen, Index, Year, Month, Day, Weekday, Hour, Minute, Second, Millisecond), [&] {
+            return withElementOut(Access, Buffer, BufLen, Index, isDT, [&](const TypeDef&, uint8_t* p) {
+                DtParts d;
+                d.year = Year;
+                d.month = Month;
+                d.day = Day;
+                d.hour = Hour;
+                d.minute = Minute;
+                d.second = Second;
+                d.ms = Millisecond;
+                return encodeDT(d, p);  // the weekday follows from the date
+            });
+        });
 }
 
 }  // extern "C"

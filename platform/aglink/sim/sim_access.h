@@ -2,13 +2,13 @@
 // symbol table it was made from (freeing the table leaves it usable).
 #pragma once
 
-#include "sim_core.h"
-#include "sim_model.h"
-#include "sim_plc.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "sim_core.h"
+#include "sim_model.h"
+#include "sim_plc.h"
 
 namespace aglsim {
 
@@ -22,7 +22,7 @@ struct Access {
     uint64_t size = 0;                   // buffer bytes
     std::string path;                    // escaped path below the PLC
     std::vector<PathStep> steps;
-    uint64_t cacheSerial = 0;            // PLC load the cached spot belongs to
+    uint64_t cacheSerial = 0;  // PLC load the cached spot belongs to
     PlcSpot cache;
 };
 

@@ -3,30 +3,38 @@
 // Also the text form of values used by descriptions and the control API.
 #pragma once
 
-#include "sim_model.h"
-
 #include <cstdint>
 #include <string>
 
+#include "sim_model.h"
+
 namespace aglsim {
 
-inline uint16_t getBE16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-inline uint32_t getBE32(const uint8_t* p) {
+inline uint16_t getBE16(const uint8_t* p)
+{
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+inline uint32_t getBE32(const uint8_t* p)
+{
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
-inline uint64_t getBE64(const uint8_t* p) {
+inline uint64_t getBE64(const uint8_t* p)
+{
     return (static_cast<uint64_t>(getBE32(p)) << 32) | getBE32(p + 4);
 }
-inline void putBE16(uint8_t* p, uint16_t v) {
+inline void putBE16(uint8_t* p, uint16_t v)
+{
     p[0] = static_cast<uint8_t>(v >> 8);
     p[1] = static_cast<uint8_t>(v);
 }
-inline void putBE32(uint8_t* p, uint32_t v) {
+inline void putBE32(uint8_t* p, uint32_t v)
+{
     putBE16(p, static_cast<uint16_t>(v >> 16));
     putBE16(p + 2, static_cast<uint16_t>(v));
 }
-inline void putBE64(uint8_t* p, uint64_t v) {
+inline void putBE64(uint8_t* p, uint64_t v)
+{
     putBE32(p, static_cast<uint32_t>(v >> 32));
     putBE32(p + 4, static_cast<uint32_t>(v));
 }

@@ -1,6 +1,7 @@
 // The control interface for tests (AGLink40Sim.h).
-#include "AGLink40Sim.h"
+#include <cstdio>
 
+#include "AGLink40Sim.h"
 #include "sim_access.h"
 #include "sim_codec.h"
 #include "sim_core.h"
@@ -8,13 +9,12 @@
 #include "sim_plc.h"
 #include "sim_symtable.h"
 
-#include <cstdio>
-
 using namespace aglsim;
 
 namespace aglsim {
 
-void resetAll() {
+void resetAll()
+{
     resetAccesses();
     resetTables();
     resetHandles();
@@ -27,17 +27,19 @@ void resetAll() {
 
 namespace {
 
-template <class F>
-int locked(F&& f) {
+template <class F> int locked(F&& f)
+{
     std::lock_guard<std::recursive_mutex> lock(apiMutex());
     return f();
 }
 
-void putError(const std::string& e, char* buf, int len) {
+void putError(const std::string& e, char* buf, int len)
+{
     if (buf && len > 0) std::snprintf(buf, static_cast<size_t>(len), "%s", e.c_str());
 }
 
-int loadText(const std::string& text, char* err, int errLen) {
+int loadText(const std::string& text, char* err, int errLen)
+{
     Description d;
     std::string e;
     if (!parseDescription(text, d, e)) {
@@ -53,7 +55,8 @@ int loadText(const std::string& text, char* err, int errLen) {
     return rc;
 }
 
-int spotOf(const char* plcName, const char* path, LivePlc*& plc, PlcSpot& spot) {
+int spotOf(const char* plcName, const char* path, LivePlc*& plc, PlcSpot& spot)
+{
     if (!plcName || !path) return AGL40_E_PARAMETER;
     plc = plcByName(plcName);
     if (!plc) return AGL40_E_PATH_NOT_FOUND;
@@ -63,7 +66,8 @@ int spotOf(const char* plcName, const char* path, LivePlc*& plc, PlcSpot& spot) 
     return resolveInPlc(*plc, steps, spot);
 }
 
-int functionKey(const char* name) {
+int functionKey(const char* name)
+{
     if (!name) return -2;
     if (std::string(name) == "*") return -1;
     return fnIdByName(name) >= 0 ? fnIdByName(name) : -2;
@@ -73,21 +77,24 @@ int functionKey(const char* name) {
 
 extern "C" {
 
-AGL40_API int AGL40_CALL SIM_Reset(void) {
+AGL40_API int AGL40_CALL SIM_Reset(void)
+{
     return locked([] {
         resetAll();
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_LoadPlcText(const char* Text, char* Error, int ErrorLen) {
+AGL40_API int AGL40_CALL SIM_LoadPlcText(const char* Text, char* Error, int ErrorLen)
+{
     return locked([&] {
         if (!Text) return AGL40_E_PARAMETER;
         return loadText(Text, Error, ErrorLen);
     });
 }
 
-AGL40_API int AGL40_CALL SIM_LoadPlcFile(const char* Path, char* Error, int ErrorLen) {
+AGL40_API int AGL40_CALL SIM_LoadPlcFile(const char* Path, char* Error, int ErrorLen)
+{
     return locked([&] {
         if (!Path) return AGL40_E_PARAMETER;
         std::string text;
@@ -100,7 +107,8 @@ AGL40_API int AGL40_CALL SIM_LoadPlcFile(const char* Path, char* Error, int Erro
     });
 }
 
-AGL40_API int AGL40_CALL SIM_CheckDescription(const char* Text, char* Error, int ErrorLen) {
+AGL40_API int AGL40_CALL SIM_CheckDescription(const char* Text, char* Error, int ErrorLen)
+{
     return locked([&] {
         if (!Text) return AGL40_E_PARAMETER;
         Description d;
@@ -113,14 +121,16 @@ AGL40_API int AGL40_CALL SIM_CheckDescription(const char* Text, char* Error, int
     });
 }
 
-AGL40_API int AGL40_CALL SIM_RemovePlc(const char* PlcName) {
+AGL40_API int AGL40_CALL SIM_RemovePlc(const char* PlcName)
+{
     return locked([&] {
         if (!PlcName) return AGL40_E_PARAMETER;
         return removePlc(PlcName) ? AGL40_SUCCESS : AGL40_E_PATH_NOT_FOUND;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_SetPlcOnline(const char* PlcName, int Online) {
+AGL40_API int AGL40_CALL SIM_SetPlcOnline(const char* PlcName, int Online)
+{
     return locked([&] {
         LivePlc* p = PlcName ? plcByName(PlcName) : nullptr;
         if (!p) return AGL40_E_PATH_NOT_FOUND;
@@ -129,7 +139,8 @@ AGL40_API int AGL40_CALL SIM_SetPlcOnline(const char* PlcName, int Online) {
     });
 }
 
-AGL40_API int AGL40_CALL SIM_SetTagValue(const char* PlcName, const char* Path, const char* Value) {
+AGL40_API int AGL40_CALL SIM_SetTagValue(const char* PlcName, const char* Path, const char* Value)
+{
     return locked([&] {
         LivePlc* plc;
         PlcSpot spot;
@@ -154,7 +165,8 @@ AGL40_API int AGL40_CALL SIM_SetTagValue(const char* PlcName, const char* Path, 
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetTagValue(const char* PlcName, const char* Path, char* Buffer, int BufLen, int* Length) {
+AGL40_API int AGL40_CALL SIM_GetTagValue(const char* PlcName, const char* Path, char* Buffer, int BufLen, int* Length)
+{
     return locked([&] {
         LivePlc* plc;
         PlcSpot spot;
@@ -165,7 +177,8 @@ AGL40_API int AGL40_CALL SIM_GetTagValue(const char* PlcName, const char* Path, 
     });
 }
 
-AGL40_API int AGL40_CALL SIM_SaveSymbolFile(const char* PlcName, const char* Path) {
+AGL40_API int AGL40_CALL SIM_SaveSymbolFile(const char* PlcName, const char* Path)
+{
     return locked([&] {
         LivePlc* plc = PlcName ? plcByName(PlcName) : nullptr;
         if (!plc) return AGL40_E_PATH_NOT_FOUND;
@@ -174,18 +187,21 @@ AGL40_API int AGL40_CALL SIM_SaveSymbolFile(const char* PlcName, const char* Pat
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetWriteLog(char* Buffer, int BufLen, int* Length) {
+AGL40_API int AGL40_CALL SIM_GetWriteLog(char* Buffer, int BufLen, int* Length)
+{
     return locked([&] { return copyOut(writeLogText(), Buffer, BufLen, Length); });
 }
 
-AGL40_API int AGL40_CALL SIM_ClearWriteLog(void) {
+AGL40_API int AGL40_CALL SIM_ClearWriteLog(void)
+{
     return locked([] {
         clearWriteLog();
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int ErrorCode) {
+AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int ErrorCode)
+{
     return locked([&] {
         int key = functionKey(Function);
         if (key == -2 || NthCall < 0) return AGL40_E_PARAMETER;
@@ -197,31 +213,37 @@ AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int 
     });
 }
 
-AGL40_API int AGL40_CALL SIM_ClearInjectedErrors(void) {
+AGL40_API int AGL40_CALL SIM_ClearInjectedErrors(void)
+{
     return locked([] {
         gate().inject.clear();
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_SetLatency(const char* Function, int Milliseconds) {
+AGL40_API int AGL40_CALL SIM_SetLatency(const char* Function, int Milliseconds)
+{
     return locked([&] {
         int key = functionKey(Function);
         if (key == -2 || Milliseconds < 0 || Milliseconds > 60000) return AGL40_E_PARAMETER;
-        if (Milliseconds == 0) gate().latencyMs.erase(key);
-        else gate().latencyMs[key] = Milliseconds;
+        if (Milliseconds == 0)
+            gate().latencyMs.erase(key);
+        else
+            gate().latencyMs[key] = Milliseconds;
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_EnableCallLog(int Enable) {
+AGL40_API int AGL40_CALL SIM_EnableCallLog(int Enable)
+{
     return locked([&] {
         gate().logEnabled = Enable != 0;
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetCallLog(char* Buffer, int BufLen, int* Length) {
+AGL40_API int AGL40_CALL SIM_GetCallLog(char* Buffer, int BufLen, int* Length)
+{
     return locked([&] {
         std::string s;
         for (const auto& l : gate().log) {
@@ -232,14 +254,16 @@ AGL40_API int AGL40_CALL SIM_GetCallLog(char* Buffer, int BufLen, int* Length) {
     });
 }
 
-AGL40_API int AGL40_CALL SIM_ClearCallLog(void) {
+AGL40_API int AGL40_CALL SIM_ClearCallLog(void)
+{
     return locked([] {
         gate().log.clear();
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetCallCount(const char* Function) {
+AGL40_API int AGL40_CALL SIM_GetCallCount(const char* Function)
+{
     return locked([&] {
         int id = fnIdByName(Function);
         if (id < 0) return AGL40_E_PARAMETER;
@@ -247,21 +271,29 @@ AGL40_API int AGL40_CALL SIM_GetCallCount(const char* Function) {
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetOpenHandleCount(int Kind) {
+AGL40_API int AGL40_CALL SIM_GetOpenHandleCount(int Kind)
+{
     return locked([&] {
         size_t t = tableCount(), a = accessCount(), c = connectionCount(), d = openDeviceCount();
         switch (Kind) {
-        case SIM_HANDLES_ALL: return static_cast<int>(t + a + c + d);
-        case SIM_HANDLES_SYMBOLTABLES: return static_cast<int>(t);
-        case SIM_HANDLES_ACCESSES: return static_cast<int>(a);
-        case SIM_HANDLES_CONNECTIONS: return static_cast<int>(c);
-        case SIM_HANDLES_DEVICES: return static_cast<int>(d);
-        default: return AGL40_E_PARAMETER;
+            case SIM_HANDLES_ALL:
+                return static_cast<int>(t + a + c + d);
+            case SIM_HANDLES_SYMBOLTABLES:
+                return static_cast<int>(t);
+            case SIM_HANDLES_ACCESSES:
+                return static_cast<int>(a);
+            case SIM_HANDLES_CONNECTIONS:
+                return static_cast<int>(c);
+            case SIM_HANDLES_DEVICES:
+                return static_cast<int>(d);
+            default:
+                return AGL40_E_PARAMETER;
         }
     });
 }
 
-AGL40_API int AGL40_CALL SIM_GetDeviceLevel(int DevNr) {
+AGL40_API int AGL40_CALL SIM_GetDeviceLevel(int DevNr)
+{
     return locked([&] { return deviceLevel(DevNr); });
 }
 

@@ -21,18 +21,21 @@ struct HandleSpace {
     int next = 1;
 };
 
-HandleSpace& handles() {
+HandleSpace& handles()
+{
     static HandleSpace h;
     return h;
 }
 
 }  // namespace
 
-const char* fnName(int id) {
+const char* fnName(int id)
+{
     return (id >= 0 && id < FN_COUNT) ? kFnNames[id] : "?";
 }
 
-int fnIdByName(const char* name) {
+int fnIdByName(const char* name)
+{
     if (!name) return -1;
     static const std::unordered_map<std::string, int> byName = [] {
         std::unordered_map<std::string, int> m;
@@ -43,17 +46,20 @@ int fnIdByName(const char* name) {
     return it == byName.end() ? -1 : it->second;
 }
 
-std::recursive_mutex& apiMutex() {
+std::recursive_mutex& apiMutex()
+{
     static std::recursive_mutex m;
     return m;
 }
 
-GateState& gate() {
+GateState& gate()
+{
     static GateState g;
     return g;
 }
 
-GateDecision gateEnter(FnId id) {
+GateDecision gateEnter(FnId id)
+{
     GateState& g = gate();
     GateDecision d;
     ++g.calls[id];
@@ -78,11 +84,13 @@ GateDecision gateEnter(FnId id) {
     return d;
 }
 
-void gateSleep(int ms) {
+void gateSleep(int ms)
+{
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void gateLog(FnId id, const std::string& args, int rc, bool injected) {
+void gateLog(FnId id, const std::string& args, int rc, bool injected)
+{
     GateState& g = gate();
     std::string line = fnName(id);
     line += '(';
@@ -94,7 +102,8 @@ void gateLog(FnId id, const std::string& args, int rc, bool injected) {
     while (g.log.size() > g.logCap) g.log.pop_front();
 }
 
-int allocHandle() {
+int allocHandle()
+{
     HandleSpace& hs = handles();
     for (;;) {
         int h = hs.next;
@@ -103,24 +112,33 @@ int allocHandle() {
     }
 }
 
-HandleRef* findHandle(int h) {
+HandleRef* findHandle(int h)
+{
     auto& refs = handles().refs;
     auto it = refs.find(h);
     return it == refs.end() ? nullptr : &it->second;
 }
 
-void registerHandle(int h, const HandleRef& ref) { handles().refs[h] = ref; }
+void registerHandle(int h, const HandleRef& ref)
+{
+    handles().refs[h] = ref;
+}
 
-void unregisterHandle(int h) { handles().refs.erase(h); }
+void unregisterHandle(int h)
+{
+    handles().refs.erase(h);
+}
 
-size_t handleCount(HandleKind kind) {
+size_t handleCount(HandleKind kind)
+{
     size_t n = 0;
     for (const auto& kv : handles().refs)
         if (kv.second.kind == kind) ++n;
     return n;
 }
 
-int copyOut(const std::string& text, char* buffer, int bufLen, int* length) {
+int copyOut(const std::string& text, char* buffer, int bufLen, int* length)
+{
     // (nullptr, 0) asks for the length alone.
     if (!length || bufLen < 0 || (!buffer && bufLen > 0)) return AGL40_E_PARAMETER;
     if (text.size() + 1 > static_cast<size_t>(bufLen)) {
@@ -133,7 +151,8 @@ int copyOut(const std::string& text, char* buffer, int bufLen, int* length) {
     return AGL40_SUCCESS;
 }
 
-void resetGate() {
+void resetGate()
+{
     GateState& g = gate();
     for (auto& c : g.calls) c = 0;
     g.inject.clear();
@@ -142,7 +161,8 @@ void resetGate() {
     g.log.clear();
 }
 
-void resetHandles() {
+void resetHandles()
+{
     handles().refs.clear();
     handles().next = 1;
 }

@@ -3,8 +3,6 @@
 // latency, call log), and small helpers shared by all parts.
 #pragma once
 
-#include "AGLink40.h"
-
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -13,6 +11,8 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "AGLink40.h"
 
 namespace aglsim {
 
@@ -34,15 +34,15 @@ std::recursive_mutex& apiMutex();
 // ---- Call gate -------------------------------------------------------------
 
 struct InjectRule {
-    int nth = 0;        // 0: every call; n >= 1: the n-th call after arming
+    int nth = 0;  // 0: every call; n >= 1: the n-th call after arming
     int code = 0;
-    int seen = 0;       // calls counted since arming
+    int seen = 0;  // calls counted since arming
 };
 
 struct GateState {
     uint64_t calls[FN_COUNT] = {};
-    std::map<int, InjectRule> inject;   // key: function id, or -1 for all
-    std::map<int, int> latencyMs;       // key: function id, or -1 for all
+    std::map<int, InjectRule> inject;  // key: function id, or -1 for all
+    std::map<int, int> latencyMs;      // key: function id, or -1 for all
     bool logEnabled = true;
     std::deque<std::string> log;
     size_t logCap = 100000;
@@ -63,20 +63,32 @@ void gateLog(FnId id, const std::string& args, int rc, bool injected);
 // output buffers and other pointers as "&" or "null".
 struct Masked {};  // prints "***" (passwords never reach the log)
 
-inline void argOut(std::string& s, const Masked&) { s += "\"***\""; }
-inline void argOut(std::string& s, const char* v) {
-    if (!v) { s += "null"; return; }
+inline void argOut(std::string& s, const Masked&)
+{
+    s += "\"***\"";
+}
+inline void argOut(std::string& s, const char* v)
+{
+    if (!v) {
+        s += "null";
+        return;
+    }
     s += '"';
     size_t n = 0;
     for (const char* p = v; *p && n < 80; ++p, ++n) s += *p;
     if (std::strlen(v) > 80) s += "...";
     s += '"';
 }
-inline void argOut(std::string& s, char* v) { s += v ? "&" : "null"; }
-template <class T>
-inline void argOut(std::string& s, T* v) { s += v ? "&" : "null"; }
-template <class T>
-inline typename std::enable_if<std::is_arithmetic<T>::value>::type argOut(std::string& s, T v) {
+inline void argOut(std::string& s, char* v)
+{
+    s += v ? "&" : "null";
+}
+template <class T> inline void argOut(std::string& s, T* v)
+{
+    s += v ? "&" : "null";
+}
+template <class T> inline typename std::enable_if<std::is_arithmetic<T>::value>::type argOut(std::string& s, T v)
+{
     if (std::is_floating_point<T>::value) {
         s += std::to_string(static_cast<double>(v));
     } else if (std::is_signed<T>::value) {
@@ -86,9 +98,10 @@ inline typename std::enable_if<std::is_arithmetic<T>::value>::type argOut(std::s
     }
 }
 
-inline void argList(std::string&) {}
-template <class A, class... R>
-inline void argList(std::string& s, const A& a, const R&... r) {
+inline void argList(std::string&)
+{}
+template <class A, class... R> inline void argList(std::string& s, const A& a, const R&... r)
+{
     if (!s.empty()) s += ", ";
     argOut(s, a);
     argList(s, r...);
@@ -97,8 +110,8 @@ inline void argList(std::string& s, const A& a, const R&... r) {
 // Runs one AGLink call: counts it, applies an injected error or latency,
 // runs body() under the lock and logs it. args() builds the argument text
 // only while the call log is on.
-template <class ArgsFn, class Body>
-int apiCall(FnId id, ArgsFn&& args, Body&& body) {
+template <class ArgsFn, class Body> int apiCall(FnId id, ArgsFn&& args, Body&& body)
+{
     GateDecision d;
     {
         std::lock_guard<std::recursive_mutex> lock(apiMutex());
@@ -116,24 +129,27 @@ int apiCall(FnId id, ArgsFn&& args, Body&& body) {
 }
 
 #define AGLSIM_ARGS(...) [&](std::string& aglsim_args_) { ::aglsim::argList(aglsim_args_, __VA_ARGS__); }
-#define AGLSIM_NOARGS [](std::string&) {}
+#define AGLSIM_NOARGS    [](std::string&) {}
 
 // ---- Handles ----------------------------------------------------------------
 // Symbol tables, nodes and accesses share one handle space; 0 is never used.
 
-enum class HandleKind : uint8_t { Node, Access };
+enum class HandleKind : uint8_t {
+    Node,
+    Access
+};
 
 struct SymTable;
 struct Access;
 
 struct HandleRef {
     HandleKind kind;
-    SymTable* table = nullptr;   // Node: its table
-    uint32_t node = 0;           // Node: index in the table (0 = root)
-    Access* access = nullptr;    // Access
+    SymTable* table = nullptr;  // Node: its table
+    uint32_t node = 0;          // Node: index in the table (0 = root)
+    Access* access = nullptr;   // Access
 };
 
-int allocHandle();               // next free handle value
+int allocHandle();  // next free handle value
 HandleRef* findHandle(int h);
 void registerHandle(int h, const HandleRef& ref);
 void unregisterHandle(int h);

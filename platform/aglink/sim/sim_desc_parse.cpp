@@ -1,21 +1,28 @@
 // Parser of the description format (PLC descriptions, projects and symbol
 // files share it; README.md has the grammar).
-#include "sim_codec.h"
-#include "sim_model.h"
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <map>
 
+#include "sim_codec.h"
+#include "sim_model.h"
+
 namespace aglsim {
 
 namespace {
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-bool validName(const std::string& n) {
+bool validName(const std::string& n)
+{
     if (n.empty() || n.size() > kMaxNameBytes) return false;
     for (unsigned char c : n)
         if (c < 0x20 || c == '"' || c == 0x7F) return false;
@@ -26,7 +33,8 @@ class Parser {
 public:
     Parser(const std::string& text, Description& out) : s_(text), out_(out) {}
 
-    bool run(std::string& error) {
+    bool run(std::string& error)
+    {
         bool ok = parseFile();
         if (!ok) error = "line " + std::to_string(line_) + ": " + err_;
         return ok;
@@ -47,13 +55,15 @@ private:
     bool itemsSeen_ = false;
     bool versionSeen_ = false;
 
-    bool fail(const std::string& m) {
+    bool fail(const std::string& m)
+    {
         if (err_.empty()) err_ = m;
         return false;
     }
 
     // ---- scanning ----
-    void skipSpace() {
+    void skipSpace()
+    {
         while (pos_ < s_.size()) {
             char c = s_[pos_];
             if (c == '\n') {
@@ -68,43 +78,51 @@ private:
             }
         }
     }
-    bool atEnd() {
+    bool atEnd()
+    {
         skipSpace();
         return pos_ >= s_.size();
     }
-    bool peek(char c) {
+    bool peek(char c)
+    {
         skipSpace();
         return pos_ < s_.size() && s_[pos_] == c;
     }
-    bool take(char c) {
+    bool take(char c)
+    {
         if (!peek(c)) return false;
         ++pos_;
         return true;
     }
-    bool expect(char c) {
+    bool expect(char c)
+    {
         if (take(c)) return true;
         return fail(std::string("'") + c + "' expected");
     }
     // An identifier-like word, not consumed unless it equals kw.
-    std::string peekWord() {
+    std::string peekWord()
+    {
         skipSpace();
         size_t p = pos_;
         if (p >= s_.size() || !isIdentStart(s_[p])) return std::string();
         while (p < s_.size() && isIdentChar(s_[p])) ++p;
         return s_.substr(pos_, p - pos_);
     }
-    bool keyword(const char* kw) {
+    bool keyword(const char* kw)
+    {
         if (peekWord() != kw) return false;
         pos_ += std::char_traits<char>::length(kw);
         return true;
     }
-    bool word(std::string& w) {
+    bool word(std::string& w)
+    {
         w = peekWord();
         if (w.empty()) return fail("a word was expected");
         pos_ += w.size();
         return true;
     }
-    bool quoted(std::string& out) {
+    bool quoted(std::string& out)
+    {
         skipSpace();
         if (pos_ >= s_.size() || s_[pos_] != '"') return fail("'\"' expected");
         ++pos_;
@@ -120,26 +138,37 @@ private:
             if (pos_ >= s_.size()) break;
             char e = s_[pos_++];
             switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'x': {
-                if (pos_ + 2 > s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[pos_])) ||
-                    !std::isxdigit(static_cast<unsigned char>(s_[pos_ + 1])))
-                    return fail("\\x needs two hex digits");
-                out += static_cast<char>(std::stoi(s_.substr(pos_, 2), nullptr, 16));
-                pos_ += 2;
-                break;
-            }
-            default:
-                return fail(std::string("unknown escape \\") + e);
+                case '\\':
+                    out += '\\';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'x': {
+                    if (pos_ + 2 > s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[pos_])) ||
+                        !std::isxdigit(static_cast<unsigned char>(s_[pos_ + 1])))
+                        return fail("\\x needs two hex digits");
+                    out += static_cast<char>(std::stoi(s_.substr(pos_, 2), nullptr, 16));
+                    pos_ += 2;
+                    break;
+                }
+                default:
+                    return fail(std::string("unknown escape \\") + e);
             }
         }
         return fail("text is not closed");
     }
-    bool name(std::string& out) {
+    bool name(std::string& out)
+    {
         skipSpace();
         if (pos_ < s_.size() && s_[pos_] == '"') {
             if (!quoted(out)) return false;
@@ -151,7 +180,8 @@ private:
         if (!validName(out)) return fail("invalid name \"" + out + "\"");
         return true;
     }
-    bool integer(int64_t& v, int64_t min, int64_t max) {
+    bool integer(int64_t& v, int64_t min, int64_t max)
+    {
         skipSpace();
         size_t p = pos_;
         bool neg = false;
@@ -172,12 +202,13 @@ private:
         v = r;
         return true;
     }
-    bool rawToken(std::string& out) {
+    bool rawToken(std::string& out)
+    {
         skipSpace();
         if (pos_ < s_.size() && s_[pos_] == '"') return quoted(out);
         size_t p = pos_;
-        while (p < s_.size() && !std::isspace(static_cast<unsigned char>(s_[p])) && s_[p] != '{' &&
-               s_[p] != '}' && s_[p] != ';')
+        while (p < s_.size() && !std::isspace(static_cast<unsigned char>(s_[p])) && s_[p] != '{' && s_[p] != '}' &&
+               s_[p] != ';')
             ++p;
         if (p == pos_) return fail("a value was expected");
         out = s_.substr(pos_, p - pos_);
@@ -186,17 +217,22 @@ private:
     }
 
     // ---- statements ----
-    bool parseFile() {
+    bool parseFile()
+    {
         if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
         skipSpace();
         size_t p = pos_;
         while (p < s_.size() && !std::isspace(static_cast<unsigned char>(s_[p]))) ++p;
         std::string head = s_.substr(pos_, p - pos_);
         pos_ = p;
-        if (head == "AGLSIM-PLC") out_.kind = DescKind::Plc;
-        else if (head == "AGLSIM-PROJECT") out_.kind = DescKind::Project;
-        else if (head == "AGLSIM-SYMBOLS") out_.kind = DescKind::Symbols;
-        else return fail("not a description (AGLSIM-PLC, AGLSIM-PROJECT or AGLSIM-SYMBOLS expected)");
+        if (head == "AGLSIM-PLC")
+            out_.kind = DescKind::Plc;
+        else if (head == "AGLSIM-PROJECT")
+            out_.kind = DescKind::Project;
+        else if (head == "AGLSIM-SYMBOLS")
+            out_.kind = DescKind::Symbols;
+        else
+            return fail("not a description (AGLSIM-PLC, AGLSIM-PROJECT or AGLSIM-SYMBOLS expected)");
         int64_t fmt;
         if (!integer(fmt, 0, 1000) || fmt != 1) return fail("format version 1 expected");
         out_.model = std::make_shared<Model>();
@@ -238,7 +274,8 @@ private:
         return true;
     }
 
-    bool parseCultures() {
+    bool parseCultures()
+    {
         std::vector<int> list;
         int64_t v;
         while (peekWord() != "reference") {
@@ -258,7 +295,8 @@ private:
         return true;
     }
 
-    bool parseComments(std::vector<Comment>& out) {
+    bool parseComments(std::vector<Comment>& out)
+    {
         while (keyword("comment")) {
             int64_t c;
             Comment k;
@@ -275,7 +313,8 @@ private:
         return true;
     }
 
-    bool parseFolder(Member& m, int depth) {
+    bool parseFolder(Member& m, int depth)
+    {
         if (depth > kMaxDepth) return fail("folders nested too deep");
         if (!name(m.name)) return false;
         int st = AGL40_ST_GROUP_FOLDER;
@@ -283,10 +322,17 @@ private:
         if (keyword("kind")) {
             std::string k;
             if (!word(k)) return false;
-            if (k == "group") { st = AGL40_ST_GROUP_FOLDER; hier = AGL40_HIERARCHY_STRUCT; }
-            else if (k == "common") { st = AGL40_ST_COMMON_FOLDER; hier = AGL40_HIERARCHY_FOLDER; }
-            else if (k == "system") { st = AGL40_ST_SYSTEM_FOLDER; hier = AGL40_HIERARCHY_FOLDER; }
-            else return fail("folder kind group, common or system expected");
+            if (k == "group") {
+                st = AGL40_ST_GROUP_FOLDER;
+                hier = AGL40_HIERARCHY_STRUCT;
+            } else if (k == "common") {
+                st = AGL40_ST_COMMON_FOLDER;
+                hier = AGL40_HIERARCHY_FOLDER;
+            } else if (k == "system") {
+                st = AGL40_ST_SYSTEM_FOLDER;
+                hier = AGL40_HIERARCHY_FOLDER;
+            } else
+                return fail("folder kind group, common or system expected");
         }
         if (!parseComments(m.comments) || !expect('{')) return false;
         std::vector<Member> items;
@@ -311,13 +357,14 @@ private:
         return true;
     }
 
-    bool parseAddress(PlcDecl& d) {
+    bool parseAddress(PlcDecl& d)
+    {
         std::string ip;
         if (!rawToken(ip)) return false;
         unsigned a[4];
         char tail;
-        if (std::sscanf(ip.c_str(), "%3u.%3u.%3u.%3u%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4 ||
-            a[0] > 255 || a[1] > 255 || a[2] > 255 || a[3] > 255)
+        if (std::sscanf(ip.c_str(), "%3u.%3u.%3u.%3u%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4 || a[0] > 255 ||
+            a[1] > 255 || a[2] > 255 || a[3] > 255)
             return fail("address a.b.c.d expected");
         for (char c : ip)
             if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.')) return fail("address a.b.c.d expected");
@@ -340,7 +387,8 @@ private:
         }
     }
 
-    bool parsePlc(Member& m) {
+    bool parsePlc(Member& m)
+    {
         out_.plcs.emplace_back();
         size_t declIndex = out_.plcs.size() - 1;
         PlcContext ctx;
@@ -364,10 +412,14 @@ private:
                 if (keyword("protection")) {
                     std::string p;
                     if (!word(p)) return false;
-                    if (p == "none") d.protection = 0;
-                    else if (p == "write") d.protection = 1;
-                    else if (p == "read") d.protection = 2;
-                    else return fail("protection none, write or read expected");
+                    if (p == "none")
+                        d.protection = 0;
+                    else if (p == "write")
+                        d.protection = 1;
+                    else if (p == "read")
+                        d.protection = 2;
+                    else
+                        return fail("protection none, write or read expected");
                 }
             } else if (keyword("secure")) {
                 if (out_.kind == DescKind::Symbols) return fail("a symbol file holds no connection settings");
@@ -408,7 +460,8 @@ private:
         return true;
     }
 
-    bool parseTypes(PlcContext& ctx, Member& folder) {
+    bool parseTypes(PlcContext& ctx, Member& folder)
+    {
         if (!expect('{')) return false;
         std::vector<Member> defs;
         while (!take('}')) {
@@ -446,7 +499,8 @@ private:
         return true;
     }
 
-    bool parseDb(PlcContext& ctx, Member& db) {
+    bool parseDb(PlcContext& ctx, Member& db)
+    {
         if (!name(db.name)) return false;
         db.segment = AGL40_SEGMENT_DATABLOCK;
         TypeRef udt;
@@ -482,7 +536,8 @@ private:
 
     // type := elementary | String[n] | WString[n] | DTL | "Udt" | Array[..] of type | Struct {..}
     bool parseType(PlcContext& ctx, TypeRef& t, int depth, const std::string& prefix, bool valuesAllowed,
-                   bool& inlineStruct) {
+                   bool& inlineStruct)
+    {
         if (depth > kMaxDepth) return fail("types nested too deep");
         inlineStruct = false;
         skipSpace();
@@ -555,7 +610,8 @@ private:
         return true;
     }
 
-    bool parseDecl(PlcContext& ctx, Member& m, int depth, const std::string& prefix, bool valuesAllowed) {
+    bool parseDecl(PlcContext& ctx, Member& m, int depth, const std::string& prefix, bool valuesAllowed)
+    {
         // The member's own name follows its type, so the value paths of an
         // inline structure are only known afterwards: parse the type with a
         // placeholder and fix the recorded paths once the name is read.
@@ -585,8 +641,7 @@ private:
             } else if (take('=')) {
                 if (valueSeen) return fail("two initial values");
                 valueSeen = true;
-                if (!valuesAllowed || out_.kind == DescKind::Symbols)
-                    return fail("no initial value allowed here");
+                if (!valuesAllowed || out_.kind == DescKind::Symbols) return fail("no initial value allowed here");
                 if (!(m.type->form == Form::Elementary || m.type->systemType == AGL40_ST_DTL))
                     return fail("only elementary variables and DTL take an initial value");
                 std::string v;
@@ -605,7 +660,8 @@ private:
 
 }  // namespace
 
-bool parseDescription(const std::string& text, Description& out, std::string& error) {
+bool parseDescription(const std::string& text, Description& out, std::string& error)
+{
     out = Description();
     Parser p(text, out);
     if (!p.run(error)) {

@@ -1,8 +1,8 @@
 // Writer of symbol files (the description format without addresses,
 // passwords and values).
-#include "sim_model.h"
-
 #include <cstdio>
+
+#include "sim_model.h"
 
 namespace aglsim {
 
@@ -12,7 +12,8 @@ class Writer {
 public:
     explicit Writer(const Model& m) : m_(m) {}
 
-    std::string run() {
+    std::string run()
+    {
         out_ = "AGLSIM-SYMBOLS 1\n";
         out_ += "cultures";
         for (int c : m_.cultures) out_ += " " + std::to_string(c);
@@ -27,7 +28,8 @@ private:
 
     void indent(int n) { out_.append(static_cast<size_t>(n) * 2, ' '); }
 
-    void text(const std::string& t) {
+    void text(const std::string& t)
+    {
         out_ += '"';
         for (unsigned char c : t) {
             if (c == '"' || c == '\\') {
@@ -44,14 +46,16 @@ private:
         out_ += '"';
     }
 
-    void comments(const std::vector<Comment>& cs) {
+    void comments(const std::vector<Comment>& cs)
+    {
         for (const Comment& c : cs) {
             out_ += " comment " + std::to_string(c.culture) + " ";
             text(c.text);
         }
     }
 
-    void writeItem(const Member& item, int depth) {
+    void writeItem(const Member& item, int depth)
+    {
         const TypeDef& t = *item.type;
         indent(depth);
         if (t.systemType == AGL40_ST_PLC) {
@@ -63,7 +67,7 @@ private:
         } else {
             out_ += "folder ";
             text(item.name);
-            out_ += t.systemType == AGL40_ST_COMMON_FOLDER ? " kind common"
+            out_ += t.systemType == AGL40_ST_COMMON_FOLDER   ? " kind common"
                     : t.systemType == AGL40_ST_SYSTEM_FOLDER ? " kind system"
                                                              : " kind group";
             comments(item.comments);
@@ -74,7 +78,8 @@ private:
         out_ += "}\n";
     }
 
-    void writePlcBody(const TypeDef& plc, int depth) {
+    void writePlcBody(const TypeDef& plc, int depth)
+    {
         bool inTags = false;
         for (const Member& m : plc.members) {
             bool tag = m.segment == AGL40_SEGMENT_TAGS;
@@ -131,40 +136,42 @@ private:
         }
     }
 
-    void writeType(const TypeDef& t, int depth) {
+    void writeType(const TypeDef& t, int depth)
+    {
         if (t.isUdt) {
             text(t.name);
             return;
         }
         switch (t.form) {
-        case Form::Elementary:
-            out_ += t.name;
-            if (t.systemType == AGL40_ST_STRING || t.systemType == AGL40_ST_WSTRING)
-                out_ += "[" + std::to_string(t.maxLen) + "]";
-            return;
-        case Form::Array:
-            out_ += "Array[";
-            for (size_t i = 0; i < t.dims.size(); ++i) {
-                if (i) out_ += ", ";
-                out_ += std::to_string(t.dims[i].lower) + ".." + std::to_string(t.dims[i].upper);
-            }
-            out_ += "] of ";
-            writeType(*t.element, depth);
-            return;
-        case Form::Struct:
-            if (t.systemType == AGL40_ST_DTL) {
-                out_ += "DTL";
+            case Form::Elementary:
+                out_ += t.name;
+                if (t.systemType == AGL40_ST_STRING || t.systemType == AGL40_ST_WSTRING)
+                    out_ += "[" + std::to_string(t.maxLen) + "]";
                 return;
-            }
-            out_ += "Struct {\n";
-            for (const Member& x : t.members) writeDecl(x, depth + 1);
-            indent(depth);
-            out_ += "}";
-            return;
+            case Form::Array:
+                out_ += "Array[";
+                for (size_t i = 0; i < t.dims.size(); ++i) {
+                    if (i) out_ += ", ";
+                    out_ += std::to_string(t.dims[i].lower) + ".." + std::to_string(t.dims[i].upper);
+                }
+                out_ += "] of ";
+                writeType(*t.element, depth);
+                return;
+            case Form::Struct:
+                if (t.systemType == AGL40_ST_DTL) {
+                    out_ += "DTL";
+                    return;
+                }
+                out_ += "Struct {\n";
+                for (const Member& x : t.members) writeDecl(x, depth + 1);
+                indent(depth);
+                out_ += "}";
+                return;
         }
     }
 
-    void writeDecl(const Member& m, int depth) {
+    void writeDecl(const Member& m, int depth)
+    {
         indent(depth);
         writeType(*m.type, depth);
         out_ += " ";
@@ -177,6 +184,9 @@ private:
 
 }  // namespace
 
-std::string writeSymbols(const Model& model) { return Writer(model).run(); }
+std::string writeSymbols(const Model& model)
+{
+    return Writer(model).run();
+}
 
 }  // namespace aglsim

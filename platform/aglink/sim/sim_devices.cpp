@@ -1,14 +1,14 @@
 // AGLink devices and connections: device type and parameter block, the four
 // connection levels (open device, dial up, init adapter, PLC connect) taken
 // in order, passwords, the OpenSSL path and the UTF-8 switch.
-#include "sim_core.h"
-#include "sim_plc.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <set>
+
+#include "sim_core.h"
+#include "sim_plc.h"
 
 using namespace aglsim;
 
@@ -30,14 +30,19 @@ struct DeviceState {
     std::set<int> utf8Groups;
 };
 
-DeviceState& ds() {
+DeviceState& ds()
+{
     static DeviceState s;
     return s;
 }
 
-bool validDev(int dev) { return dev >= 0 && dev < AGL40_MAX_DEVICES; }
+bool validDev(int dev)
+{
+    return dev >= 0 && dev < AGL40_MAX_DEVICES;
+}
 
-int levelStep(int dev, int wait, int from, int to) {
+int levelStep(int dev, int wait, int from, int to)
+{
     if (!validDev(dev)) return AGL40_E_DEVICE_NUMBER;
     if (wait == 0) return AGL40_E_PARAMETER;
     Device& d = ds().devices[static_cast<size_t>(dev)];
@@ -46,14 +51,16 @@ int levelStep(int dev, int wait, int from, int to) {
     return AGL40_SUCCESS;
 }
 
-bool hasConnections(int dev) {
+bool hasConnections(int dev)
+{
     for (const auto& kv : ds().connections)
         if (kv.second.dev == dev) return true;
     return false;
 }
 
 // Strict dotted IPv4 text.
-bool parseIp(const char* text, uint32_t& ip) {
+bool parseIp(const char* text, uint32_t& ip)
+{
     uint32_t parts[4];
     const char* p = text;
     for (int i = 0; i < 4; ++i) {
@@ -74,7 +81,8 @@ bool parseIp(const char* text, uint32_t& ip) {
     return true;
 }
 
-int connect(int dev, int plcNr, bool withRackSlot, int rack, int slot, int* connNr, int wait) {
+int connect(int dev, int plcNr, bool withRackSlot, int rack, int slot, int* connNr, int wait)
+{
     if (!validDev(dev) || plcNr < 0 || plcNr >= AGL40_MAX_PLC_PER_DEVICE) return AGL40_E_DEVICE_NUMBER;
     if (!connNr || wait == 0) return AGL40_E_PARAMETER;
     Device& d = ds().devices[static_cast<size_t>(dev)];
@@ -87,8 +95,7 @@ int connect(int dev, int plcNr, bool withRackSlot, int rack, int slot, int* conn
     std::memcpy(&entryPlc, e + AGL40_PARA_PLCNR, 2);
     std::memcpy(&port, e + AGL40_PARA_PORT, 2);
     std::memcpy(&flags, e + AGL40_PARA_FLAGS, 4);
-    if (e[AGL40_PARA_CONNTYPE] != AGL40_CONNTYPE_S7PLUS || entryPlc != plcNr || port == 0)
-        return AGL40_E_PARAMETER;
+    if (e[AGL40_PARA_CONNTYPE] != AGL40_CONNTYPE_S7PLUS || entryPlc != plcNr || port == 0) return AGL40_E_PARAMETER;
     char ipText[AGL40_PARA_IPADDR_LEN + 1] = {};
     std::memcpy(ipText, e + AGL40_PARA_IPADDR, AGL40_PARA_IPADDR_LEN);
     uint32_t ip;
@@ -121,12 +128,14 @@ int connect(int dev, int plcNr, bool withRackSlot, int rack, int slot, int* conn
 
 }  // namespace
 
-Connection* findConnection(int handle) {
+Connection* findConnection(int handle)
+{
     auto it = ds().connections.find(handle);
     return it == ds().connections.end() ? nullptr : &it->second;
 }
 
-int connectionTarget(Connection& c, LivePlc*& plc) {
+int connectionTarget(Connection& c, LivePlc*& plc)
+{
     plc = c.lost ? nullptr : plcBySerial(c.plcSerial);
     if (!plc || !plc->online) {
         c.lost = true;
@@ -136,23 +145,34 @@ int connectionTarget(Connection& c, LivePlc*& plc) {
     return AGL40_SUCCESS;
 }
 
-size_t connectionCount() { return ds().connections.size(); }
+size_t connectionCount()
+{
+    return ds().connections.size();
+}
 
-size_t openDeviceCount() {
+size_t openDeviceCount()
+{
     size_t n = 0;
     for (const Device& d : ds().devices)
         if (d.level > 0) ++n;
     return n;
 }
 
-int deviceLevel(int dev) {
+int deviceLevel(int dev)
+{
     if (!validDev(dev)) return AGL40_E_DEVICE_NUMBER;
     return ds().devices[static_cast<size_t>(dev)].level;
 }
 
-void resetDevices() { ds() = DeviceState(); }
+void resetDevices()
+{
+    ds() = DeviceState();
+}
 
-bool utf8Enabled(int group) { return ds().utf8Groups.count(group) != 0; }
+bool utf8Enabled(int group)
+{
+    return ds().utf8Groups.count(group) != 0;
+}
 
 }  // namespace aglsim
 
@@ -160,7 +180,8 @@ bool utf8Enabled(int group) { return ds().utf8Groups.count(group) != 0; }
 
 extern "C" {
 
-AGL40_API int AGL40_CALL AGL_SetDevType(int DevNr, int DevType) {
+AGL40_API int AGL40_CALL AGL_SetDevType(int DevNr, int DevType)
+{
     return apiCall(FN_AGL_SetDevType, AGLSIM_ARGS(DevNr, DevType), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         if (DevType != AGL40_DEVTYPE_S7PLUS_TCPIP) return AGL40_E_DEVICE_TYPE;
@@ -171,14 +192,16 @@ AGL40_API int AGL40_CALL AGL_SetDevType(int DevNr, int DevType) {
     });
 }
 
-AGL40_API int AGL40_CALL AGL_GetDevType(int DevNr) {
+AGL40_API int AGL40_CALL AGL_GetDevType(int DevNr)
+{
     return apiCall(FN_AGL_GetDevType, AGLSIM_ARGS(DevNr), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         return ds().devices[static_cast<size_t>(DevNr)].type;
     });
 }
 
-AGL40_API int AGL40_CALL AGL_GetParas(int DevNr, int DevType, void* Paras, int Len) {
+AGL40_API int AGL40_CALL AGL_GetParas(int DevNr, int DevType, void* Paras, int Len)
+{
     return apiCall(FN_AGL_GetParas, AGLSIM_ARGS(DevNr, DevType, Paras, Len), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         Device& d = ds().devices[static_cast<size_t>(DevNr)];
@@ -186,12 +209,14 @@ AGL40_API int AGL40_CALL AGL_GetParas(int DevNr, int DevType, void* Paras, int L
         if (!Paras || Len < AGL40_PARAS_ENTRY_SIZE) return AGL40_E_PARAMETER;
         size_t n = std::min<size_t>(static_cast<size_t>(Len), AGL40_PARAS_SIZE);
         std::memcpy(Paras, d.paras.data(), n);
-        if (static_cast<size_t>(Len) > n) std::memset(static_cast<uint8_t*>(Paras) + n, 0, static_cast<size_t>(Len) - n);
+        if (static_cast<size_t>(Len) > n)
+            std::memset(static_cast<uint8_t*>(Paras) + n, 0, static_cast<size_t>(Len) - n);
         return AGL40_SUCCESS;
     });
 }
 
-AGL40_API int AGL40_CALL AGL_SetParas(int DevNr, int DevType, void* Paras, int Len) {
+AGL40_API int AGL40_CALL AGL_SetParas(int DevNr, int DevType, void* Paras, int Len)
+{
     return apiCall(FN_AGL_SetParas, AGLSIM_ARGS(DevNr, DevType, Paras, Len), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         Device& d = ds().devices[static_cast<size_t>(DevNr)];
@@ -203,7 +228,8 @@ AGL40_API int AGL40_CALL AGL_SetParas(int DevNr, int DevType, void* Paras, int L
     });
 }
 
-AGL40_API int AGL40_CALL AGL_OpenDevice(int DevNr) {
+AGL40_API int AGL40_CALL AGL_OpenDevice(int DevNr)
+{
     return apiCall(FN_AGL_OpenDevice, AGLSIM_ARGS(DevNr), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         Device& d = ds().devices[static_cast<size_t>(DevNr)];
@@ -214,7 +240,8 @@ AGL40_API int AGL40_CALL AGL_OpenDevice(int DevNr) {
     });
 }
 
-AGL40_API int AGL40_CALL AGL_CloseDevice(int DevNr) {
+AGL40_API int AGL40_CALL AGL_CloseDevice(int DevNr)
+{
     return apiCall(FN_AGL_CloseDevice, AGLSIM_ARGS(DevNr), [&] {
         if (!validDev(DevNr)) return AGL40_E_DEVICE_NUMBER;
         Device& d = ds().devices[static_cast<size_t>(DevNr)];
@@ -224,38 +251,44 @@ AGL40_API int AGL40_CALL AGL_CloseDevice(int DevNr) {
     });
 }
 
-AGL40_API int AGL40_CALL AGL_DialUp(int DevNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_DialUp(int DevNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_DialUp, AGLSIM_ARGS(DevNr, Wait, UserVal), [&] { return levelStep(DevNr, Wait, 1, 2); });
 }
 
-AGL40_API int AGL40_CALL AGL_HangUp(int DevNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_HangUp(int DevNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_HangUp, AGLSIM_ARGS(DevNr, Wait, UserVal), [&] { return levelStep(DevNr, Wait, 2, 1); });
 }
 
-AGL40_API int AGL40_CALL AGL_InitAdapter(int DevNr, int Wait, intptr_t UserVal) {
-    return apiCall(FN_AGL_InitAdapter, AGLSIM_ARGS(DevNr, Wait, UserVal),
-                   [&] { return levelStep(DevNr, Wait, 2, 3); });
+AGL40_API int AGL40_CALL AGL_InitAdapter(int DevNr, int Wait, intptr_t UserVal)
+{
+    return apiCall(FN_AGL_InitAdapter, AGLSIM_ARGS(DevNr, Wait, UserVal), [&] { return levelStep(DevNr, Wait, 2, 3); });
 }
 
-AGL40_API int AGL40_CALL AGL_ExitAdapter(int DevNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_ExitAdapter(int DevNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_ExitAdapter, AGLSIM_ARGS(DevNr, Wait, UserVal), [&] {
         if (validDev(DevNr) && hasConnections(DevNr)) return AGL40_E_SEQUENCE;
         return levelStep(DevNr, Wait, 3, 2);
     });
 }
 
-AGL40_API int AGL40_CALL AGL_PLCConnect(int DevNr, int PlcNr, int* ConnNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_PLCConnect(int DevNr, int PlcNr, int* ConnNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_PLCConnect, AGLSIM_ARGS(DevNr, PlcNr, ConnNr, Wait, UserVal),
                    [&] { return connect(DevNr, PlcNr, false, 0, 0, ConnNr, Wait); });
 }
 
 AGL40_API int AGL40_CALL AGL_PLCConnectEx(int DevNr, int PlcNr, int Rack, int Slot, int* ConnNr, int Wait,
-                                          intptr_t UserVal) {
+                                          intptr_t UserVal)
+{
     return apiCall(FN_AGL_PLCConnectEx, AGLSIM_ARGS(DevNr, PlcNr, Rack, Slot, ConnNr, Wait, UserVal),
                    [&] { return connect(DevNr, PlcNr, true, Rack, Slot, ConnNr, Wait); });
 }
 
-AGL40_API int AGL40_CALL AGL_PLCDisconnect(int ConnNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_PLCDisconnect(int ConnNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_PLCDisconnect, AGLSIM_ARGS(ConnNr, Wait, UserVal), [&] {
         if (Wait == 0) return AGL40_E_PARAMETER;
         if (!ds().connections.erase(ConnNr)) return AGL40_E_CONNECTION_HANDLE;
@@ -263,7 +296,8 @@ AGL40_API int AGL40_CALL AGL_PLCDisconnect(int ConnNr, int Wait, intptr_t UserVa
     });
 }
 
-AGL40_API int AGL40_CALL AGL_SetPassword(int ConnNr, const char* Password, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_SetPassword(int ConnNr, const char* Password, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_SetPassword, AGLSIM_ARGS(ConnNr, Masked(), Wait, UserVal), [&] {
         Connection* c = findConnection(ConnNr);
         if (!c) return AGL40_E_CONNECTION_HANDLE;
@@ -282,7 +316,8 @@ AGL40_API int AGL40_CALL AGL_SetPassword(int ConnNr, const char* Password, int W
 
 #ifndef AGLSIM_OMIT_UNSETPASSWORD
 // (A test build leaves this export out to check that bindings notice.)
-AGL40_API int AGL40_CALL AGL_UnSetPassword(int ConnNr, int Wait, intptr_t UserVal) {
+AGL40_API int AGL40_CALL AGL_UnSetPassword(int ConnNr, int Wait, intptr_t UserVal)
+{
     return apiCall(FN_AGL_UnSetPassword, AGLSIM_ARGS(ConnNr, Wait, UserVal), [&] {
         Connection* c = findConnection(ConnNr);
         if (!c) return AGL40_E_CONNECTION_HANDLE;
@@ -294,7 +329,8 @@ AGL40_API int AGL40_CALL AGL_UnSetPassword(int ConnNr, int Wait, intptr_t UserVa
 #endif
 
 AGL40_API int AGL40_CALL AGL_SSL_SetLibraryPathEx(const char* Directory, const char* CryptoLibrary,
-                                                  const char* SslLibrary) {
+                                                  const char* SslLibrary)
+{
     return apiCall(FN_AGL_SSL_SetLibraryPathEx, AGLSIM_ARGS(Directory, CryptoLibrary, SslLibrary), [&] {
         if (!Directory || !CryptoLibrary || !SslLibrary || !*Directory || !*CryptoLibrary || !*SslLibrary)
             return AGL40_E_PARAMETER;
@@ -305,7 +341,8 @@ AGL40_API int AGL40_CALL AGL_SSL_SetLibraryPathEx(const char* Directory, const c
     });
 }
 
-AGL40_API int AGL40_CALL AGL_EnableUTF8SupportForFunctionsGroup(int FunctionGroup, int Reserved) {
+AGL40_API int AGL40_CALL AGL_EnableUTF8SupportForFunctionsGroup(int FunctionGroup, int Reserved)
+{
     return apiCall(FN_AGL_EnableUTF8SupportForFunctionsGroup, AGLSIM_ARGS(FunctionGroup, Reserved), [&] {
         if (FunctionGroup != AGL40_UTF8_GROUP_TIA_PROJECT || Reserved != 0) return AGL40_E_PARAMETER;
         ds().utf8Groups.insert(FunctionGroup);

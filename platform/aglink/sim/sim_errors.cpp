@@ -1,7 +1,7 @@
 // Error texts (AGL_GetErrorMsg) and the functions this library does not offer.
-#include "sim_core.h"
-
 #include <cstdio>
+
+#include "sim_core.h"
 
 using namespace aglsim;
 
@@ -53,7 +53,8 @@ const ErrorText kErrors[] = {
 
 extern "C" {
 
-AGL40_API int AGL40_CALL AGL_GetErrorMsg(int ErrNr, char* Msg, int MaxLen) {
+AGL40_API int AGL40_CALL AGL_GetErrorMsg(int ErrNr, char* Msg, int MaxLen)
+{
     return apiCall(FN_AGL_GetErrorMsg, AGLSIM_ARGS(ErrNr, Msg, MaxLen), [&] {
         if (!Msg || MaxLen <= 0) return AGL40_E_PARAMETER;
         char unknown[64];
@@ -71,8 +72,11 @@ AGL40_API int AGL40_CALL AGL_GetErrorMsg(int ErrNr, char* Msg, int MaxLen) {
 
 // Every function the driver only binds answers AGL40_E_NOT_SUPPORTED.
 #define AGLSIM_DEFINE_USED(name, params)
-#define AGLSIM_DEFINE_SPARE(name, params) \
-    AGL40_API int AGL40_CALL name params { return apiCall(FN_##name, AGLSIM_NOARGS, [] { return AGL40_E_NOT_SUPPORTED; }); }
+#define AGLSIM_DEFINE_SPARE(name, params)                                                                              \
+  AGL40_API int AGL40_CALL name params                                                                                 \
+  {                                                                                                                    \
+    return apiCall(FN_##name, AGLSIM_NOARGS, [] { return AGL40_E_NOT_SUPPORTED; });                                    \
+  }
 #define AGLSIM_DEFINE(role, name, params) AGLSIM_DEFINE_##role(name, params)
 AGL40_FUNCTIONS(AGLSIM_DEFINE)
 #undef AGLSIM_DEFINE

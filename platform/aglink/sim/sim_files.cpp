@@ -1,15 +1,16 @@
 // Symbol sources: symbol files, TIA Portal projects and uploads from a PLC,
 // saving symbol files (whole or filtered) and freeing handles.
-#include "sim_access.h"
 #include "sim_files.h"
-#include "sim_plc.h"
-#include "sim_symtable.h"
 
 #include <cctype>
 #include <cstdio>
 
+#include "sim_access.h"
+#include "sim_plc.h"
+#include "sim_symtable.h"
+
 #ifdef _WIN32
-#include <windows.h>
+#  include <windows.h>
 #endif
 
 using namespace aglsim;
@@ -20,7 +21,8 @@ namespace {
 
 constexpr long long kMaxFileBytes = 512ll << 20;
 
-FILE* openFile(const char* path, bool utf8, const char* mode) {
+FILE* openFile(const char* path, bool utf8, const char* mode)
+{
 #ifdef _WIN32
     UINT cp = utf8 ? CP_UTF8 : CP_ACP;
     DWORD flags = utf8 ? MB_ERR_INVALID_CHARS : 0;
@@ -38,7 +40,8 @@ FILE* openFile(const char* path, bool utf8, const char* mode) {
 
 }  // namespace
 
-int readTextFile(const char* path, bool utf8, std::string& out) {
+int readTextFile(const char* path, bool utf8, std::string& out)
+{
     FILE* f = openFile(path, utf8, "rb");
     if (!f) return AGL40_E_FILE_OPEN;
     out.clear();
@@ -57,7 +60,8 @@ int readTextFile(const char* path, bool utf8, std::string& out) {
     return rc;
 }
 
-int writeTextFile(const char* path, const std::string& data) {
+int writeTextFile(const char* path, const std::string& data)
+{
     FILE* f = openFile(path, false, "wb");
     if (!f) return AGL40_E_FILE_OPEN;
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -66,7 +70,8 @@ int writeTextFile(const char* path, const std::string& data) {
 }
 
 // ".apNN": the TIA Portal version the file name claims, or -1.
-int projectExtensionVersion(const std::string& path) {
+int projectExtensionVersion(const std::string& path)
+{
     size_t dot = path.find_last_of('.');
     if (dot == std::string::npos) return -1;
     std::string ext = path.substr(dot + 1);
@@ -81,10 +86,12 @@ int projectExtensionVersion(const std::string& path) {
     return v;
 }
 
-int countPlcs(const TypeDef& t) {
+int countPlcs(const TypeDef& t)
+{
     int n = 0;
     for (const Member& m : t.members) {
-        if (m.type->systemType == AGL40_ST_PLC) ++n;
+        if (m.type->systemType == AGL40_ST_PLC)
+            ++n;
         else if (m.type->systemType == AGL40_ST_GROUP_FOLDER || m.type->systemType == AGL40_ST_COMMON_FOLDER ||
                  m.type->systemType == AGL40_ST_SYSTEM_FOLDER)
             n += countPlcs(*m.type);
@@ -96,7 +103,8 @@ int countPlcs(const TypeDef& t) {
 
 namespace {
 
-SymTable* tableOf(int h) {
+SymTable* tableOf(int h)
+{
     SymTable* t;
     uint32_t n;
     if (!findNode(h, t, n) || n != 0) return nullptr;
@@ -107,7 +115,8 @@ SymTable* tableOf(int h) {
 
 extern "C" {
 
-AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromFile(const char* Path, int* SymHandle) {
+AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromFile(const char* Path, int* SymHandle)
+{
     return apiCall(FN_AGL_Symbolic_LoadAGLinkSymbolsFromFile, AGLSIM_ARGS(Path, SymHandle), [&] {
         if (!Path || !SymHandle) return AGL40_E_PARAMETER;
         std::string text;
@@ -121,7 +130,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromFile(const char* Path
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_SaveAGLinkSymbolsToFile(int SymHandle, const char* Path) {
+AGL40_API int AGL40_CALL AGL_Symbolic_SaveAGLinkSymbolsToFile(int SymHandle, const char* Path)
+{
     return apiCall(FN_AGL_Symbolic_SaveAGLinkSymbolsToFile, AGLSIM_ARGS(SymHandle, Path), [&] {
         SymTable* t = tableOf(SymHandle);
         if (!t) return AGL40_E_HANDLE;
@@ -132,7 +142,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_SaveAGLinkSymbolsToFile(int SymHandle, con
 
 AGL40_API int AGL40_CALL AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(int SymHandle, const char* Path,
                                                                         const char* Filter, int Mode, int* FoundCount,
-                                                                        int* NotFoundCount) {
+                                                                        int* NotFoundCount)
+{
     return apiCall(FN_AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter,
                    AGLSIM_ARGS(SymHandle, Path, Filter, Mode, FoundCount, NotFoundCount), [&] {
                        SymTable* t = tableOf(SymHandle);
@@ -151,7 +162,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(int SymH
 
 AGL40_API int AGL40_CALL AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(const char* ProjectPath, int* SymHandle,
                                                                       const char* Filter, int Flags, int* PlcCount,
-                                                                      int* ProjectVersion) {
+                                                                      int* ProjectVersion)
+{
     return apiCall(FN_AGL_Symbolic_LoadTIAProjectSymbolsWithFilter,
                    AGLSIM_ARGS(ProjectPath, SymHandle, Filter, Flags, PlcCount, ProjectVersion), [&] {
                        if (!ProjectPath || !SymHandle || (Flags & ~AGL40_TIA_IGNORE_GROUP_FOLDERS) != 0)
@@ -181,7 +193,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_LoadTIAProjectSymbolsWithFilter(const char
                    });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromPLC(int ConnNr, int* SymHandle) {
+AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromPLC(int ConnNr, int* SymHandle)
+{
     return apiCall(FN_AGL_Symbolic_LoadAGLinkSymbolsFromPLC, AGLSIM_ARGS(ConnNr, SymHandle), [&] {
         Connection* c = findConnection(ConnNr);
         if (!c) return AGL40_E_CONNECTION_HANDLE;
@@ -195,7 +208,8 @@ AGL40_API int AGL40_CALL AGL_Symbolic_LoadAGLinkSymbolsFromPLC(int ConnNr, int* 
     });
 }
 
-AGL40_API int AGL40_CALL AGL_Symbolic_FreeHandle(int Handle) {
+AGL40_API int AGL40_CALL AGL_Symbolic_FreeHandle(int Handle)
+{
     return apiCall(FN_AGL_Symbolic_FreeHandle, AGLSIM_ARGS(Handle), [&] {
         if (freeTable(Handle) || freeAccess(Handle)) return AGL40_SUCCESS;
         return AGL40_E_HANDLE;

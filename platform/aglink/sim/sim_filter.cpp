@@ -1,14 +1,15 @@
 // Paths over the model, symbol filters and the removal of group folders.
-#include "sim_model.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <map>
 
+#include "sim_model.h"
+
 namespace aglsim {
 
-bool parsePath(const std::string& path, std::vector<PathStep>& steps, size_t& errPos) {
+bool parsePath(const std::string& path, std::vector<PathStep>& steps, size_t& errPos)
+{
     steps.clear();
     size_t i = 0;
     const size_t n = path.size();
@@ -72,7 +73,8 @@ bool parsePath(const std::string& path, std::vector<PathStep>& steps, size_t& er
     }
 }
 
-bool linearIndex(const TypeDef& a, const std::vector<int32_t>& index, uint64_t& linear) {
+bool linearIndex(const TypeDef& a, const std::vector<int32_t>& index, uint64_t& linear)
+{
     if (a.form != Form::Array || index.size() != a.dims.size()) return false;
     linear = 0;
     for (size_t d = 0; d < a.dims.size(); ++d) {
@@ -83,7 +85,8 @@ bool linearIndex(const TypeDef& a, const std::vector<int32_t>& index, uint64_t& 
     return true;
 }
 
-void indicesOf(const TypeDef& a, uint64_t linear, std::vector<int32_t>& index) {
+void indicesOf(const TypeDef& a, uint64_t linear, std::vector<int32_t>& index)
+{
     index.assign(a.dims.size(), 0);
     for (size_t d = a.dims.size(); d-- > 0;) {
         const Dim& dim = a.dims[d];
@@ -96,19 +99,20 @@ void indicesOf(const TypeDef& a, uint64_t linear, std::vector<int32_t>& index) {
 namespace {
 
 // Structures a filter may thin out; everything else is kept whole.
-bool prunable(const TypeDef& t) {
+bool prunable(const TypeDef& t)
+{
     if (t.form != Form::Struct || t.isUdt) return false;
     switch (t.systemType) {
-    case AGL40_ST_ROOT:
-    case AGL40_ST_GROUP_FOLDER:
-    case AGL40_ST_COMMON_FOLDER:
-    case AGL40_ST_SYSTEM_FOLDER:
-    case AGL40_ST_PLC:
-    case AGL40_ST_DATABLOCK:
-    case AGL40_ST_STRUCT:
-        return true;
-    default:
-        return false;
+        case AGL40_ST_ROOT:
+        case AGL40_ST_GROUP_FOLDER:
+        case AGL40_ST_COMMON_FOLDER:
+        case AGL40_ST_SYSTEM_FOLDER:
+        case AGL40_ST_PLC:
+        case AGL40_ST_DATABLOCK:
+        case AGL40_ST_STRUCT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -118,7 +122,8 @@ struct Keep {
 };
 
 // Checks that the whole path names a node, then marks what it keeps.
-bool addPath(const TypeDef& root, Keep& keepRoot, const std::vector<PathStep>& steps) {
+bool addPath(const TypeDef& root, Keep& keepRoot, const std::vector<PathStep>& steps)
+{
     const TypeDef* t = &root;
     for (const PathStep& st : steps) {
         if (t->form != Form::Struct) return false;
@@ -157,7 +162,8 @@ bool addPath(const TypeDef& root, Keep& keepRoot, const std::vector<PathStep>& s
     return true;
 }
 
-TypeRef prune(const TypeRef& t, const Keep& k) {
+TypeRef prune(const TypeRef& t, const Keep& k)
+{
     if (k.whole) return t;
     std::vector<Member> ms;
     for (const auto& kv : k.kids) {
@@ -170,7 +176,8 @@ TypeRef prune(const TypeRef& t, const Keep& k) {
     return n;
 }
 
-TypeRef withoutGroups(const TypeRef& t, std::string* error) {
+TypeRef withoutGroups(const TypeRef& t, std::string* error)
+{
     std::vector<Member> ms;
     for (const Member& m : t->members) {
         const int st = m.type->systemType;
@@ -194,7 +201,8 @@ TypeRef withoutGroups(const TypeRef& t, std::string* error) {
 
 }  // namespace
 
-std::shared_ptr<Model> filterModel(const Model& model, const std::string& filter, int* found, int* notFound) {
+std::shared_ptr<Model> filterModel(const Model& model, const std::string& filter, int* found, int* notFound)
+{
     Keep keep;
     int f = 0, nf = 0;
     size_t start = 0;
@@ -207,8 +215,10 @@ std::shared_ptr<Model> filterModel(const Model& model, const std::string& filter
         if (line.empty()) continue;
         std::vector<PathStep> steps;
         size_t errPos;
-        if (parsePath(line, steps, errPos) && addPath(*model.root, keep, steps)) ++f;
-        else ++nf;
+        if (parsePath(line, steps, errPos) && addPath(*model.root, keep, steps))
+            ++f;
+        else
+            ++nf;
     }
     auto out = std::make_shared<Model>(model);
     out->root = prune(model.root, keep);
@@ -217,7 +227,8 @@ std::shared_ptr<Model> filterModel(const Model& model, const std::string& filter
     return out;
 }
 
-std::shared_ptr<Model> dropGroupFolders(const Model& model) {
+std::shared_ptr<Model> dropGroupFolders(const Model& model)
+{
     std::string error;
     TypeRef root = withoutGroups(model.root, &error);
     if (!root) return nullptr;

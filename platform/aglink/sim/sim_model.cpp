@@ -87,13 +87,15 @@ const ElemSpec kElementary[] = {
     {"RTM", 1084, AGL40_VT_UINT16, 2},
 };
 
-std::string lower(const std::string& s) {
+std::string lower(const std::string& s)
+{
     std::string r(s);
     for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
 }
 
-TypeRef makeElementary(const ElemSpec& e) {
+TypeRef makeElementary(const ElemSpec& e)
+{
     auto t = std::make_shared<TypeDef>();
     t->form = Form::Elementary;
     t->systemType = e.systemType;
@@ -105,7 +107,8 @@ TypeRef makeElementary(const ElemSpec& e) {
     return t;
 }
 
-const std::map<std::string, TypeRef>& elementaryTable() {
+const std::map<std::string, TypeRef>& elementaryTable()
+{
     static const std::map<std::string, TypeRef> table = [] {
         std::map<std::string, TypeRef> m;
         for (const auto& e : kElementary) m.emplace(lower(e.name), makeElementary(e));
@@ -114,22 +117,28 @@ const std::map<std::string, TypeRef>& elementaryTable() {
     return table;
 }
 
-std::mutex& cacheMutex() {
+std::mutex& cacheMutex()
+{
     static std::mutex m;
     return m;
 }
 
 }  // namespace
 
-TypeRef elementaryType(const std::string& name) {
+TypeRef elementaryType(const std::string& name)
+{
     const auto& t = elementaryTable();
     auto it = t.find(lower(name));
     return it == t.end() ? nullptr : it->second;
 }
 
-TypeRef s5timeType() { return elementaryType("S5Time"); }
+TypeRef s5timeType()
+{
+    return elementaryType("S5Time");
+}
 
-TypeRef stringType(uint32_t maxLen) {
+TypeRef stringType(uint32_t maxLen)
+{
     static std::map<uint32_t, TypeRef> cache;
     std::lock_guard<std::mutex> lock(cacheMutex());
     auto& slot = cache[maxLen];
@@ -147,7 +156,8 @@ TypeRef stringType(uint32_t maxLen) {
     return slot;
 }
 
-TypeRef wstringType(uint32_t maxLen) {
+TypeRef wstringType(uint32_t maxLen)
+{
     static std::map<uint32_t, TypeRef> cache;
     std::lock_guard<std::mutex> lock(cacheMutex());
     auto& slot = cache[maxLen];
@@ -165,7 +175,8 @@ TypeRef wstringType(uint32_t maxLen) {
     return slot;
 }
 
-TypeRef dtlType() {
+TypeRef dtlType()
+{
     static const TypeRef t = [] {
         std::vector<Member> m;
         auto add = [&](const char* n, const char* type) {
@@ -190,8 +201,8 @@ TypeRef dtlType() {
     return t;
 }
 
-std::shared_ptr<TypeDef> makeStruct(int systemType, int hierarchy, std::vector<Member> members,
-                                    std::string* error) {
+std::shared_ptr<TypeDef> makeStruct(int systemType, int hierarchy, std::vector<Member> members, std::string* error)
+{
     auto t = std::make_shared<TypeDef>();
     t->form = Form::Struct;
     t->systemType = systemType;
@@ -218,7 +229,8 @@ std::shared_ptr<TypeDef> makeStruct(int systemType, int hierarchy, std::vector<M
     return t;
 }
 
-TypeRef makeArray(std::vector<Dim> dims, TypeRef element, std::string* error) {
+TypeRef makeArray(std::vector<Dim> dims, TypeRef element, std::string* error)
+{
     if (dims.empty() || dims.size() > static_cast<size_t>(kMaxDims)) {
         if (error) *error = "an array has 1 to 6 dimensions";
         return nullptr;
@@ -230,8 +242,8 @@ TypeRef makeArray(std::vector<Dim> dims, TypeRef element, std::string* error) {
     uint64_t count = 1;
     for (const Dim& d : dims) {
         if (d.lower > d.upper) {
-            if (error) *error = "array bounds " + std::to_string(d.lower) + ".." +
-                                std::to_string(d.upper) + " are reversed";
+            if (error)
+                *error = "array bounds " + std::to_string(d.lower) + ".." + std::to_string(d.upper) + " are reversed";
             return nullptr;
         }
         count *= d.size();
@@ -256,34 +268,35 @@ TypeRef makeArray(std::vector<Dim> dims, TypeRef element, std::string* error) {
     return t;
 }
 
-bool sameType(const TypeDef& a, const TypeDef& b) {
+bool sameType(const TypeDef& a, const TypeDef& b)
+{
     if (&a == &b) return true;
-    if (a.form != b.form || a.systemType != b.systemType || a.valueType != b.valueType ||
-        a.size != b.size || a.maxLen != b.maxLen)
+    if (a.form != b.form || a.systemType != b.systemType || a.valueType != b.valueType || a.size != b.size ||
+        a.maxLen != b.maxLen)
         return false;
     switch (a.form) {
-    case Form::Elementary:
-        return true;
-    case Form::Array:
-        if (a.dims.size() != b.dims.size()) return false;
-        for (size_t i = 0; i < a.dims.size(); ++i)
-            if (a.dims[i].lower != b.dims[i].lower || a.dims[i].upper != b.dims[i].upper) return false;
-        return sameType(*a.element, *b.element);
-    case Form::Struct:
-        if (a.members.size() != b.members.size()) return false;
-        for (size_t i = 0; i < a.members.size(); ++i) {
-            const Member& x = a.members[i];
-            const Member& y = b.members[i];
-            if (x.name != y.name || x.offset != y.offset || x.hasValue != y.hasValue ||
-                !sameType(*x.type, *y.type))
-                return false;
-        }
-        return true;
+        case Form::Elementary:
+            return true;
+        case Form::Array:
+            if (a.dims.size() != b.dims.size()) return false;
+            for (size_t i = 0; i < a.dims.size(); ++i)
+                if (a.dims[i].lower != b.dims[i].lower || a.dims[i].upper != b.dims[i].upper) return false;
+            return sameType(*a.element, *b.element);
+        case Form::Struct:
+            if (a.members.size() != b.members.size()) return false;
+            for (size_t i = 0; i < a.members.size(); ++i) {
+                const Member& x = a.members[i];
+                const Member& y = b.members[i];
+                if (x.name != y.name || x.offset != y.offset || x.hasValue != y.hasValue || !sameType(*x.type, *y.type))
+                    return false;
+            }
+            return true;
     }
     return false;
 }
 
-bool needsQuotes(const std::string& name) {
+bool needsQuotes(const std::string& name)
+{
     if (name.empty()) return true;
     unsigned char c0 = static_cast<unsigned char>(name[0]);
     if (!(std::isalpha(c0) || c0 == '_')) return true;
@@ -292,7 +305,8 @@ bool needsQuotes(const std::string& name) {
     return false;
 }
 
-bool escapeName(const std::string& name, std::string& out) {
+bool escapeName(const std::string& name, std::string& out)
+{
     if (name.find('"') != std::string::npos) return false;
     if (needsQuotes(name)) {
         out += '"';

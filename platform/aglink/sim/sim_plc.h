@@ -1,12 +1,12 @@
 // Simulated PLCs, AGLink devices and PLC connections.
 #pragma once
 
-#include "sim_model.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "sim_model.h"
 
 namespace aglsim {
 
@@ -17,13 +17,13 @@ struct LivePlc {
     int rack = 0;
     int slot = 1;
     std::string password;
-    int protection = 0;            // 0 none, 1 write, 2 read and write
+    int protection = 0;  // 0 none, 1 write, 2 read and write
     bool secureRequired = false;
     bool online = true;
-    TypeRef type;                  // the PLC's structure; offsets index image
+    TypeRef type;                         // the PLC's structure; offsets index image
     std::shared_ptr<const Model> upload;  // root -> this PLC, for symbol uploads
-    std::vector<uint8_t> image;    // the PLC's memory
-    uint64_t serial = 0;           // new for every load
+    std::vector<uint8_t> image;           // the PLC's memory
+    uint64_t serial = 0;                  // new for every load
 };
 
 // Adds every PLC of the description that has an address, replacing PLCs of
@@ -40,7 +40,7 @@ struct PlcSpot {
     const TypeDef* type = nullptr;
     uint64_t offset = 0;
     bool readOnly = false;
-    int64_t dtlOffset = -1;        // start of the DTL that contains the spot
+    int64_t dtlOffset = -1;  // start of the DTL that contains the spot
 };
 int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot& spot);
 

@@ -1,10 +1,10 @@
 // The simulated PLCs: loading them from descriptions, their memory and the
 // log of what was written to them.
-#include "sim_codec.h"
-#include "sim_plc.h"
-
 #include <deque>
 #include <map>
+
+#include "sim_codec.h"
+#include "sim_plc.h"
 
 namespace aglsim {
 
@@ -16,19 +16,22 @@ struct PlcRegistry {
     std::deque<std::string> writeLog;
 };
 
-PlcRegistry& registry() {
+PlcRegistry& registry()
+{
     static PlcRegistry r;
     return r;
 }
 
-std::string ipText(uint32_t ip) {
-    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." +
-           std::to_string((ip >> 8) & 255) + "." + std::to_string(ip & 255);
+std::string ipText(uint32_t ip)
+{
+    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." + std::to_string((ip >> 8) & 255) +
+           "." + std::to_string(ip & 255);
 }
 
 }  // namespace
 
-int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot& spot) {
+int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot& spot)
+{
     const TypeDef* t = plc.type.get();
     uint64_t offset = 0;
     bool ro = false;
@@ -60,7 +63,8 @@ int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot
     return AGL40_SUCCESS;
 }
 
-int addPlcs(const Description& d, std::string& error) {
+int addPlcs(const Description& d, std::string& error)
+{
     PlcRegistry& r = registry();
     std::vector<std::unique_ptr<LivePlc>> made;
     for (const PlcDecl& decl : d.plcs) {
@@ -137,26 +141,30 @@ int addPlcs(const Description& d, std::string& error) {
     return AGL40_SUCCESS;
 }
 
-LivePlc* plcByName(const std::string& name) {
+LivePlc* plcByName(const std::string& name)
+{
     for (auto& p : registry().plcs)
         if (p->name == name) return p.get();
     return nullptr;
 }
 
-LivePlc* plcBySerial(uint64_t serial) {
+LivePlc* plcBySerial(uint64_t serial)
+{
     for (auto& p : registry().plcs)
         if (p->serial == serial) return p.get();
     return nullptr;
 }
 
-std::vector<LivePlc*> plcsAt(uint32_t ip, int port) {
+std::vector<LivePlc*> plcsAt(uint32_t ip, int port)
+{
     std::vector<LivePlc*> out;
     for (auto& p : registry().plcs)
         if (p->ip == ip && p->port == port) out.push_back(p.get());
     return out;
 }
 
-bool removePlc(const std::string& name) {
+bool removePlc(const std::string& name)
+{
     auto& v = registry().plcs;
     for (auto it = v.begin(); it != v.end(); ++it) {
         if ((*it)->name == name) {
@@ -167,18 +175,21 @@ bool removePlc(const std::string& name) {
     return false;
 }
 
-void resetPlcs() {
+void resetPlcs()
+{
     registry().plcs.clear();
     registry().writeLog.clear();
 }
 
-void logWrite(const std::string& line) {
+void logWrite(const std::string& line)
+{
     auto& l = registry().writeLog;
     l.push_back(line);
     while (l.size() > 100000) l.pop_front();
 }
 
-std::string writeLogText() {
+std::string writeLogText()
+{
     std::string s;
     for (const auto& l : registry().writeLog) {
         s += l;
@@ -187,6 +198,9 @@ std::string writeLogText() {
     return s;
 }
 
-void clearWriteLog() { registry().writeLog.clear(); }
+void clearWriteLog()
+{
+    registry().writeLog.clear();
+}
 
 }  // namespace aglsim

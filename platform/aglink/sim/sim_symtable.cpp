@@ -4,12 +4,14 @@ namespace aglsim {
 
 namespace {
 
-std::unordered_map<int, std::unique_ptr<SymTable>>& tables() {
+std::unordered_map<int, std::unique_ptr<SymTable>>& tables()
+{
     static std::unordered_map<int, std::unique_ptr<SymTable>> t;
     return t;
 }
 
-uint32_t addNode(SymTable& t, NodeInst n) {
+uint32_t addNode(SymTable& t, NodeInst n)
+{
     uint32_t idx = static_cast<uint32_t>(t.nodes.size());
     n.handle = allocHandle();
     HandleRef ref;
@@ -21,7 +23,8 @@ uint32_t addNode(SymTable& t, NodeInst n) {
     return idx;
 }
 
-std::string indexText(const TypeDef& array, uint64_t linear) {
+std::string indexText(const TypeDef& array, uint64_t linear)
+{
     std::vector<int32_t> idx;
     indicesOf(array, linear, idx);
     std::string s = "[";
@@ -34,7 +37,8 @@ std::string indexText(const TypeDef& array, uint64_t linear) {
 
 }  // namespace
 
-SymTable* createTable(std::shared_ptr<const Model> model) {
+SymTable* createTable(std::shared_ptr<const Model> model)
+{
     auto t = std::make_unique<SymTable>();
     t->model = std::move(model);
     NodeInst root;
@@ -47,7 +51,8 @@ SymTable* createTable(std::shared_ptr<const Model> model) {
     return raw;
 }
 
-bool freeTable(int h) {
+bool freeTable(int h)
+{
     auto it = tables().find(h);
     if (it == tables().end()) return false;
     for (const NodeInst& n : it->second->nodes) unregisterHandle(n.handle);
@@ -55,11 +60,18 @@ bool freeTable(int h) {
     return true;
 }
 
-size_t tableCount() { return tables().size(); }
+size_t tableCount()
+{
+    return tables().size();
+}
 
-void resetTables() { tables().clear(); }
+void resetTables()
+{
+    tables().clear();
+}
 
-bool findNode(int h, SymTable*& table, uint32_t& node) {
+bool findNode(int h, SymTable*& table, uint32_t& node)
+{
     HandleRef* r = findHandle(h);
     if (!r || r->kind != HandleKind::Node) return false;
     table = r->table;
@@ -67,13 +79,15 @@ bool findNode(int h, SymTable*& table, uint32_t& node) {
     return true;
 }
 
-uint64_t childCount(const NodeInst& n) {
+uint64_t childCount(const NodeInst& n)
+{
     if (n.type->form == Form::Struct) return n.type->members.size();
     if (n.type->form == Form::Array) return n.type->count;
     return 0;
 }
 
-uint32_t childNode(SymTable& t, uint32_t parent, uint64_t index) {
+uint32_t childNode(SymTable& t, uint32_t parent, uint64_t index)
+{
     const uint64_t key = (static_cast<uint64_t>(parent) << 32) | index;
     auto it = t.children.find(key);
     if (it != t.children.end()) return it->second;
@@ -102,7 +116,8 @@ uint32_t childNode(SymTable& t, uint32_t parent, uint64_t index) {
     return idx;
 }
 
-int resolvePath(SymTable& t, const std::string& path, uint32_t& node, int& errPos) {
+int resolvePath(SymTable& t, const std::string& path, uint32_t& node, int& errPos)
+{
     std::vector<PathStep> steps;
     size_t bad = 0;
     if (!parsePath(path, steps, bad)) {
@@ -132,7 +147,8 @@ int resolvePath(SymTable& t, const std::string& path, uint32_t& node, int& errPo
     return AGL40_SUCCESS;
 }
 
-std::string nodeName(const SymTable& t, uint32_t node) {
+std::string nodeName(const SymTable& t, uint32_t node)
+{
     const NodeInst& n = t.nodes[node];
     if (n.member) return n.member->name;
     if (n.isElement) return indexText(*t.nodes[n.parent].type, n.index);
@@ -140,7 +156,8 @@ std::string nodeName(const SymTable& t, uint32_t node) {
     return std::string();
 }
 
-std::string escapedPath(const SymTable& t, uint32_t node) {
+std::string escapedPath(const SymTable& t, uint32_t node)
+{
     std::vector<uint32_t> chain;
     for (uint32_t n = node; n != kNoNode && n != 0; n = t.nodes[n].parent) chain.push_back(n);
     std::string out;
@@ -156,7 +173,8 @@ std::string escapedPath(const SymTable& t, uint32_t node) {
     return out;
 }
 
-int typeNodeOf(SymTable& t, uint32_t node, uint32_t& typeNode) {
+int typeNodeOf(SymTable& t, uint32_t node, uint32_t& typeNode)
+{
     const NodeInst n = t.nodes[node];
     if (n.systemType == AGL40_ST_TIMER) {
         if (t.s5timeNode == kNoNode) {

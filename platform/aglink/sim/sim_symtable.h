@@ -3,22 +3,22 @@
 // node always answers with the same handle.
 #pragma once
 
-#include "sim_core.h"
-#include "sim_model.h"
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "sim_core.h"
+#include "sim_model.h"
 
 namespace aglsim {
 
 constexpr uint32_t kNoNode = 0xFFFFFFFFu;
 
 struct NodeInst {
-    uint32_t parent = kNoNode;      // kNoNode: the root, or a detached type node
-    uint64_t index = 0;             // member index or linear element index
+    uint32_t parent = kNoNode;  // kNoNode: the root, or a detached type node
+    uint64_t index = 0;         // member index or linear element index
     const TypeDef* type = nullptr;
-    const Member* member = nullptr; // null for the root, elements and type nodes
+    const Member* member = nullptr;  // null for the root, elements and type nodes
     int systemType = 0;
     int segment = AGL40_SEGMENT_NONE;
     bool readOnly = false;
@@ -28,10 +28,10 @@ struct NodeInst {
 };
 
 struct SymTable {
-    int handle = 0;                                  // also the root node's handle
+    int handle = 0;  // also the root node's handle
     std::shared_ptr<const Model> model;
-    std::vector<NodeInst> nodes;                     // nodes[0] is the root
-    std::unordered_map<uint64_t, uint32_t> children; // (parent, index) -> node
+    std::vector<NodeInst> nodes;                      // nodes[0] is the root
+    std::unordered_map<uint64_t, uint32_t> children;  // (parent, index) -> node
     uint32_t s5timeNode = kNoNode;
 };
 

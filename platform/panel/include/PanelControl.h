@@ -32,7 +32,7 @@ struct LogLine {
     int reserved = 0;
     int kind = 0;
     std::string device;
-    std::string text;   // the formatted message
+    std::string text;  // the formatted message
 };
 std::vector<LogLine> logLines();
 void clearLog();

@@ -44,13 +44,13 @@ public:
     PanelDevice& operator=(const PanelDevice&) = delete;
 
     IDeviceCtrl* device() const { return m_device; }
-    IDeviceCtrl3* device3() const;   // null unless the interface version is 3
+    IDeviceCtrl3* device3() const;  // null unless the interface version is 3
 
     int version(int hostVersion);
     int init(const std::vector<unsigned char>& blob);
     int init(const unsigned char* blob, int length);
     int refChange(const std::vector<int>& refs);
-    int refAll(int channels);              // every channel referenced
+    int refAll(int channels);  // every channel referenced
     int collect(const std::vector<int>& flags);
     int command(const char* text);
     int write(int channel, DATATYPE type, void* value);

@@ -18,9 +18,27 @@ struct HostValue {
     double d = 0.0;
     std::string s;
 
-    static HostValue ofInt(int v) { HostValue h; h.type = DATATYPE_INT; h.i = v; return h; }
-    static HostValue ofDouble(double v) { HostValue h; h.type = DATATYPE_DOUBLE; h.d = v; return h; }
-    static HostValue ofString(const std::string& v) { HostValue h; h.type = DATATYPE_STRING; h.s = v; return h; }
+    static HostValue ofInt(int v)
+    {
+        HostValue h;
+        h.type = DATATYPE_INT;
+        h.i = v;
+        return h;
+    }
+    static HostValue ofDouble(double v)
+    {
+        HostValue h;
+        h.type = DATATYPE_DOUBLE;
+        h.d = v;
+        return h;
+    }
+    static HostValue ofString(const std::string& v)
+    {
+        HostValue h;
+        h.type = DATATYPE_STRING;
+        h.s = v;
+        return h;
+    }
     bool operator==(const HostValue& o) const;
 };
 
@@ -37,14 +55,14 @@ public:
     void defineDouble(const std::string& name, double v) { defineVariable(name, HostValue::ofDouble(v)); }
     void defineString(const std::string& name, const std::string& v) { defineVariable(name, HostValue::ofString(v)); }
     bool hasVariable(const std::string& name) const;
-    HostValue variable(const std::string& name) const;    // type NONE when unknown
-    std::vector<std::string> variableNames() const;       // in name order
+    HostValue variable(const std::string& name) const;  // type NONE when unknown
+    std::vector<std::string> variableNames() const;     // in name order
     // Channels 0 .. count-1, each of the given type (default: double).
     void setChannelCount(int count, DATATYPE type = DATATYPE_DOUBLE);
     void setChannelType(int channel, DATATYPE type);
     int channelCount() const;
     HostValue channel(int channel) const;
-    std::vector<HostValue> channelHistory(int channel) const;   // every SetValueByChannel, in order
+    std::vector<HostValue> channelHistory(int channel) const;  // every SetValueByChannel, in order
     // Number of calls of each operation, by its name (e.g. "GetValueTypeByName").
     int callCount(const std::string& operation) const;
     void resetCounts();

@@ -15,7 +15,7 @@
 #include <vector>
 
 typedef unsigned char BYTE;
-typedef unsigned int DWORD;   // 32 bits on every panel
+typedef unsigned int DWORD;  // 32 bits on every panel
 
 struct CStringData {
     long nRefs;        // -1 for the shared empty string
@@ -31,16 +31,15 @@ class CString {
 public:
     CString() : m_pchData(const_cast<char*>(_afxPchNil)) {}
     CString(const CString& other);
-    CString(CString&& other) noexcept : m_pchData(other.m_pchData) {
-        other.m_pchData = const_cast<char*>(_afxPchNil);
-    }
-    CString(const char* text);             // null gives the empty string
-    CString(const char* text, int length); // at most length characters
+    CString(CString&& other) noexcept : m_pchData(other.m_pchData) { other.m_pchData = const_cast<char*>(_afxPchNil); }
+    CString(const char* text);              // null gives the empty string
+    CString(const char* text, int length);  // at most length characters
     CString(char ch, int repeat = 1);
     ~CString();
 
     CString& operator=(const CString& other);
-    CString& operator=(CString&& other) noexcept {
+    CString& operator=(CString&& other) noexcept
+    {
         std::swap(m_pchData, other.m_pchData);
         return *this;
     }
@@ -55,8 +54,8 @@ public:
     bool IsEmpty() const { return GetData()->nDataLength == 0; }
     void Empty();
 
-    char GetAt(int index) const;       // 0 for an index outside the text
-    void SetAt(int index, char ch);    // ignored outside the text
+    char GetAt(int index) const;     // 0 for an index outside the text
+    void SetAt(int index, char ch);  // ignored outside the text
     char operator[](int index) const { return GetAt(index); }
     operator const char*() const { return m_pchData; }
     const char* GetString() const { return m_pchData; }
@@ -69,18 +68,22 @@ public:
     CString Left(int count) const;
     CString Right(int count) const;
 
-    int Find(char ch, int start = 0) const;         // -1 when absent
+    int Find(char ch, int start = 0) const;  // -1 when absent
     int Find(const char* text, int start = 0) const;
     int ReverseFind(char ch) const;
     int Replace(const char* oldText, const char* newText);
 
     CString& MakeUpper();
     CString& MakeLower();
-    CString& TrimLeft();                // white space
+    CString& TrimLeft();  // white space
     CString& TrimRight();
     CString& TrimLeft(char ch);
     CString& TrimRight(char ch);
-    CString& Trim() { TrimRight(); return TrimLeft(); }
+    CString& Trim()
+    {
+        TrimRight();
+        return TrimLeft();
+    }
 
     // Buffer access: GetBuffer makes room for at least minLength characters;
     // ReleaseBuffer fixes the length (-1: up to the first NUL).
@@ -95,9 +98,12 @@ public:
         ;
 
 private:
-    CStringData* GetData() const { return reinterpret_cast<CStringData*>(m_pchData) - 1; }
-    void AllocBuffer(int length);   // replaces the pointer with a fresh block
-    void Release();                 // back to the shared empty string
+    CStringData* GetData() const
+    {
+        return reinterpret_cast<CStringData*>(m_pchData) - 1;
+    }
+    void AllocBuffer(int length);  // replaces the pointer with a fresh block
+    void Release();                // back to the shared empty string
     void AssignCopy(const char* text, int length);
     void ConcatInPlace(const char* text, int length);
 
@@ -127,10 +133,10 @@ public:
     int GetCount() const { return m_nSize; }
     int GetUpperBound() const { return m_nSize - 1; }
     bool IsEmpty() const { return m_nSize == 0; }
-    void SetSize(int newSize, int growBy = -1);   // negative sizes count as 0
+    void SetSize(int newSize, int growBy = -1);  // negative sizes count as 0
     void RemoveAll();
 
-    const CString& GetAt(int index) const;        // index must be valid
+    const CString& GetAt(int index) const;  // index must be valid
     void SetAt(int index, const char* text);
     CString& ElementAt(int index);
     CString& operator[](int index) { return ElementAt(index); }
@@ -166,7 +172,7 @@ public:
     int GetCount() const { return m_nSize; }
     int GetUpperBound() const { return m_nSize - 1; }
     bool IsEmpty() const { return m_nSize == 0; }
-    void SetSize(int newSize, int growBy = -1);   // new bytes are 0
+    void SetSize(int newSize, int growBy = -1);  // new bytes are 0
     void RemoveAll();
 
     BYTE GetAt(int index) const;
@@ -193,8 +199,7 @@ private:
 };
 
 // A typed array (index from 0), compiled into whoever uses it.
-template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArray {
+template <class TYPE, class ARG_TYPE = const TYPE&> class CArray {
 public:
     CArray() = default;
     CArray(const CArray&) = delete;
@@ -204,7 +209,8 @@ public:
     int GetCount() const { return GetSize(); }
     int GetUpperBound() const { return GetSize() - 1; }
     bool IsEmpty() const { return m_data.empty(); }
-    void SetSize(int newSize, int growBy = -1) {
+    void SetSize(int newSize, int growBy = -1)
+    {
         (void)growBy;
         m_data.resize(newSize > 0 ? static_cast<std::size_t>(newSize) : 0u);
     }
@@ -218,24 +224,29 @@ public:
     TYPE* GetData() { return m_data.data(); }
     const TYPE* GetData() const { return m_data.data(); }
 
-    int Add(ARG_TYPE value) {
+    int Add(ARG_TYPE value)
+    {
         m_data.push_back(value);
         return GetSize() - 1;
     }
-    void RemoveAt(int index, int count = 1) {
+    void RemoveAt(int index, int count = 1)
+    {
         if (index < 0 || count <= 0 || index >= GetSize()) return;
         int end = index + count > GetSize() ? GetSize() : index + count;
         m_data.erase(m_data.begin() + index, m_data.begin() + end);
     }
-    void InsertAt(int index, ARG_TYPE value, int count = 1) {
+    void InsertAt(int index, ARG_TYPE value, int count = 1)
+    {
         if (index < 0 || count <= 0) return;
         if (index > GetSize()) m_data.resize(static_cast<std::size_t>(index));
         m_data.insert(m_data.begin() + index, static_cast<std::size_t>(count), value);
     }
-    void Copy(const CArray& other) {
+    void Copy(const CArray& other)
+    {
         if (this != &other) m_data = other.m_data;
     }
-    int Append(const CArray& other) {
+    int Append(const CArray& other)
+    {
         int first = GetSize();
         if (this == &other) {
             std::vector<TYPE> copy(other.m_data);

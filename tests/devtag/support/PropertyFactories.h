@@ -9,8 +9,8 @@
 
 namespace proptest {
 
-inline std::shared_ptr<DEVICE::stProperty> makeUnsigned(const std::string& name, unsigned value,
-                                                        unsigned min, unsigned max)
+inline std::shared_ptr<DEVICE::stProperty> makeUnsigned(const std::string& name, unsigned value, unsigned min,
+                                                        unsigned max)
 {
     return std::make_shared<PropertyWraper<unsigned int>>(
         std::make_shared<DEVICE::GeneralPropertyConfig<unsigned int>>(name, value, min, max));
@@ -20,13 +20,11 @@ inline std::shared_ptr<DEVICE::stProperty> makeEnum(const std::string& name, uns
                                                     const std::vector<std::string>& items)
 {
     auto config = std::make_shared<DEVICE::EnumPropertyConfig>(name, index);
-    for (const std::string& item : items)
-        config->addItem(item);
+    for (const std::string& item : items) config->addItem(item);
     return std::make_shared<PropertyWraper<DEVICE::EnumPropertyConfig>>(config);
 }
 
-inline std::shared_ptr<DEVICE::stProperty> makeString(const std::string& name,
-                                                      const std::string& text)
+inline std::shared_ptr<DEVICE::stProperty> makeString(const std::string& name, const std::string& text)
 {
     return std::make_shared<PropertyWraper<DEVICE::StringPropertyConfig>>(
         std::make_shared<DEVICE::StringPropertyConfig>(name, text));

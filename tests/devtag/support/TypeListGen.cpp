@@ -31,11 +31,11 @@ struct BasicDef {
 };
 
 const BasicDef kBasics[] = {
-    {"Bool", DT_BOOL, 1},    {"Byte", DT_BYTE, 1},   {"USInt", DT_USINT, 1}, {"SInt", DT_SINT, 1},
-    {"Char", DT_SINT, 1},    {"Int", DT_INT, 2},     {"UInt", DT_UINT, 2},   {"Word", DT_WORD, 2},
-    {"DInt", DT_DINT, 4},    {"UDInt", DT_UDINT, 4}, {"DWord", DT_DWORD, 4}, {"LInt", DT_LINT, 8},
-    {"ULInt", DT_ULINT, 8},  {"LWord", DT_LWORD, 8}, {"Real", DT_REAL, 4},   {"LReal", DT_LREAL, 8},
-    {"String", DT_STR, 0},   {"WString", DT_WSTR, 0}, {"Time", DT_DINT, 4},  {"Date", DT_UINT, 2},
+    {"Bool", DT_BOOL, 1},   {"Byte", DT_BYTE, 1},    {"USInt", DT_USINT, 1}, {"SInt", DT_SINT, 1},
+    {"Char", DT_SINT, 1},   {"Int", DT_INT, 2},      {"UInt", DT_UINT, 2},   {"Word", DT_WORD, 2},
+    {"DInt", DT_DINT, 4},   {"UDInt", DT_UDINT, 4},  {"DWord", DT_DWORD, 4}, {"LInt", DT_LINT, 8},
+    {"ULInt", DT_ULINT, 8}, {"LWord", DT_LWORD, 8},  {"Real", DT_REAL, 4},   {"LReal", DT_LREAL, 8},
+    {"String", DT_STR, 0},  {"WString", DT_WSTR, 0}, {"Time", DT_DINT, 4},   {"Date", DT_UINT, 2},
 };
 
 }  // namespace
@@ -44,8 +44,7 @@ const std::vector<std::string>& basicTypeNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const BasicDef& b : kBasics)
-            v.push_back(b.name);
+        for (const BasicDef& b : kBasics) v.push_back(b.name);
         return v;
     }();
     return names;
@@ -117,8 +116,7 @@ Tag::TagDataType aliasDef(const std::string& name, const std::string& target)
 std::shared_ptr<Tag::DataTypeList> listOf(const std::vector<Tag::TagDataType>& defs)
 {
     auto list = std::make_shared<Tag::DataTypeList>();
-    for (const Tag::TagDataType& d : defs)
-        list->insertDataType(d.name, d);
+    for (const Tag::TagDataType& d : defs) list->insertDataType(d.name, d);
     return list;
 }
 
@@ -136,8 +134,7 @@ std::string elementName(const std::vector<Tag::TagArrayIndex>& dims, uint64_t e)
     }
     std::string s = "[";
     for (size_t k = 0; k < values.size(); ++k) {
-        if (k)
-            s += ',';
+        if (k) s += ',';
         s += std::to_string(values[k]);
     }
     return s + "]";
@@ -150,15 +147,13 @@ public:
         : m_paths(paths), m_leafTypes(leafTypes), m_max(maxLeaves)
     {
         // Index by name once (the list is a std::map; a hash index is faster).
-        for (const auto& e : types)
-            m_index.emplace(e.first, &e.second);
+        for (const auto& e : types) m_index.emplace(e.first, &e.second);
     }
 
     bool root(const std::string& mainName)
     {
         const Tag::TagDataType* t = def(mainName);
-        if (t == nullptr)
-            return true;
+        if (t == nullptr) return true;
         node(t, std::string(), true, 0);
         return m_ok;
     }
@@ -166,8 +161,7 @@ public:
 private:
     const Tag::TagDataType* def(const std::string& name) const
     {
-        if (name.empty())
-            return nullptr;
+        if (name.empty()) return nullptr;
         auto it = m_index.find(name);
         return it == m_index.end() ? nullptr : it->second;
     }
@@ -185,11 +179,9 @@ private:
     // Kind of a type as the nodes see it: aliases answer their target's kind.
     DataType_t kind(const Tag::TagDataType* t, int hops = 0) const
     {
-        if (t->type != DT_ALIAS)
-            return t->type;
+        if (t->type != DT_ALIAS) return t->type;
         const Tag::TagDataType* target = def(t->targetTypeName);
-        if (target == nullptr || hops > 300)
-            return DT_ALIAS;
+        if (target == nullptr || hops > 300) return DT_ALIAS;
         return kind(target, hops + 1);
     }
 
@@ -203,40 +195,35 @@ private:
 
     void node(const Tag::TagDataType* t, const std::string& path, bool isRoot, int depth)
     {
-        if (!m_ok)
-            return;
+        if (!m_ok) return;
         if (depth > 300) {
             m_ok = false;
             return;
         }
         switch (t->type) {
-        case DT_STRUCT: {
-            std::set<std::string> seen;
-            for (const Tag::TagSubItem& m : t->members) {
-                if (!seen.insert(m.name).second)
-                    continue;  // a repeated name is not a member of the compiled struct
-                const Tag::TagDataType* mt = def(m.typeName);
-                if (mt == nullptr)
-                    continue;
-                member(mt, path + m.name, depth);
-            }
-            break;
-        }
-        case DT_ARRAY: {
-            const Tag::TagDataType* et = def(t->arrayInfo.name);
-            if (et == nullptr)
+            case DT_STRUCT: {
+                std::set<std::string> seen;
+                for (const Tag::TagSubItem& m : t->members) {
+                    if (!seen.insert(m.name).second)
+                        continue;  // a repeated name is not a member of the compiled struct
+                    const Tag::TagDataType* mt = def(m.typeName);
+                    if (mt == nullptr) continue;
+                    member(mt, path + m.name, depth);
+                }
                 break;
-            uint64_t count = 1;
-            for (const Tag::TagArrayIndex& d : t->arrayInfo.indices)
-                count *= d.size();
-            for (uint64_t e = 0; e < count && m_ok; ++e)
-                member(et, path + elementName(t->arrayInfo.indices, e), depth);
-            break;
-        }
-        default:
-            if (!isRoot)
-                leaf(path, t->name);
-            break;
+            }
+            case DT_ARRAY: {
+                const Tag::TagDataType* et = def(t->arrayInfo.name);
+                if (et == nullptr) break;
+                uint64_t count = 1;
+                for (const Tag::TagArrayIndex& d : t->arrayInfo.indices) count *= d.size();
+                for (uint64_t e = 0; e < count && m_ok; ++e)
+                    member(et, path + elementName(t->arrayInfo.indices, e), depth);
+                break;
+            }
+            default:
+                if (!isRoot) leaf(path, t->name);
+                break;
         }
     }
 
@@ -308,8 +295,7 @@ private:
         static const char rest[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
         std::string s(1, first[m_rng.range(0, sizeof(first) - 2)]);
         const int64_t n = m_rng.range(0, 6);
-        for (int64_t i = 0; i < n; ++i)
-            s += rest[m_rng.range(0, sizeof(rest) - 2)];
+        for (int64_t i = 0; i < n; ++i) s += rest[m_rng.range(0, sizeof(rest) - 2)];
         return s;
     }
 
@@ -318,8 +304,7 @@ private:
         static const char chars[] = "ab.[],- 1x";
         std::string s = "\"";
         const int64_t n = m_rng.range(1, 6);
-        for (int64_t i = 0; i < n; ++i)
-            s += chars[m_rng.range(0, sizeof(chars) - 2)];
+        for (int64_t i = 0; i < n; ++i) s += chars[m_rng.range(0, sizeof(chars) - 2)];
         return s + "\"";
     }
 
@@ -327,8 +312,7 @@ private:
     {
         for (;;) {
             std::string s = m_rng.chance(m_o.quotedPercent) ? quotedName() : plainName();
-            if (used.insert(s).second)
-                return s;
+            if (used.insert(s).second) return s;
         }
     }
 
@@ -336,8 +320,7 @@ private:
     {
         const int64_t size = m_rng.range(1, m_o.maxDimSize);
         if (m_rng.chance(m_o.extremeBoundsPercent)) {
-            if (m_rng.chance(50))
-                return {INT32_MIN, static_cast<int32_t>(INT32_MIN + size - 1)};
+            if (m_rng.chance(50)) return {INT32_MIN, static_cast<int32_t>(INT32_MIN + size - 1)};
             return {static_cast<int32_t>(INT32_MAX - size + 1), INT32_MAX};
         }
         const int32_t lo = static_cast<int32_t>(m_rng.range(m_o.minBound, m_o.maxBound));
@@ -347,8 +330,7 @@ private:
     // A member type fitting in `height` levels and about `budget` leaves.
     Made memberType(int height, uint64_t budget, bool arrays = true)
     {
-        if (height <= 0 || budget <= 1)
-            return Made{basic(), 0, 1};
+        if (height <= 0 || budget <= 1) return Made{basic(), 0, 1};
         if (m_rng.chance(m_o.pointerPercent)) {
             Tag::TagDataType p;
             p.name = "P" + std::to_string(m_next++);
@@ -367,13 +349,11 @@ private:
             return Made{a.name, 1, 1};
         }
         const int64_t pick = m_rng.range(0, 99);
-        if (pick < 40)
-            return Made{basic(), 0, 1};
+        if (pick < 40) return Made{basic(), 0, 1};
         if (pick < 60 || !arrays) {
             if (m_rng.chance(m_o.sharePercent))
                 for (const Made& s : m_structs)
-                    if (s.height <= height && s.leaves <= budget && m_rng.chance(50))
-                        return s;
+                    if (s.height <= height && s.leaves <= budget && m_rng.chance(50)) return s;
             return structType(height, budget);
         }
         return arrayType(height, budget);
@@ -394,8 +374,7 @@ private:
         uint64_t count = 1;
         for (int64_t i = 0; i < dims; ++i) {
             Tag::TagArrayIndex x = dimension();
-            if (count * x.size() > budget)
-                break;
+            if (count * x.size() > budget) break;
             count *= x.size();
             d.push_back(x);
         }
@@ -515,8 +494,7 @@ Generated makeArrayBlocks(uint32_t blocks, uint32_t count, uint32_t members)
     Tag::TagDataType root;
     root.name = "ROOT";
     root.type = DT_STRUCT;
-    for (uint32_t b = 0; b < blocks; ++b)
-        root.members.emplace_back("Arr" + std::to_string(b), a.name);
+    for (uint32_t b = 0; b < blocks; ++b) root.members.emplace_back("Arr" + std::to_string(b), a.name);
     g.types->insertDataType(root.name, root);
     g.mainName = root.name;
     expectedLeaves(*g.types, g.mainName, g.leafPaths, g.leafTypes);
@@ -534,8 +512,7 @@ std::vector<Tag::TagVariable> variablesOf(const Generated& g)
         v.comment = "comment " + std::to_string(i);
         v.dataTypeName = g.leafTypes[i];
         Tag::TagDataType t;
-        if (g.types->getDataType(v.dataTypeName, t))
-            v.dataType = t.type;
+        if (g.types->getDataType(v.dataTypeName, t)) v.dataType = t.type;
         vars.push_back(v);
     }
     return vars;
@@ -544,8 +521,7 @@ std::vector<Tag::TagVariable> variablesOf(const Generated& g)
 std::unique_ptr<InteriorDataTypeList> compile(const Generated& g)
 {
     std::unique_ptr<InteriorDataTypeList> list(new InteriorDataTypeList());
-    if (list->initDataTypeList(g.types, g.mainName) != 0)
-        return nullptr;
+    if (list->initDataTypeList(g.types, g.mainName) != 0) return nullptr;
     return list;
 }
 
@@ -560,17 +536,14 @@ std::unique_ptr<InteriorDataTypeList> fromBytes(const std::vector<uint8_t>& byte
 {
     std::unique_ptr<InteriorDataTypeList> list(new InteriorDataTypeList());
     utils::memoryRef reader(bytes.data(), bytes.size());
-    if (list->deserialize(&reader) != 0)
-        return nullptr;
+    if (list->deserialize(&reader) != 0) return nullptr;
     return list;
 }
 
 static bool pathSafe(const std::string& name)
 {
-    if (name.empty())
-        return false;
-    if (name[0] == '"')
-        return name.size() >= 2 && name.back() == '"' && name.find('"', 1) == name.size() - 1;
+    if (name.empty()) return false;
+    if (name[0] == '"') return name.size() >= 2 && name.back() == '"' && name.find('"', 1) == name.size() - 1;
     return name.find_first_of(".[]\"") == std::string::npos;
 }
 
@@ -578,11 +551,9 @@ bool hasPathSafeNames(const InteriorDataTypeList& list)
 {
     for (ITagDataType* n : list.getDataTypeList()) {
         const StructType* s = dynamic_cast<const StructType*>(n);
-        if (s == nullptr)
-            continue;
+        if (s == nullptr) continue;
         for (uint32_t i = 0; i < s->getSubItemCount(); ++i)
-            if (!pathSafe(s->getMemberName(i)))
-                return false;
+            if (!pathSafe(s->getMemberName(i))) return false;
     }
     return true;
 }

@@ -31,12 +31,12 @@ private:
 
 struct Options {
     uint64_t seed = 1;
-    int maxDepth = 4;            // struct/array levels below the root
-    int maxMembers = 5;          // members per struct (at least 1)
-    int rootMembers = 0;         // members of the root; 0 = like any struct
-    int maxDims = 3;             // dimensions per array
-    int maxDimSize = 3;          // indices per dimension
-    int32_t minBound = -5;       // lower bounds are drawn from [minBound, maxBound]
+    int maxDepth = 4;       // struct/array levels below the root
+    int maxMembers = 5;     // members per struct (at least 1)
+    int rootMembers = 0;    // members of the root; 0 = like any struct
+    int maxDims = 3;        // dimensions per array
+    int maxDimSize = 3;     // indices per dimension
+    int32_t minBound = -5;  // lower bounds are drawn from [minBound, maxBound]
     int32_t maxBound = 5;
     unsigned extremeBoundsPercent = 5;  // dimensions at the ends of the 32-bit range
     unsigned quotedPercent = 15;        // quoted names holding ". [ ] , - blank"

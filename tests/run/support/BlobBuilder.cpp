@@ -20,7 +20,8 @@ namespace {
 
 const char* const kRootType = "S7PlusRoot";
 
-std::vector<std::string> splitPath(const std::string& path) {
+std::vector<std::string> splitPath(const std::string& path)
+{
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
@@ -32,29 +33,34 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
-std::string dimsText(const Dims& dims) {
+std::string dimsText(const Dims& dims)
+{
     std::string text;
     for (const auto& d : dims) text += "[" + std::to_string(d.first) + ".." + std::to_string(d.second) + "]";
     return text;
 }
 
-Bytes bytesOf(const utils::MemoryBuffer& buffer) {
+Bytes bytesOf(const utils::MemoryBuffer& buffer)
+{
     const uint8_t* data = buffer.data();
     return Bytes(data, data + buffer.size());
 }
 
-utils::MemoryBuffer bufferOf(const Bytes& bytes) {
+utils::MemoryBuffer bufferOf(const Bytes& bytes)
+{
     utils::MemoryBuffer buffer;
     if (!bytes.empty()) buffer.write(bytes.data(), bytes.size());
     return buffer;
 }
 
-void appendU32(Bytes& out, uint32_t v) {
+void appendU32(Bytes& out, uint32_t v)
+{
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // A store holding the tag set's tree (names UTF-8).
-std::unique_ptr<DevTagAddressNS::DeviceTagAddress> storeOf(const TagSet& tags) {
+std::unique_ptr<DevTagAddressNS::DeviceTagAddress> storeOf(const TagSet& tags)
+{
     std::shared_ptr<InteriorDataTypeList> list = tags.typeList();
     // The store takes a list handed to initParsedTree as GB18030 and converts
     // it to UTF-8; hand it the GB18030 form so that the names come out as given.
@@ -66,22 +72,26 @@ std::unique_ptr<DevTagAddressNS::DeviceTagAddress> storeOf(const TagSet& tags) {
 
 }  // namespace
 
-TagSet& TagSet::add(const std::string& path, const std::string& type) {
+TagSet& TagSet::add(const std::string& path, const std::string& type)
+{
     m_tags.push_back({path, type, {}});
     return *this;
 }
 
-TagSet& TagSet::addArray(const std::string& path, const std::string& type, const Dims& dims) {
+TagSet& TagSet::addArray(const std::string& path, const std::string& type, const Dims& dims)
+{
     m_tags.push_back({path, type, dims});
     return *this;
 }
 
-TagSet& TagSet::structArray(const std::string& path, const Dims& dims) {
+TagSet& TagSet::structArray(const std::string& path, const Dims& dims)
+{
     m_structArrays[path] = dims;
     return *this;
 }
 
-std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const {
+std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const
+{
     auto types = std::make_shared<Tag::DataTypeList>();
     // Struct type name -> its members in order of first appearance.
     std::map<std::string, std::vector<Tag::TagSubItem>> structs;
@@ -116,7 +126,7 @@ std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const {
     structMember(kRootType, "PLC", "T_PLC");
     for (const TagEntry& tag : m_tags) {
         std::vector<std::string> parts = splitPath(tag.path);
-        std::string structPath;   // below PLC
+        std::string structPath;  // below PLC
         std::string structType = "T_PLC";
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
             structPath = structPath.empty() ? parts[i] : structPath + "." + parts[i];
@@ -141,15 +151,16 @@ std::shared_ptr<InteriorDataTypeList> TagSet::typeList() const {
     return list;
 }
 
-Bytes propertyBlock(const DeviceProps& props) {
+Bytes propertyBlock(const DeviceProps& props)
+{
     using DEVICE::EnumPropertyConfig;
     using DEVICE::GeneralPropertyConfig;
     using DEVICE::StringPropertyConfig;
     auto container = std::make_shared<DevicePropertyConfigWraper>();
     auto number = [&](const char* key, unsigned int value, unsigned int min) {
-        container->insert(props.version, std::make_shared<PropertyWraper<unsigned int>>(
-                                             std::make_shared<GeneralPropertyConfig<unsigned int>>(
-                                                 key, value, min, 0xFFFFFFFFu)));
+        container->insert(props.version,
+                          std::make_shared<PropertyWraper<unsigned int>>(
+                              std::make_shared<GeneralPropertyConfig<unsigned int>>(key, value, min, 0xFFFFFFFFu)));
     };
     auto text = [&](const char* key, const std::string& value) {
         container->insert(props.version, std::make_shared<PropertyWraper<StringPropertyConfig>>(
@@ -164,7 +175,7 @@ Bytes propertyBlock(const DeviceProps& props) {
     auto secure = std::make_shared<EnumPropertyConfig>("HMI安全通信", 0);
     secure->addItem("0 - 关闭");
     secure->addItem("1 - 开启");
-    secure->addItem("2 - (test only)");   // lets a test store an index the driver refuses
+    secure->addItem("2 - (test only)");  // lets a test store an index the driver refuses
     auto secureWraper = std::make_shared<PropertyWraper<EnumPropertyConfig>>(secure);
     secureWraper->SetProValueInt(static_cast<int>(props.secure));
     container->insert(props.version, secureWraper);
@@ -173,14 +184,16 @@ Bytes propertyBlock(const DeviceProps& props) {
     return bytesOf(writer.toBuffer());
 }
 
-Bytes formatSection(uint32_t format) {
+Bytes formatSection(uint32_t format)
+{
     Bytes out;
     appendU32(out, 0x0800011B);
     appendU32(out, format);
     return out;
 }
 
-Bytes plcNameSection(const std::string& name, uint32_t flag) {
+Bytes plcNameSection(const std::string& name, uint32_t flag)
+{
     utils::MemoryBuffer buffer;
     utils::Serialize(&buffer, uint32_t(1));
     if (flag == 0) {
@@ -194,7 +207,8 @@ Bytes plcNameSection(const std::string& name, uint32_t flag) {
     return bytesOf(buffer);
 }
 
-Bytes typeListSection(const TagSet& tags) {
+Bytes typeListSection(const TagSet& tags)
+{
     std::shared_ptr<InteriorDataTypeList> list = tags.typeList();
     list->convEncoding(&utils::Utf8ToGbk);
     utils::MemoryBuffer buffer;
@@ -202,21 +216,24 @@ Bytes typeListSection(const TagSet& tags) {
     return bytesOf(buffer);
 }
 
-Bytes tagStoreSection(const TagSet& tags) {
+Bytes tagStoreSection(const TagSet& tags)
+{
     auto store = storeOf(tags);
     utils::MemoryBuffer buffer;
     if (store->serializeRun(&buffer) != 0) throw std::runtime_error("serializeRun failed");
     return bytesOf(buffer);
 }
 
-std::vector<uint32_t> leafIds(const TagSet& tags, const std::vector<std::string>& paths) {
+std::vector<uint32_t> leafIds(const TagSet& tags, const std::vector<std::string>& paths)
+{
     auto store = storeOf(tags);
     std::vector<uint32_t> ids;
     for (const std::string& path : paths) ids.push_back(store->getIntfTag()->getTagID(path));
     return ids;
 }
 
-Bytes channelIdSection(const std::vector<uint32_t>& ids) {
+Bytes channelIdSection(const std::vector<uint32_t>& ids)
+{
     Bytes out;
     appendU32(out, static_cast<uint32_t>(ids.size()));
     appendU32(out, 4);
@@ -224,7 +241,8 @@ Bytes channelIdSection(const std::vector<uint32_t>& ids) {
     return out;
 }
 
-Bytes container(const std::map<uint32_t, Bytes>& sections) {
+Bytes container(const std::map<uint32_t, Bytes>& sections)
+{
     DevSerialize writer;
     for (const auto& s : sections) {
         utils::MemoryBuffer payload = bufferOf(s.second);
@@ -233,7 +251,8 @@ Bytes container(const std::map<uint32_t, Bytes>& sections) {
     return bytesOf(writer.toBuffer());
 }
 
-Bytes wrap(const Bytes& containerBytes, const std::vector<std::string>& trailerNames) {
+Bytes wrap(const Bytes& containerBytes, const std::vector<std::string>& trailerNames)
+{
     Bytes trailer;
     appendU32(trailer, static_cast<uint32_t>(trailerNames.size()));
     for (const std::string& name : trailerNames) {
@@ -243,7 +262,7 @@ Bytes wrap(const Bytes& containerBytes, const std::vector<std::string>& trailerN
         trailer.insert(trailer.end(), gb.begin(), gb.end());
     }
     const uint32_t c = static_cast<uint32_t>(containerBytes.size());
-    const uint32_t t = static_cast<uint32_t>(trailer.size() - 4);   // the records after the count
+    const uint32_t t = static_cast<uint32_t>(trailer.size() - 4);  // the records after the count
     Bytes out;
     appendU32(out, c + t);
     appendU32(out, 2);
@@ -256,13 +275,15 @@ Bytes wrap(const Bytes& containerBytes, const std::vector<std::string>& trailerN
 
 namespace {
 
-bool idsInSection(const BlobPlan& plan) {
+bool idsInSection(const BlobPlan& plan)
+{
     return plan.format >= 30000 && plan.format < 40000 && plan.withFormat && plan.withTagStore;
 }
 
 }  // namespace
 
-std::map<uint32_t, Bytes> sectionsOf(const BlobPlan& plan) {
+std::map<uint32_t, Bytes> sectionsOf(const BlobPlan& plan)
+{
     std::map<uint32_t, Bytes> sections;
     if (plan.withProperties) sections[SEC_PROPERTIES] = propertyBlock(plan.props);
     if (plan.withFormat) sections[SEC_FORMAT] = formatSection(plan.format);
@@ -283,24 +304,28 @@ std::map<uint32_t, Bytes> sectionsOf(const BlobPlan& plan) {
     return sections;
 }
 
-Bytes buildBlob(const BlobPlan& plan) {
+Bytes buildBlob(const BlobPlan& plan)
+{
     Bytes containerBytes = container(sectionsOf(plan));
     return wrap(containerBytes, idsInSection(plan) ? std::vector<std::string>() : plan.channels);
 }
 
-void putU32(Bytes& bytes, std::size_t offset, uint32_t value) {
+void putU32(Bytes& bytes, std::size_t offset, uint32_t value)
+{
     if (offset + 4 > bytes.size()) throw std::out_of_range("putU32");
     for (int i = 0; i < 4; ++i) bytes[offset + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint32_t getU32(const Bytes& bytes, std::size_t offset) {
+uint32_t getU32(const Bytes& bytes, std::size_t offset)
+{
     if (offset + 4 > bytes.size()) throw std::out_of_range("getU32");
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[offset + static_cast<std::size_t>(i)]) << (8 * i);
     return v;
 }
 
-TagSet sampleTags() {
+TagSet sampleTags()
+{
     TagSet tags;
     tags.add("DB1.Speed", "REAL")
         .add("DB1.Count", "INT")

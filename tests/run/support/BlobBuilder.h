@@ -21,7 +21,7 @@ class InteriorDataTypeList;
 namespace blobtest {
 
 using Bytes = std::vector<uint8_t>;
-using Dims = std::vector<std::pair<int32_t, int32_t>>;   // {lo, hi} per dimension
+using Dims = std::vector<std::pair<int32_t, int32_t>>;  // {lo, hi} per dimension
 
 // Section ids of the blob.
 enum : uint32_t {
@@ -74,30 +74,30 @@ struct DeviceProps {
     std::string ip = "192.168.0.1";
     unsigned int port = 102;
     std::string password;
-    unsigned int secure = 0;          // index of "0 - 关闭" / "1 - 开启"
-    uint32_t version = 20000;         // property version of every record
+    unsigned int secure = 0;   // index of "0 - 关闭" / "1 - 开启"
+    uint32_t version = 20000;  // property version of every record
 };
 
 struct BlobPlan {
     DeviceProps props;
     bool withProperties = true;
-    uint32_t format = 30000;          // section 99 {0x0800011B, format}
+    uint32_t format = 30000;  // section 99 {0x0800011B, format}
     bool withFormat = true;
     TagSet tags;
-    bool withTagStore = true;         // formats 30000-39999: section 0xFFFF + 0xFFFE
+    bool withTagStore = true;  // formats 30000-39999: section 0xFFFF + 0xFFFE
     // Channels by their tree path (PLC.DB1.Speed). Formats 30000-39999 with a
     // tag store carry them as leaf ids (section 0xFFFE); the other formats as
     // trailer names (below 30000 also section 100 for the tree).
     std::vector<std::string> channels;
-    std::string plcName;              // section 10 when withPlcName
+    std::string plcName;  // section 10 when withPlcName
     bool withPlcName = true;
-    uint32_t plcNameFlag = 1;         // 1 UTF-8; 0 GB18030 (the name is converted)
-    Bytes symbolFile{0};              // section 5 (one zero byte: nothing)
-    Bytes aglinkLib{0};               // section 7
-    Bytes libSsl;                     // section 11
-    Bytes libCrypto;                  // section 12
-    std::map<uint32_t, Bytes> sections;   // extra sections, or replacements
-    std::set<uint32_t> omit;              // sections left out
+    uint32_t plcNameFlag = 1;            // 1 UTF-8; 0 GB18030 (the name is converted)
+    Bytes symbolFile{0};                 // section 5 (one zero byte: nothing)
+    Bytes aglinkLib{0};                  // section 7
+    Bytes libSsl;                        // section 11
+    Bytes libCrypto;                     // section 12
+    std::map<uint32_t, Bytes> sections;  // extra sections, or replacements
+    std::set<uint32_t> omit;             // sections left out
 };
 
 // ---- pieces

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +19,16 @@
 
 namespace simtest {
 
-inline const panel::DriverLibrary& driverLibrary() {
+inline const panel::DriverLibrary& driverLibrary()
+{
     static panel::DriverLibrary library(VARNEL_DRIVER_PATH);
     return library;
 }
 
 // Host value type of a channel of everyTypePlc(): texts for the string and
 // date-and-time tags, integers for the booleans, doubles for the rest.
-inline DATATYPE hostTypeOf(const std::string& path) {
+inline DATATYPE hostTypeOf(const std::string& path)
+{
     static const char* const texts[] = {"PLC.DB1.Str", "PLC.DB1.Gb", "PLC.DB1.Ws", "PLC.DB1.Dt"};
     for (const char* t : texts) {
         if (path == t) return DATATYPE_STRING;
@@ -43,7 +44,8 @@ struct HostDevice {
     std::vector<std::string> channels;
 
     int collectAll() { return device->collect(std::vector<int>(channels.size(), 1)); }
-    int indexOf(const std::string& path) const {
+    int indexOf(const std::string& path) const
+    {
         for (std::size_t i = 0; i < channels.size(); ++i)
             if (channels[i] == path) return static_cast<int>(i);
         return -1;
@@ -51,7 +53,8 @@ struct HostDevice {
     panel::HostValue value(const std::string& path) const { return host.channel(indexOf(path)); }
     int writeDouble(const std::string& path, double v) { return device->write(indexOf(path), DATATYPE_DOUBLE, &v); }
     int writeInt(const std::string& path, int v) { return device->write(indexOf(path), DATATYPE_INT, &v); }
-    int writeText(const std::string& path, const std::string& v) {
+    int writeText(const std::string& path, const std::string& v)
+    {
         std::vector<char> text(v.begin(), v.end());
         text.push_back('\0');
         return device->write(indexOf(path), DATATYPE_STRING, text.data());
@@ -60,7 +63,8 @@ struct HostDevice {
 
 class ScanFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(driverLibrary().loaded()) << driverLibrary().error();
         hostDir = makeHostDir();
         deviceDir = hostDir + "/project/device/";
@@ -73,14 +77,16 @@ protected:
         panel::clearLog();
         plc = blobtest::everyTypePlc();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         panel::setManualClock(false);
         removeTree(hostDir);
     }
 
     // Puts the simulator at the library path (as if an earlier run had
     // written it) and loads the PLC into it.
-    void installSimulator() {
+    void installSimulator()
+    {
         writeFile(libPath, simImage);
         ASSERT_TRUE(sim.open(libPath));
         sim.SIM_Reset();
@@ -90,7 +96,8 @@ protected:
 
     // Without section 7 (the library is on disk); withLibrary puts the
     // simulator's image into it.
-    blobtest::BlobPlan blobFor(const std::vector<std::string>& channels, bool withLibrary = false) const {
+    blobtest::BlobPlan blobFor(const std::vector<std::string>& channels, bool withLibrary = false) const
+    {
         blobtest::BlobPlan plan = blobtest::blobPlanOf(plc, channels);
         if (withLibrary) {
             plan.aglinkLib = simImage;
@@ -102,7 +109,8 @@ protected:
 
     // A device initialised with the blob, its channels referenced and typed.
     std::unique_ptr<HostDevice> makeDevice(const std::string& name, const std::vector<std::string>& channels,
-                                           const blobtest::BlobPlan* plan = nullptr) {
+                                           const blobtest::BlobPlan* plan = nullptr)
+    {
         auto d = std::make_unique<HostDevice>();
         d->channels = channels;
         d->host.setChannelCount(static_cast<int>(channels.size()));

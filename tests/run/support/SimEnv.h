@@ -4,17 +4,16 @@
 // control exports bound by name. Header only; needs dlopen.
 #pragma once
 
-#include <dlfcn.h>
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
+#include <ftw.h>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "AGLink40Sim.h"
@@ -23,7 +22,8 @@ namespace simtest {
 
 using Bytes = std::vector<unsigned char>;
 
-inline Bytes readFile(const std::string& path) {
+inline Bytes readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return Bytes();
     const std::streamoff size = in.tellg();
@@ -33,23 +33,27 @@ inline Bytes readFile(const std::string& path) {
     return bytes;
 }
 
-inline void writeFile(const std::string& path, const Bytes& bytes) {
+inline void writeFile(const std::string& path, const Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool exists(const std::string& path) {
+inline bool exists(const std::string& path)
+{
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
-inline ino_t inodeOf(const std::string& path) {
+inline ino_t inodeOf(const std::string& path)
+{
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // A fresh host directory with its "project/device/" folder.
-inline std::string makeHostDir() {
+inline std::string makeHostDir()
+{
     char templ[] = "/tmp/varnel-scan-XXXXXX";
     const char* dir = ::mkdtemp(templ);
     if (dir == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -60,10 +64,12 @@ inline std::string makeHostDir() {
 }
 
 // Removes a host directory made by makeHostDir with everything in it.
-inline void removeTree(const std::string& dir) {
+inline void removeTree(const std::string& dir)
+{
     if (dir.rfind("/tmp/varnel-scan-", 0) != 0) return;
-    ::nftw(dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+    ::nftw(
+        dir.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 // The simulator's control exports of one loaded library file.
@@ -91,7 +97,8 @@ struct SimApi {
 
     // Opens the library file (the same instance the driver loads from that
     // path) and binds the control exports.
-    bool open(const std::string& path) {
+    bool open(const std::string& path)
+    {
         handle = dlopen(path.c_str(), RTLD_NOW);
         if (handle == nullptr) return false;
 #define SIMTEST_BIND(name) name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));
@@ -117,13 +124,15 @@ struct SimApi {
     }
 
     // Loads a PLC description; the error text on failure.
-    std::string loadPlc(const std::string& text) const {
+    std::string loadPlc(const std::string& text) const
+    {
         char error[512] = {0};
         if (SIM_LoadPlcText(text.c_str(), error, sizeof error) != 0) return error[0] ? error : "failed";
         return std::string();
     }
 
-    std::string tag(const std::string& plc, const std::string& path) const {
+    std::string tag(const std::string& plc, const std::string& path) const
+    {
         std::vector<char> buffer(70000);
         int length = 0;
         if (SIM_GetTagValue(plc.c_str(), path.c_str(), buffer.data(), static_cast<int>(buffer.size()), &length) != 0)
@@ -131,15 +140,22 @@ struct SimApi {
         return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
 
-    std::string text(int (*getter)(char*, int, int*)) const {
+    std::string text(int (*getter)(char*, int, int*)) const
+    {
         int length = 0;
         getter(nullptr, 0, &length);
         std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
         if (getter(buffer.data(), static_cast<int>(buffer.size()), &length) != 0) return std::string();
         return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
-    std::string callLog() const { return text(SIM_GetCallLog); }
-    std::string writeLog() const { return text(SIM_GetWriteLog); }
+    std::string callLog() const
+    {
+        return text(SIM_GetCallLog);
+    }
+    std::string writeLog() const
+    {
+        return text(SIM_GetWriteLog);
+    }
 };
 
 }  // namespace simtest

@@ -7,7 +7,8 @@ namespace blobtest {
 
 namespace {
 
-std::string quote(const std::string& text) {
+std::string quote(const std::string& text)
+{
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') out += '\\';
@@ -16,7 +17,8 @@ std::string quote(const std::string& text) {
     return out + "\"";
 }
 
-std::string dimsText(const Dims& dims) {
+std::string dimsText(const Dims& dims)
+{
     std::string out = "[";
     for (std::size_t i = 0; i < dims.size(); ++i) {
         if (i) out += ",";
@@ -27,7 +29,8 @@ std::string dimsText(const Dims& dims) {
 
 void writeMembers(std::ostringstream& os, const std::vector<SimMember>& members, bool withValues, int depth);
 
-void writeMember(std::ostringstream& os, const SimMember& m, bool withValues, int depth) {
+void writeMember(std::ostringstream& os, const SimMember& m, bool withValues, int depth)
+{
     os << std::string(static_cast<std::size_t>(depth) * 2, ' ');
     if (!m.dims.empty()) os << "Array" << dimsText(m.dims) << " of ";
     if (!m.members.empty()) {
@@ -43,11 +46,13 @@ void writeMember(std::ostringstream& os, const SimMember& m, bool withValues, in
     os << "\n";
 }
 
-void writeMembers(std::ostringstream& os, const std::vector<SimMember>& members, bool withValues, int depth) {
+void writeMembers(std::ostringstream& os, const std::vector<SimMember>& members, bool withValues, int depth)
+{
     for (const SimMember& m : members) writeMember(os, m, withValues, depth);
 }
 
-std::string describe(const SimPlcPlan& plan, bool plc) {
+std::string describe(const SimPlcPlan& plan, bool plc)
+{
     std::ostringstream os;
     os << (plc ? "AGLSIM-PLC 1\n" : "AGLSIM-SYMBOLS 1\n");
     os << "plc " << quote(plan.plcName) << " {\n";
@@ -68,12 +73,13 @@ std::string describe(const SimPlcPlan& plan, bool plc) {
     return os.str();
 }
 
-const char* const kDtlParts[8][2] = {{"YEAR", "UINT"},   {"MONTH", "USINT"},  {"DAY", "USINT"},
-                                     {"WEEKDAY", "USINT"}, {"HOUR", "USINT"},   {"MINUTE", "USINT"},
+const char* const kDtlParts[8][2] = {{"YEAR", "UINT"},     {"MONTH", "USINT"},     {"DAY", "USINT"},
+                                     {"WEEKDAY", "USINT"}, {"HOUR", "USINT"},      {"MINUTE", "USINT"},
                                      {"SECOND", "USINT"},  {"NANOSECOND", "UDINT"}};
 
 // Adds a member to the tag list below prefix.
-void addTags(TagSet& tags, const std::string& prefix, const SimMember& m) {
+void addTags(TagSet& tags, const std::string& prefix, const SimMember& m)
+{
     const std::string path = prefix + "." + m.name;
     if (!m.members.empty()) {
         for (const SimMember& child : m.members) addTags(tags, path, child);
@@ -93,7 +99,8 @@ void addTags(TagSet& tags, const std::string& prefix, const SimMember& m) {
 }
 
 // Every index of dims in linear order (last dimension fastest).
-std::vector<std::string> indexTexts(const Dims& dims) {
+std::vector<std::string> indexTexts(const Dims& dims)
+{
     std::vector<std::string> out{""};
     for (const auto& d : dims) {
         std::vector<std::string> next;
@@ -106,7 +113,8 @@ std::vector<std::string> indexTexts(const Dims& dims) {
     return out;
 }
 
-void addPaths(std::vector<std::string>& out, const std::string& prefix, const SimMember& m) {
+void addPaths(std::vector<std::string>& out, const std::string& prefix, const SimMember& m)
+{
     std::vector<std::string> bases;
     if (m.dims.empty()) {
         bases.push_back(prefix + "." + m.name);
@@ -126,14 +134,19 @@ void addPaths(std::vector<std::string>& out, const std::string& prefix, const Si
 
 }  // namespace
 
-std::string plcDescription(const SimPlcPlan& plan) { return describe(plan, true); }
+std::string plcDescription(const SimPlcPlan& plan)
+{
+    return describe(plan, true);
+}
 
-Bytes symbolFile(const SimPlcPlan& plan) {
+Bytes symbolFile(const SimPlcPlan& plan)
+{
     const std::string text = describe(plan, false);
     return Bytes(text.begin(), text.end());
 }
 
-TagSet tagSetOf(const SimPlcPlan& plan) {
+TagSet tagSetOf(const SimPlcPlan& plan)
+{
     TagSet tags;
     for (const SimDb& db : plan.dbs) {
         for (const SimMember& m : db.members) addTags(tags, db.name, m);
@@ -141,7 +154,8 @@ TagSet tagSetOf(const SimPlcPlan& plan) {
     return tags;
 }
 
-std::vector<std::string> leafPaths(const SimPlcPlan& plan) {
+std::vector<std::string> leafPaths(const SimPlcPlan& plan)
+{
     std::vector<std::string> out;
     for (const SimDb& db : plan.dbs) {
         for (const SimMember& m : db.members) addPaths(out, "PLC." + db.name, m);
@@ -149,7 +163,8 @@ std::vector<std::string> leafPaths(const SimPlcPlan& plan) {
     return out;
 }
 
-BlobPlan blobPlanOf(const SimPlcPlan& plan, const std::vector<std::string>& channels) {
+BlobPlan blobPlanOf(const SimPlcPlan& plan, const std::vector<std::string>& channels)
+{
     BlobPlan blob;
     blob.props.ip = plan.ip;
     blob.props.port = static_cast<unsigned int>(plan.port);
@@ -163,7 +178,8 @@ BlobPlan blobPlanOf(const SimPlcPlan& plan, const std::vector<std::string>& chan
     return blob;
 }
 
-SimPlcPlan everyTypePlc() {
+SimPlcPlan everyTypePlc()
+{
     using M = SimMember;
     SimPlcPlan plan;
     SimDb db;
@@ -187,7 +203,7 @@ SimPlcPlan everyTypePlc() {
     db.members.push_back(M::elem("Lr", "LReal", "LREAL", "-2.25"));
     db.members.push_back(M::elem("Tm", "Time", "TIME", "-5000"));
     db.members.push_back(M::elem("Str", "String[20]", "STR", "hello"));
-    db.members.push_back(M::elem("Gb", "String[20]", "STR", "\xD6\xD0\xCE\xC4"));   // 中文 in GB18030
+    db.members.push_back(M::elem("Gb", "String[20]", "STR", "\xD6\xD0\xCE\xC4"));            // 中文 in GB18030
     db.members.push_back(M::elem("Ws", "WString[20]", "WSTR", "\xE6\xB8\xA9\xE5\xBA\xA6"));  // 温度
     db.members.push_back(M::elem("Dt", "Date_And_Time", "STR", "2024-01-31-08:05:09.007"));
     db.members.push_back(M::elem("S5", "S5Time", "UDINT", "2000"));

@@ -25,10 +25,11 @@ struct SimMember {
     Dims dims;                       // an array of this type when not empty
     std::vector<SimMember> members;  // a structure (or array of structures)
     bool readOnly = false;
-    std::string value;               // initial value text (elementary, no array)
+    std::string value;  // initial value text (elementary, no array)
 
     static SimMember elem(const std::string& name, const std::string& simType, const std::string& tagType,
-                          const std::string& value = std::string()) {
+                          const std::string& value = std::string())
+    {
         SimMember m;
         m.name = name;
         m.simType = simType;

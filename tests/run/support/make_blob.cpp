@@ -15,7 +15,8 @@
 
 namespace {
 
-bool save(const std::string& path, const blobtest::Bytes& bytes) {
+bool save(const std::string& path, const blobtest::Bytes& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -23,7 +24,8 @@ bool save(const std::string& path, const blobtest::Bytes& bytes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: varnel_make_blob DIR\n");
         return 2;
