@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   g++-arm-linux-gnueabi g++-arm-linux-gnueabihf qemu-user
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev

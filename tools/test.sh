@@ -13,6 +13,9 @@ cd "$root"
 
 bash tools/install-deps.sh || { echo "dependency installation failed"; exit 1; }
 
+# Formatting first: cheap, and before the slow builds.
+bash tools/format.sh --check || { echo "0 passed, 1 failed"; exit 1; }
+
 jobs=${VARNEL_JOBS:-$(nproc)}
 presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
 passed=0; failed=0; broken=()
