@@ -1,0 +1,13 @@
+// Entry point of varnel.dll: remembers the plug-in's own module (files next
+// to the plug-in are found through it) and makes it the resource module.
+#include "PluginModule.h"
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(module);
+        Plugin::SetPluginModule(module);
+        AfxSetResourceHandle(module);
+    }
+    return TRUE;
+}
