@@ -7,19 +7,11 @@
 #include "DevTable.h"
 #include "OwnerArchive.h"
 #include "WinStringConvert.h"
+#include "support/MfcTestSupport.h"
 
 namespace {
 
-template <class F> bool throwsInvalidArg(F f)
-{
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
+using plugintest::throwsInvalidArg;
 
 TEST(OwnerArchive, GrowsBy16534AndIsCutWhenTheModeChanges)
 {
