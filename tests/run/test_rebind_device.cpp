@@ -187,6 +187,31 @@ TEST_F(Rebind, RefusalsChangeNothing)
     }
 }
 
+// The synchronous read follows a rebinding: it reads the channel's new tag,
+// before and after the group's first scan, and the configured one again once
+// the channel is bound back.
+TEST_F(Rebind, SyncReadAfterARebinding)
+{
+    const auto readSync = [this](const std::vector<int>& channels, std::vector<double>& numbers) {
+        std::vector<stValue> values(channels.size(), stValue(DATATYPE_DOUBLE));
+        const int r = m_dev->ReadChannelSync(channels, values);
+        numbers.clear();
+        for (const stValue& v : values) numbers.push_back(v.dValue);
+        return r;
+    };
+    std::vector<double> numbers;
+    EXPECT_EQ(cmd("SetChlTag(1, 3, 2, 0, R)"), 0);
+    ASSERT_EQ(readSync({A1 - 1, A2 - 1, A3 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{13, 14, 15}));
+    ASSERT_EQ(scan(), 0);
+    EXPECT_EQ(cmd("SetChlTagString(4, Plant.DB2.Speed, R)"), 0);
+    ASSERT_EQ(readSync({SPEED - 1, A1 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{1.5, 13}));
+    EXPECT_EQ(cmd("SetChlTag(1, 1, 0, 0, R)"), 0);
+    ASSERT_EQ(readSync({A1 - 1, A2 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{11, 14}));
+}
+
 TEST_F(Rebind, ACountOfZeroRebindsNothingAndAnswersZero)
 {
     ASSERT_EQ(scan(), 0);
