@@ -91,9 +91,9 @@ struct PathScan {
     }
 };
 
-// Cuts text at separator. Within a piece, pieceStart marks where a new
-// sub-piece begins (at subSeparator, when it is not 0); isPath(piece,
-// sub-piece) says whether brackets and quotes count there.
+// Cuts text at separator. Within a piece, each subSeparator (when it is not
+// 0) starts a new sub-piece; isPath(piece, sub-piece) says whether brackets
+// and quotes count there.
 template <class IsPath>
 std::vector<std::string> cutPieces(const std::string& args, char separator, char subSeparator, IsPath isPath)
 {
@@ -124,8 +124,9 @@ std::vector<std::string> cutPieces(const std::string& args, char separator, char
 
 std::vector<std::string> SplitArgs(const std::string& args, char separator, PathPieces paths)
 {
-    return cutPieces(args, separator, 0,
-                     [paths](size_t piece, size_t) { return piece < 32 && (paths & PathPiece(piece)) != 0; });
+    return cutPieces(args, separator, 0, [paths](size_t piece, size_t) {
+        return piece < 32 && (paths & PathPiece(static_cast<unsigned>(piece))) != 0;
+    });
 }
 
 std::vector<std::string> SplitTagEntries(const std::string& args)
