@@ -82,6 +82,9 @@ public:
     int SvrReadObject(COwnerObject& object);
 
 private:
+#if defined(_WIN32)
+    static_assert(sizeof(LOGFONTW) == kBlockSize, "the block is a LOGFONTW");
+#endif
     template <class T> static constexpr void checkValueType()
     {
         static_assert(std::is_trivially_copyable<T>::value, "plain values only");
