@@ -140,9 +140,13 @@ int CDevRow::store(COwnerArchive& archive) const
     const ColumnRegistry& r = registry();
     for (int i = 0; i < r.count; ++i) {
         if (r.kinds[i] == COLUMN_DWORD) {
-            if (!archive.SvrWriteValue(static_cast<uint32_t>(m_dwords.GetAt(i)))) return kShortArchive;
+            if (!archive.SvrWriteValue(static_cast<uint32_t>(m_dwords.GetAt(i)))) return kWriteFailed;
         } else if (r.kinds[i] == COLUMN_STRING) {
-            archive.SvrWriteString(m_strings.GetAt(i));  // replacement characters are the code page's
+            // A text outside the code page is written with its replacement
+            // characters; one that is not written at all would leave the
+            // following columns unreadable.
+            const int before = archive.GetPosition();
+            if (!archive.SvrWriteString(m_strings.GetAt(i)) && archive.GetPosition() == before) return kWriteFailed;
         }
     }
     return 0;
@@ -217,7 +221,7 @@ int CDevTable::Merge(const CDevTable& other, bool replace)
 int CDevTable::Serialize(COwnerArchive& archive)
 {
     if (archive.GetMode() == COwnerArchive::STORING) {
-        if (!archive.SvrWriteValue(static_cast<uint32_t>(m_nCount))) return CDevRow::kShortArchive;
+        if (!archive.SvrWriteValue(static_cast<uint32_t>(m_nCount))) return CDevRow::kWriteFailed;
         for (int i = 0; i < m_nCount; ++i) {
             const int result = m_rows[i].Serialize(archive);
             if (result != 0) return result;

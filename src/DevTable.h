@@ -30,10 +30,12 @@ public:
         COLUMN_DWORD = 1,
         COLUMN_STRING = 2
     };
-    // Loading: the archive holds a newer row format (its version - 20000);
-    // a short archive.
+    // Loading: the archive holds a newer row format above this version (the
+    // result is version - 20000); a short archive. Storing: a value the
+    // archive could not take.
     static constexpr int kRowVersion = 20000;
     static constexpr int kShortArchive = -1;
+    static constexpr int kWriteFailed = -2;
 
     // ---- the column registry (process-wide)
     // Sets the column count and sizes the registry's arrays; answers n.
@@ -72,11 +74,9 @@ public:
     bool operator>=(const CDevRow& other) const { return compareKeys(other) >= 0; }
 
     // Storing: each registered column in order, a DWORD column as u32, a text
-    // column as an ANSI text. Loading: the archive's version (its first two
-    // bytes, SvrReadVersion) above 20000 answers version - 20000 and reads
-    // nothing; otherwise each column is read in the same way from the
-    // position, and a short archive answers kShortArchive with the row
-    // unchanged.
+    // column as an ANSI text; kWriteFailed when a value could not be written. Loading: the archive's version (its first
+    // two bytes, SvrReadVersion) above 20000 answers version - 20000 and reads nothing; otherwise each column is read
+    // in the same way from the position, and a short archive answers kShortArchive with the row unchanged.
     int Serialize(COwnerArchive& archive) override;
 
 private:
