@@ -14,6 +14,7 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: check-binaries.sh <build folder>}
+build=${build%/}
 
 glibc_floor=2.17
 elf_libraries="libc.so.6 libm.so.6 libdl.so.2 libpthread.so.0 librt.so.1 ld-linux.so.3 ld-linux-armhf.so.3"
@@ -86,7 +87,7 @@ check_arm_driver() {
             problems+="$name is undefined and neither the host's nor the C library's"$'\n'
         fi
     done <<<"$symbols"
-    report "$(basename "$lib")" "${problems%$'\n'}" "glibc $highest at most; NEEDED $(echo $needed)"
+    report "${lib#"$build"/}" "${problems%$'\n'}" "glibc $highest at most; NEEDED $(echo $needed)"
 }
 
 check_windows_dll() {
@@ -96,7 +97,7 @@ check_windows_dll() {
     for d in $imports; do
         grep -qiw -- "$d" <<<"$windows_dlls" || problems+="imports $d (not a Windows system DLL or msvcrt.dll)"$'\n'
     done
-    report "$(basename "$dll")" "${problems%$'\n'}" "imports $(echo $imports)"
+    report "${dll#"$build"/}" "${problems%$'\n'}" "imports $(echo $imports)"
 }
 
 mapfile -t drivers < <(find "$build" -name 'libvarnel_arm*.so' -not -path '*/CMakeFiles/*' | sort)
