@@ -100,9 +100,9 @@ check_windows_dll() {
     report "${dll#"$build"/}" "${problems%$'\n'}" "imports $(echo $imports)"
 }
 
-mapfile -t drivers < <(find "$build" -name 'libvarnel_arm*.so' -not -path '*/CMakeFiles/*' | sort)
-mapfile -t dlls < <(find "$build" \( -iname 'varnel*.dll' -o -iname 'AGLink40.dll' \) -not -path '*/CMakeFiles/*' \
-    -not -path '*/tests/*' | sort)
+mapfile -t drivers < <(find "$build" -name 'libvarnel_arm*.so' -not -path "$build/*/CMakeFiles/*" | sort)
+mapfile -t dlls < <(find "$build" \( -iname 'varnel*.dll' -o -iname 'AGLink40.dll' \) -not -path "$build/*/CMakeFiles/*" \
+    -not -path "$build/tests/*" | sort)
 if [ ${#drivers[@]} = 0 ] && [ ${#dlls[@]} = 0 ]; then
     echo "FAIL: no shipped binary in $build"
     echo "0 passed, 1 failed"
