@@ -94,14 +94,16 @@ template <std::size_t N> const char* find(const Answer (&table)[N], int code)
     return nullptr;
 }
 
-// The rebinding codes built on a base (100000, 200000, 300000 + a channel).
+// The rebinding codes built on a base: 200000 and 300000 + a channel; every
+// other positive code is a refused range (100000 + first + count - n, kept
+// at 1 or more).
 std::string rebindingRange(int code)
 {
-    if (code > 100000 && code < 200000) return "the range does not fit the device's channels";
     if (code > 200000 && code < 300000)
         return "channel " + std::to_string(code - 200000) + " (counted from 1): the new tag's value class differs";
     if (code > 300000 && code < 400000)
         return "channel " + std::to_string(code - 300000) + " (counted from 1): no tag at the new path";
+    if (code > 0) return "the range does not fit the device's channels";
     return std::string();
 }
 

@@ -31,6 +31,8 @@ const Case kCases[] = {
     {DriverCall::Rebinding, 300007, "channel 7 (counted from 1): no tag at the new path"},
     {DriverCall::DevIOCtrl, 200003, "channel 3 (counted from 1): the new tag's value class differs"},
     {DriverCall::Rebinding, 100002, "the range does not fit the device's channels"},
+    {DriverCall::Rebinding, 99991, "the range does not fit the device's channels"},
+    {DriverCall::Rebinding, 2147483647, "the range does not fit the device's channels"},
     {DriverCall::CollectDevData, 2000001 + 5, "channel [5]: the host's value type is not usable"},
     {DriverCall::CollectDevData, 1000000 - 720892, "building the group's accesses failed with -720892"},
     {DriverCall::WriteChannel, 300007, "no text for this answer"},
