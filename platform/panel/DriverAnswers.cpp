@@ -100,9 +100,9 @@ template <std::size_t N> const char* find(const Answer (&table)[N], int code)
 std::string rebindingRange(int code)
 {
     if (code > 200000 && code < 300000)
-        return "channel " + std::to_string(code - 200000) + " (counted from 1): the new tag's value class differs";
+        return "1-based channel " + std::to_string(code - 200000) + ": the new tag's value class differs";
     if (code > 300000 && code < 400000)
-        return "channel " + std::to_string(code - 300000) + " (counted from 1): no tag at the new path";
+        return "1-based channel " + std::to_string(code - 300000) + ": no tag at the new path";
     if (code > 0) return "the range does not fit the device's channels";
     return std::string();
 }
