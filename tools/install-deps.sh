@@ -21,6 +21,8 @@ set -euo pipefail
 
 # Every build but format configures with CMake and builds with Ninja.
 base=(cmake ninja-build)
+# binutils: readelf / objdump for the checks of the shipped binaries' exports
+# and imports (tools/check-exports.sh, tools/check-binaries.sh).
 declare -A builds=(
   [demo]="g++"
   [demo-armv7]="g++-arm-linux-gnueabihf qemu-user"
@@ -28,10 +30,10 @@ declare -A builds=(
   [tsan]="g++ libgtest-dev libgmock-dev"
   [bench]="g++ libbenchmark-dev"
   [fuzz]="clang libclang-rt-14-dev zlib1g-dev"
-  [armv5]="g++-arm-linux-gnueabi qemu-user googletest"
-  [armv7]="g++-arm-linux-gnueabihf qemu-user googletest"
-  [win64]="g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 xvfb xauth"
-  [win32]="g++-mingw-w64-i686 libz-mingw-w64-dev"
+  [armv5]="g++-arm-linux-gnueabi qemu-user googletest binutils"
+  [armv7]="g++-arm-linux-gnueabihf qemu-user googletest binutils"
+  [win64]="g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 xvfb xauth binutils"
+  [win32]="g++-mingw-w64-i686 libz-mingw-w64-dev binutils"
   [format]="clang-format"
 )
 # The ARM builds' C library (Debian architecture) for its conversion modules.
