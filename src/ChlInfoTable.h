@@ -85,10 +85,10 @@ private:
 
     IDevSetInterface* m_host = nullptr;  // the host's; not owned
     std::shared_ptr<DevTagAddressNS::DeviceTagAddress> m_store;
-    std::vector<CString> m_paths;              // channel order
-    std::vector<const ITreeWide*> m_nodes;     // m_paths resolved in m_resolvedFor
+    std::vector<CString> m_paths;           // channel order
+    std::vector<const ITreeWide*> m_nodes;  // m_paths resolved in m_resolvedFor
     std::weak_ptr<VirtualTreeWide> m_resolvedFor;
-    std::set<CString> m_added;                 // paths added through AddChannel
+    std::set<CString> m_added;  // paths added through AddChannel
 };
 
 }  // namespace DEVICE

@@ -58,7 +58,8 @@ struct CDataTypeListWide::Converter {
         if (const auto* a = dynamic_cast<const ArrayType*>(n)) {
             auto twin = std::make_unique<ArrayTypeWide>(name, notes);
             uint64_t element = 0;
-            if (a->getRawElementCount() > BasicType::kMaxElementCount || !ref(a->getElementType(), below, element, depth))
+            if (a->getRawElementCount() > BasicType::kMaxElementCount ||
+                !ref(a->getElementType(), below, element, depth))
                 withinLimits = false;
             twin->setElementType(below);
             twin->setRanges(a->getArrayIndex());

@@ -34,8 +34,7 @@ BasicTypeWide::BasicTypeWide(const CString& name, const CString& notes, DataType
     : BasicTypeWide(name, notes, code, code != DT_ARRAY && code != DT_STRUCT && code != DT_POINTER, code == DT_STRUCT)
 {}
 
-BasicTypeWide::BasicTypeWide(const CString& name, const CString& notes, DataType_t code, bool leafType,
-                             bool structKind)
+BasicTypeWide::BasicTypeWide(const CString& name, const CString& notes, DataType_t code, bool leafType, bool structKind)
     : m_name(name), m_notes(notes), m_code(code), m_leafType(leafType), m_structKind(structKind)
 {}
 
@@ -66,8 +65,7 @@ uint32_t BasicTypeWide::initLeafCount()
         const auto* array = dynamic_cast<const ArrayTypeWide*>(top.node);
         const uint32_t n = array ? 1 : top.node->getSubItemCount();
         if (top.next < n) {
-            const ITagDataTypeWide* below =
-                array ? array->getElementType() : top.node->getMemberDataType(top.next);
+            const ITagDataTypeWide* below = array ? array->getElementType() : top.node->getMemberDataType(top.next);
             ++top.next;
             const BasicTypeWide* child = asNode(below);
             if (child != nullptr && done.count(child) == 0)

@@ -45,7 +45,14 @@ struct Report {
 // Common state and records of the stand-in hosts.
 class HostScript {
 public:
-    enum class Call { none, version, report, channels, add, beforeSave };
+    enum class Call {
+        none,
+        version,
+        report,
+        channels,
+        add,
+        beforeSave
+    };
 
     int version = 2;
     bool answerAdd = true;
