@@ -117,9 +117,9 @@ TEST(WideStore, TreeOfASmallList)
 
 TEST(WideStore, MembersInsideArrayElementsAreInArrays)
 {
-    auto store = storeOf(compile(
-        {structDef("E", {{"v", "Int"}}), arrayDef("Arr", "E", {{-1, 0}}), structDef("Root", {{"arr", "Arr"}})},
-        "Root"));
+    auto store = storeOf(
+        compile({structDef("E", {{"v", "Int"}}), arrayDef("Arr", "E", {{-1, 0}}), structDef("Root", {{"arr", "Arr"}})},
+                "Root"));
     const DEVICE::ITreeWide* v = store->getIntfTreeWide()->GetTree(W("arr[-1].v"));
     ASSERT_NE(nullptr, v);
     EXPECT_TRUE(v->getLabel()->isArray());
@@ -200,8 +200,8 @@ TEST(WideStore, ARootHeldByItsOwnerKeepsItsListAndTexts)
 TEST(WideStore, ATreeBeyondTheNodeLimitIsNotBuilt)
 {
     // 2^25 elements: a type list takes it, a tree of that many nodes is refused.
-    auto store = storeOf(compile({arrayDef("Big", "Int", {{0, (1 << 25) - 1}}), structDef("Root", {{"big", "Big"}})},
-                                 "Root"));
+    auto store =
+        storeOf(compile({arrayDef("Big", "Int", {{0, (1 << 25) - 1}}), structDef("Root", {{"big", "Big"}})}, "Root"));
     EXPECT_EQ(nullptr, store->getIntfTreeWide());
     EXPECT_EQ(1u << 25, store->getIntfTagWide()->getLeafCount());
     EXPECT_EQ(12345u, store->getIntfTagWide()->getTagID(W("big[12345]")));

@@ -42,7 +42,7 @@ TEST(WideTypes, ArrayElementNamesAndFind)
     const struct {
         const char* text;
         int index;
-    } finds[] = {{"[2,1]", 4}, {"[1,0]", 0}, {"[3,0]", -1}, {"[2,1", -1}, {"[2,1]x", -1},
+    } finds[] = {{"[2,1]", 4}, {"[1,0]", 0},    {"[3,0]", -1},  {"[2,1", -1},   {"[2,1]x", -1},
                  {"[2]", -1},  {"[1,0,0]", -1}, {"[+1,0]", -1}, {"[1, 0]", -1}, {"[4294967297,0]", -1}};
     for (const auto& f : finds) EXPECT_EQ(f.index, arr->find(W(f.text))) << f.text;
     EXPECT_EQ(arr->getMemberDataType(0), arr->getMemberDataType(5));
@@ -66,7 +66,8 @@ TEST(WideTypes, SignedBoundsNameAndFindElements)
 
 TEST(WideTypes, StructLeafIdsAndPaths)
 {
-    Compiled c = compiled({arrayDef("B2", "Int", {{0, 1}}), structDef("Root", {{"a", "Int"}, {"b", "B2"}, {"c", "Real"}})});
+    Compiled c =
+        compiled({arrayDef("B2", "Int", {{0, 1}}), structDef("Root", {{"a", "Int"}, {"b", "B2"}, {"c", "Real"}})});
     const auto* root = c.wide->getRoot();
     ASSERT_NE(nullptr, root);
     EXPECT_EQ(1000, root->getDataType());
@@ -123,7 +124,7 @@ TEST(WideTypes, PointersAndAliasesAreBasicWithTheLibrarysLeaves)
         EXPECT_EQ(c.narrow->getPath(id), N(c.wide->getPath(id))) << id;
         EXPECT_EQ(c.narrow->getTagType(id) == nullptr, c.wide->getTagType(id) == nullptr) << id;
     }
-    EXPECT_EQ("", N(c.wide->getPath(0)));  // a pointer's leaf has an id but no path
+    EXPECT_EQ("", N(c.wide->getPath(0)));   // a pointer's leaf has an id but no path
     EXPECT_EQ("u", N(c.wide->getPath(4)));  // an unknown type's leaf has both
 }
 
@@ -223,7 +224,8 @@ TEST(WideTypes, PathsWithNulOrOutsideAsciiInGroupsNameNothing)
     CString withNul = W("d[1,1]");
     withNul += XCHAR(0);
     EXPECT_EQ(NOT_FOUND, c.wide->getTagID(withNul));
-    EXPECT_EQ(NOT_FOUND, c.wide->getTagID(W("d[1\xEF\xBC\x8C" "1]")));  // a full-width comma
+    EXPECT_EQ(NOT_FOUND, c.wide->getTagID(W("d[1\xEF\xBC\x8C"
+                                            "1]")));  // a full-width comma
     EXPECT_EQ(5u, c.wide->getTagID(W("d[1,1]")));
 }
 

@@ -53,7 +53,8 @@ std::unique_ptr<DevTagAddressNS::DeviceTagAddress> runtimeStoreOf(const DevTagAd
 {
     utils::MemoryBuffer form;
     EXPECT_EQ(0, store.serializeRun(&form));
-    auto runtime = std::make_unique<DevTagAddressNS::DeviceTagAddress>(new DevTagAddressNS::DeviceTagAddressImpl(nullptr));
+    auto runtime =
+        std::make_unique<DevTagAddressNS::DeviceTagAddress>(new DevTagAddressNS::DeviceTagAddressImpl(nullptr));
     EXPECT_EQ(0, runtime->deserializeRun(&form));
     return runtime;
 }
@@ -61,7 +62,8 @@ std::unique_ptr<DevTagAddressNS::DeviceTagAddress> runtimeStoreOf(const DevTagAd
 std::vector<Tag::TagDataType> smallTree()
 {
     using namespace typegen;
-    return {structDef("A", {{"x", "Int"}}), arrayDef("B", "Int", {{0, 1}}), structDef("Root", {{"a", "A"}, {"b", "B"}})};
+    return {structDef("A", {{"x", "Int"}}), arrayDef("B", "Int", {{0, 1}}),
+            structDef("Root", {{"a", "A"}, {"b", "B"}})};
 }
 
 }  // namespace widefx
