@@ -14,6 +14,10 @@ namespace {
 
 CString wide(const std::string& utf8)
 {
+    // Most names and notes are plain ASCII: the same units in UTF-16.
+    bool ascii = true;
+    for (unsigned char c : utf8) ascii = ascii && c != 0 && c < 0x80;
+    if (ascii) return CString(CString::StringType(utf8.begin(), utf8.end()));
     CString out;
     Utf8ToWide(utf8, out);
     return out;
@@ -68,6 +72,7 @@ struct CDataTypeListWide::Converter {
         }
         if (const auto* s = dynamic_cast<const StructType*>(n)) {
             auto twin = std::make_unique<StructTypeWide>(name, notes);
+            twin->reserveMembers(s->getSubItemCount());
             for (uint32_t k = 0; k < s->getSubItemCount(); ++k) {
                 const StructType::TagSubItem* m = s->getSubItem(k);
                 if (!ref(m->type, below, leaves, depth)) withinLimits = false;
@@ -90,6 +95,7 @@ struct CDataTypeListWide::Converter {
 CDataTypeListWide::CDataTypeListWide(const std::vector<const ITagDataType*>& types, const ITagDataType* main)
 {
     Converter run;
+    run.made.reserve(types.size());
     m_types.reserve(types.size());
     for (const ITagDataType* n : types) {
         if (BasicType::asNode(n) == nullptr || run.made.count(n) != 0) continue;  // not a node of the model

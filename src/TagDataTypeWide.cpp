@@ -21,11 +21,6 @@ size_t lengthOf(const XCHAR* text)
     return std::char_traits<XCHAR>::length(text);
 }
 
-CString textOf(std::basic_string_view<XCHAR> view)
-{
-    return CString(view.data(), static_cast<int>(view.size()));
-}
-
 }  // namespace
 
 // ---- BasicTypeWide -----------------------------------------------------------------
@@ -140,28 +135,58 @@ StructTypeWide::StructTypeWide(const CString& name, const CString& notes)
     : BasicTypeWide(name, notes, DT_STRUCT, false, true)
 {}
 
-bool StructTypeWide::addMember(const TagSubItemWide& member)
+bool StructTypeWide::addMember(TagSubItemWide&& member)
 {
-    if (m_index.count(member.name) != 0) return false;
-    m_index.emplace(member.name, static_cast<uint32_t>(m_members.size()));
-    m_longestName = std::max(m_longestName, static_cast<size_t>(member.name.GetLength()));
-    m_members.push_back(member);
-    m_members.back().leafSum = 0;
+    const View name(member.name.GetString(), static_cast<size_t>(member.name.GetLength()));
+    if (_FindMember(name) >= 0) return false;
+    m_longestName = std::max(m_longestName, name.size());
     m_memberNodes.push_back(asNode(member.type));
+    m_members.push_back(std::move(member));
+    m_members.back().leafSum = 0;
+    if (m_members.size() * 2 > m_slots.size()) {
+        m_slots.assign(std::max<size_t>(8, m_slots.size() * 2), 0);
+        for (uint32_t i = 0; i < m_members.size(); ++i) _IndexMember(i);
+    } else {
+        _IndexMember(static_cast<uint32_t>(m_members.size() - 1));
+    }
     return true;
+}
+
+void StructTypeWide::reserveMembers(size_t n)
+{
+    m_members.reserve(n);
+    m_memberNodes.reserve(n);
+    size_t slots = 8;
+    while (slots < n * 2) slots *= 2;
+    if (slots <= m_slots.size()) return;
+    m_slots.assign(slots, 0);
+    for (uint32_t i = 0; i < m_members.size(); ++i) _IndexMember(i);
+}
+
+void StructTypeWide::_IndexMember(uint32_t i)
+{
+    const CString& name = m_members[i].name;
+    const size_t mask = m_slots.size() - 1;
+    size_t at = _Hash(View(name.GetString(), static_cast<size_t>(name.GetLength()))) & mask;
+    while (m_slots[at] != 0) at = (at + 1) & mask;
+    m_slots[at] = i + 1;
 }
 
 int32_t StructTypeWide::_FindMember(View name) const
 {
-    if (name.size() > m_longestName) return -1;
-    auto it = m_index.find(textOf(name));
-    return it == m_index.end() ? -1 : static_cast<int32_t>(it->second);
+    if (m_slots.empty() || name.size() > m_longestName) return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t at = _Hash(name) & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+        const CString& candidate = m_members[m_slots[at] - 1].name;
+        if (View(candidate.GetString(), static_cast<size_t>(candidate.GetLength())) == name)
+            return static_cast<int32_t>(m_slots[at] - 1);
+    }
+    return -1;
 }
 
 int StructTypeWide::find(const CString& name) const
 {
-    auto it = m_index.find(name);
-    return it == m_index.end() ? -1 : static_cast<int>(it->second);
+    return _FindMember(View(name.GetString(), static_cast<size_t>(name.GetLength())));
 }
 
 CString StructTypeWide::getMemberName(uint32_t i) const

@@ -20,8 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "Afx.h"
@@ -156,7 +157,10 @@ public:
     StructTypeWide(const CString& name, const CString& notes);
 
     // Appends the member; false when a member of that name exists.
-    bool addMember(const DEVICE::TagSubItemWide& member);
+    bool addMember(const DEVICE::TagSubItemWide& member) { return addMember(DEVICE::TagSubItemWide(member)); }
+    bool addMember(DEVICE::TagSubItemWide&& member);
+    // Room for n members (saves regrowth while a list converts the struct).
+    void reserveMembers(size_t n);
 
     int find(const CString& name) const override;
     CString getMemberName(uint32_t i) const override;
@@ -179,6 +183,8 @@ protected:
 
 private:
     int32_t _FindMember(View name) const;
+    static size_t _Hash(View name) { return std::hash<View>()(name); }
+    void _IndexMember(uint32_t i);
     uint64_t _FirstLeaf(uint32_t i) const { return i == 0 ? 0 : m_members[i - 1].leafSum; }
     bool _SplitPath(View path, uint32_t& member, View& rest) const;
     // Member i and what follows its name ("", "." or "[..."); false when the
@@ -188,7 +194,9 @@ private:
 
     std::vector<DEVICE::TagSubItemWide> m_members;
     std::vector<const BasicTypeWide*> m_memberNodes;  // m_members[i].type as a node, or null
-    std::unordered_map<CString, uint32_t> m_index;
+    // Open addressing over the member names (member index + 1; 0: free), at
+    // most half full: look-ups by a part of a path without copying it.
+    std::vector<uint32_t> m_slots;
     size_t m_longestName = 0;  // no longer prefix of a path can be a member
 };
 

@@ -49,13 +49,11 @@ bool VirtualTreeWide::_Builds(uint64_t& total)
         if (n == 0) continue;
         total += n;
         if (total > TreeVisitor::MAX_TREE_NODES) return false;
-        const auto* records = dynamic_cast<const DEVICE::ITagDataTypeLeafWide*>(node->m_type);
         node->m_children = std::make_unique<VirtualTreeWide[]>(n);
         for (uint32_t i = 0; i < n; ++i) {
             VirtualTreeWide& child = node->m_children[i];
             child.m_parent = node;
             child.m_type = node->m_type->getMemberDataType(i);
-            child.m_member = records ? records->getSubItem(i) : nullptr;
         }
         for (uint32_t i = n; i-- > 0;) pending.push_back(&node->m_children[i]);
     }
@@ -183,7 +181,6 @@ const VirtualTreeWide* VirtualTreeWide::_FindChildByOffset(View path, size_t pos
 CString VirtualTreeWide::getLabelName() const
 {
     if (m_parent == nullptr) return CString();
-    if (m_member != nullptr) return m_member->name;
     const int64_t index = _Index();
     const ITagDataTypeWide* parentType = m_parent->m_type;
     if (parentType == nullptr || index < 0 || index >= parentType->getSubItemCount()) return CString();

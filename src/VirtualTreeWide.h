@@ -92,6 +92,7 @@ private:
     const DEVICE::ITagDataTypeWide* m_type = nullptr;  // not owned
     const VirtualTreeWide* m_parent = nullptr;
     std::unique_ptr<VirtualTreeWide[]> m_children;
-    const std::u16string* m_comment = nullptr;         // a text of the node texts; not owned
-    const DEVICE::TagSubItemWide* m_member = nullptr;  // the parent struct's record; not owned
+    const std::u16string* m_comment = nullptr;  // a text of the node texts; not owned
+    // A node's name is its parent type's member name (a struct's member
+    // record, an array's element name), asked for when needed.
 };

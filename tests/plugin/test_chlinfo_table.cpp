@@ -13,11 +13,11 @@
 
 using namespace widefx;
 using namespace typegen;
-using DEVICE::ITreeWide;
-using DEVICE::stChlInfoTable;
 using DevEnv::DevEnvHost;
 using DevEnv::DevEnvHostV1;
 using DevEnv::HostScript;
+using DEVICE::ITreeWide;
+using DEVICE::stChlInfoTable;
 
 namespace {
 
@@ -32,7 +32,8 @@ protected:
     std::vector<std::string> names()
     {
         std::vector<std::string> out;
-        for (unsigned i = 0; i < table.GetChannelCount(); ++i) out.push_back(N(table.GetChannelName(static_cast<int>(i))));
+        for (unsigned i = 0; i < table.GetChannelCount(); ++i)
+            out.push_back(N(table.GetChannelName(static_cast<int>(i))));
         return out;
     }
 
@@ -58,9 +59,10 @@ TEST_F(ChannelTable, AddingTheSameNodeTwiceAppendsOnceAndAnnouncesTwice)
 
 TEST_F(ChannelTable, HostsThatAreNotToldOfNewChannels)
 {
-    DevEnvHostV1 v1;        // not an Ex2
+    DevEnvHostV1 v1;         // not an Ex2
     DevEnvHost quietEx2(1);  // an Ex2 that says version 1
-    for (DEVICE::IDevSetInterface* host : {v1.callback(), quietEx2.callback(), static_cast<DEVICE::IDevSetInterface*>(nullptr)}) {
+    for (DEVICE::IDevSetInterface* host :
+         {v1.callback(), quietEx2.callback(), static_cast<DEVICE::IDevSetInterface*>(nullptr)}) {
         table.Clear();
         table.SetDevSetInterface(host);
         EXPECT_TRUE(table.AddChannel({node("b[0]")}));

@@ -73,8 +73,8 @@ void checkBaseSlots(DevEnv::HostScript& script, const void* table, int version)
 {
     EXPECT_EQ(version, slot<int (*)(void*)>(table, SLOT_DEVSET_VERSION)(const_cast<void*>(table)));
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(0, slot<int (*)(void*)>(table, i)(const_cast<void*>(table)));
-    EXPECT_EQ(0, slot<int (*)(void*, LPCWSTR, LPCWSTR)>(table, SLOT_DEVSET_REPORT)(const_cast<void*>(table),
-                                                                                   _T("item"), _T("message")));
+    EXPECT_EQ(0, slot<int (*)(void*, LPCWSTR, LPCWSTR)>(table, SLOT_DEVSET_REPORT)(const_cast<void*>(table), _T("item"),
+                                                                                   _T("message")));
     ASSERT_EQ(1u, script.reports.size());
     EXPECT_EQ(CString(_T("item")), script.reports[0].item);
     EXPECT_EQ(CString(_T("message")), script.reports[0].message);
