@@ -139,7 +139,9 @@ private:
     Text m_text;
 };
 
+#if !defined(VARNEL_WIDE_PROPERTIES)  // see "the narrow form" at the end
 using Value = BasicValue<std::string>;
+#endif
 
 }  // namespace ADT
 

@@ -10,7 +10,7 @@
 // interface speak the ANSI code page (WinStringConvert.h).
 //
 // In the plug-in's sources (VARNEL_WIDE_PROPERTIES, set by varnel_core) the
-// plain names PropertyWraper<T>, DevicePropertyConfigWraper,
+// plain names ADT::Value, PropertyWraper<T>, DevicePropertyConfigWraper,
 // DevicePropertySerilize, DEVICE::EnumPropertyConfig, ... name this form.
 #pragma once
 
@@ -22,6 +22,12 @@
 #include "PropertyConf.h"
 #include "PropertyConfSerilize.h"
 #include "WinStringConvert.h"
+
+#if defined(VARNEL_WIDE_PROPERTIES)
+namespace ADT {
+using Value = BasicValue<CString>;
+}
+#endif
 
 namespace DEVICE {
 

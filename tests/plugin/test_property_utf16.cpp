@@ -206,6 +206,11 @@ TEST(PropertyUtf16, WideOperationsOfTheThreeKinds)
     EXPECT_EQ(port->GetProValueInt(), 102);
     EXPECT_EQ(port->GetProNameW(), kPort.wide);
 
+    // A value carries a CString text in this form.
+    const ADT::Value text(CString(_T("x")));
+    EXPECT_EQ(text.text(), _T("x"));
+    EXPECT_FALSE(text.hasNumber());
+
     EXPECT_EQ(w->getProIdFromName(kSecure.wide), 6u);
     EXPECT_EQ(w->getProIdFromName(_T("none")), DEVICE::PROPERTY_UNKNOWN);
     EXPECT_EQ(w->getPropertyVersionFromName(kIp.wide), kVersion);
