@@ -27,16 +27,6 @@ const DEVICE::ITreeWide* child(const DEVICE::ITreeWide* node, uint32_t i)
 utils::MemoryBuffer setFormWithTexts(const std::vector<Tag::TagDataType>& defs,
                                      const std::vector<std::pair<std::string, std::string>>& texts)
 {
-    class Parser : public Fileparser {
-    public:
-        std::shared_ptr<Tag::DataTypeList> types;
-        std::vector<Tag::TagVariable> vars;
-        std::vector<std::pair<std::string, std::string>> texts;
-        std::shared_ptr<Tag::DataTypeList> getDataTypeList() override { return types; }
-        std::vector<Tag::TagVariable>& getTagVariables() override { return vars; }
-        std::vector<std::pair<std::string, std::string>> getCommentMessageVec() override { return texts; }
-    };
-    // Through a list first: the parser road would convert variables.
     DeviceTagAddress store;
     EXPECT_EQ(0, store.initParsedTree(compile(defs, "Root")));
     for (const auto& t : texts) store.impl()->nodeTexts()->SetMessageItem(t.first, t.second);

@@ -71,6 +71,10 @@ public:
 
 protected:
     void _Enter(Call call);
+    int _Version();
+    int _Report(LPCWSTR item, LPCWSTR message);
+    void _BeforeSave();
+    int _Reserved(int slot);
     void _FillChannels(std::vector<DEVICE::stChlInfo*>& out);
     bool _Add(const std::vector<std::shared_ptr<DEVICE::stChlInfo>>& channels);
 
@@ -84,18 +88,15 @@ public:
     virtual ~DevEnvHostV1() = default;
     DEVICE::IDevSetInterface* callback() { return this; }
 
-    int GetVersion() override;
+    int GetVersion() override { return _Version(); }
     int Reserved1() override { return _Reserved(1); }
     int Reserved2() override { return _Reserved(2); }
     int Reserved3() override { return _Reserved(3); }
     int Reserved4() override { return _Reserved(4); }
-    int ReportError(LPCWSTR item, LPCWSTR message) override;
+    int ReportError(LPCWSTR item, LPCWSTR message) override { return _Report(item, message); }
     int Reserved6() override { return _Reserved(6); }
     int Reserved7() override { return _Reserved(7); }
-    void BeforeSaveDevData() override;
-
-private:
-    int _Reserved(int slot);
+    void BeforeSaveDevData() override { _BeforeSave(); }
 };
 
 // A host of the given version that is an IDevSetInterfaceEx2 and an
@@ -107,21 +108,21 @@ public:
     // The pointer the host hands the plug-in (its Ex2 side).
     DEVICE::IDevSetInterface* callback() { return static_cast<DEVICE::IDevSetInterfaceEx2*>(this); }
 
-    int GetVersion() override;
+    int GetVersion() override { return _Version(); }
     int Reserved1() override { return _Reserved(1); }
     int Reserved2() override { return _Reserved(2); }
     int Reserved3() override { return _Reserved(3); }
     int Reserved4() override { return _Reserved(4); }
-    int ReportError(LPCWSTR item, LPCWSTR message) override;
+    int ReportError(LPCWSTR item, LPCWSTR message) override { return _Report(item, message); }
     int Reserved6() override { return _Reserved(6); }
     int Reserved7() override { return _Reserved(7); }
     int Reserved8() override { return _Reserved(8); }
-    void GetChlInfoList(std::vector<DEVICE::stChlInfo*>& out) override;
-    bool AddChlInfoList(const std::vector<std::shared_ptr<DEVICE::stChlInfo>>& channels) override;
-    void BeforeSaveDevData() override;
-
-private:
-    int _Reserved(int slot);
+    void GetChlInfoList(std::vector<DEVICE::stChlInfo*>& out) override { _FillChannels(out); }
+    bool AddChlInfoList(const std::vector<std::shared_ptr<DEVICE::stChlInfo>>& channels) override
+    {
+        return _Add(channels);
+    }
+    void BeforeSaveDevData() override { _BeforeSave(); }
 };
 
 }  // namespace DevEnv

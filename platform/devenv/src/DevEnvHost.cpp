@@ -59,65 +59,26 @@ bool HostScript::_Add(const std::vector<std::shared_ptr<DEVICE::stChlInfo>>& cha
     return answerAdd;
 }
 
-// ---- version 1 ---------------------------------------------------------------------
-
-int DevEnvHostV1::GetVersion()
+int HostScript::_Version()
 {
     _Enter(Call::version);
     return version;
 }
 
-int DevEnvHostV1::ReportError(LPCWSTR item, LPCWSTR message)
+int HostScript::_Report(LPCWSTR item, LPCWSTR message)
 {
     _Enter(Call::report);
     reports.push_back(Report{CString(item), CString(message)});
     return 0;
 }
 
-void DevEnvHostV1::BeforeSaveDevData()
+void HostScript::_BeforeSave()
 {
     _Enter(Call::beforeSave);
     ++beforeSaveCalls;
 }
 
-int DevEnvHostV1::_Reserved(int slot)
-{
-    reservedCalls.push_back(slot);
-    return 0;
-}
-
-// ---- version 2 ---------------------------------------------------------------------
-
-int DevEnvHost::GetVersion()
-{
-    _Enter(Call::version);
-    return version;
-}
-
-int DevEnvHost::ReportError(LPCWSTR item, LPCWSTR message)
-{
-    _Enter(Call::report);
-    reports.push_back(Report{CString(item), CString(message)});
-    return 0;
-}
-
-void DevEnvHost::GetChlInfoList(std::vector<DEVICE::stChlInfo*>& out)
-{
-    _FillChannels(out);
-}
-
-bool DevEnvHost::AddChlInfoList(const std::vector<std::shared_ptr<DEVICE::stChlInfo>>& channels)
-{
-    return _Add(channels);
-}
-
-void DevEnvHost::BeforeSaveDevData()
-{
-    _Enter(Call::beforeSave);
-    ++beforeSaveCalls;
-}
-
-int DevEnvHost::_Reserved(int slot)
+int HostScript::_Reserved(int slot)
 {
     reservedCalls.push_back(slot);
     return 0;
