@@ -9,7 +9,8 @@ AGL_SymbolLoad::AGL_SymbolLoad(const XCHAR* path)
     m_hModule = ImportPlatform::LoadModule(CString(path));
     if (!m_hModule) return;
     void* module = m_hModule;
-    const size_t found = m_fn.resolve([module](const char* name) { return ImportPlatform::ModuleSymbol(module, name); });
+    const size_t found =
+        m_fn.resolve([module](const char* name) { return ImportPlatform::ModuleSymbol(module, name); });
     m_bLoaded = found == AGL_PluginFunctionTable::kCount;
     _EnableUtf8();
 }

@@ -21,7 +21,11 @@ void FreeModule(void* module);
 // Milliseconds since the system started (wraps), as GetTickCount.
 uint32_t TickCount();
 
-enum class CreateResult { Created, Exists, Failed };
+enum class CreateResult {
+    Created,
+    Exists,
+    Failed
+};
 // Creates an empty file only when no file of that name exists, in one step.
 CreateResult CreateNewFile(const CString& path);
 // Length in bytes, or -1 when there is no such file.

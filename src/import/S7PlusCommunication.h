@@ -74,8 +74,8 @@ public:
     // Takes down whatever an earlier attempt left open, then writes the
     // device type and the PLC's parameter entry: 0, 1 or 2.
     int initParas();
-    int Connect();     // 0, 3, 4, 5, 6 or 14
-    int Disconnect();  // 0, 8, 9, 10 or 11
+    int Connect();      // 0, 3, 4, 5, 6 or 14
+    int Disconnect();   // 0, 8, 9, 10 or 11
     int setPassword();  // 0 or 7
     int getConnHandle() const { return m_config ? m_config->m_nConnHandle : -1; }
 

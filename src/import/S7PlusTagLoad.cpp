@@ -6,7 +6,8 @@
 #include "AGL_SymbolLoad.h"
 #include "WinStringConvert.h"
 
-S7PlusTagLoad::S7PlusTagLoad(const std::shared_ptr<AGL_SymbolLoad>& binding) : m_agl(binding) {}
+S7PlusTagLoad::S7PlusTagLoad(const std::shared_ptr<AGL_SymbolLoad>& binding) : m_agl(binding)
+{}
 
 S7PlusTagLoad::~S7PlusTagLoad()
 {
@@ -66,6 +67,6 @@ int S7PlusTagLoad::saveToFile(const XCHAR* path, const char* filter)
     if (!filter) return fn.AGL_Symbolic_SaveAGLinkSymbolsToFile(m_nHandle, ansi.c_str());
     int found = 0;
     int notFound = 0;
-    return fn.AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(m_nHandle, ansi.c_str(), filter,
-                                                             AGL40_FILTER_KEEP_LISTED, &found, &notFound);
+    return fn.AGL_Symbolic_SaveAGLinkSymbolsToFileWithFilter(m_nHandle, ansi.c_str(), filter, AGL40_FILTER_KEEP_LISTED,
+                                                             &found, &notFound);
 }

@@ -8,7 +8,8 @@
 
 namespace SiemensS7Plus {
 
-SiemensS7PlusFileparser::SiemensS7PlusFileparser() : m_types(std::make_shared<Tag::DataTypeList>()) {}
+SiemensS7PlusFileparser::SiemensS7PlusFileparser() : m_types(std::make_shared<Tag::DataTypeList>())
+{}
 
 SiemensS7PlusFileparser::~SiemensS7PlusFileparser() = default;
 

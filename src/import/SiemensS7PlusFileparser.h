@@ -26,9 +26,9 @@ namespace SiemensS7Plus {
 
 class SiemensS7PlusFileparser : public Fileparser {
 public:
-    static constexpr int kMaxDepth = 64;              // folders, PLC, blocks and 24 levels of types
+    static constexpr int kMaxDepth = 64;                    // folders, PLC, blocks and 24 levels of types
     static constexpr uint64_t kDefaultVisits = 1ull << 27;  // node visits per operation
-    static constexpr int kMaxTextBytes = 1 << 20;     // longest name, path or comment read
+    static constexpr int kMaxTextBytes = 1 << 20;           // longest name, path or comment read
 
     SiemensS7PlusFileparser();
     ~SiemensS7PlusFileparser() override;
@@ -86,8 +86,8 @@ private:
     int _AddTypeFromNode(int node, const std::string& name, int depth);
     int _BuildTypeDefinitions(int folder, int depth);
     bool _CollectTypeDefinitions(int node, std::unordered_map<std::string, int>& definitions, int depth);
-    bool _CollectTypeNodes(int node, const std::unordered_map<std::string, int>& definitions,
-                           std::vector<int>& nodes, int depth);
+    bool _CollectTypeNodes(int node, const std::unordered_map<std::string, int>& definitions, std::vector<int>& nodes,
+                           int depth);
     void _InitBasicTypes();
     int _CheckSymbolRoot(int root);
     bool _CollectPlcs(int node, std::vector<int>& indices, std::vector<int>& handles, int depth);
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<Tag::DataTypeList> m_types;
     std::vector<Tag::TagVariable> m_variables;
     std::weak_ptr<AGL_SymbolLoad> m_agl;
-    std::unordered_map<std::string, std::string> m_shortNames;    // short name -> stored full path
+    std::unordered_map<std::string, std::string> m_shortNames;      // short name -> stored full path
     std::unordered_map<std::string, std::string> m_anonymousBySig;  // structure -> first stored name
     std::unordered_map<std::string, std::string> m_typeSigs;        // stored struct name -> structure
     int m_nReferenceCulture = -1;

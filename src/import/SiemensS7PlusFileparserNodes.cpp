@@ -11,7 +11,12 @@ namespace SiemensS7Plus {
 
 namespace {
 
-enum TextKind { TEXT_NAME, TEXT_PATH, TEXT_ESCAPE, TEXT_COMMENT };
+enum TextKind {
+    TEXT_NAME,
+    TEXT_PATH,
+    TEXT_ESCAPE,
+    TEXT_COMMENT
+};
 
 void appendCounted(std::string& sig, const std::string& text)
 {
@@ -36,9 +41,15 @@ bool SiemensS7PlusFileparser::_ReadText(int kind, int node, const char* in, std:
         int length = 0;
         int r;
         switch (kind) {
-            case TEXT_NAME: r = m_fn->AGL_Symbolic_GetName(node, buffer.data(), size, &length); break;
-            case TEXT_PATH: r = m_fn->AGL_Symbolic_GetEscapedPath(node, buffer.data(), size, &length); break;
-            case TEXT_ESCAPE: r = m_fn->AGL_Symbolic_EscapeString(in, buffer.data(), size, &length); break;
+            case TEXT_NAME:
+                r = m_fn->AGL_Symbolic_GetName(node, buffer.data(), size, &length);
+                break;
+            case TEXT_PATH:
+                r = m_fn->AGL_Symbolic_GetEscapedPath(node, buffer.data(), size, &length);
+                break;
+            case TEXT_ESCAPE:
+                r = m_fn->AGL_Symbolic_EscapeString(in, buffer.data(), size, &length);
+                break;
             default:
                 r = m_fn->AGL_Symbolic_GetComment(node, m_nReferenceCulture, buffer.data(), size, &length);
                 break;
@@ -195,8 +206,7 @@ bool SiemensS7PlusFileparser::_CollectTypeDefinitions(int node, std::unordered_m
             if (!_GetNodeName(child, false, shortName)) return false;
             definitions.emplace(shortName, child);
         }
-        if (_HierarchyType(child) == AGL40_HIERARCHY_STRUCT &&
-            !_CollectTypeDefinitions(child, definitions, depth + 1))
+        if (_HierarchyType(child) == AGL40_HIERARCHY_STRUCT && !_CollectTypeDefinitions(child, definitions, depth + 1))
             return false;
     }
     return true;

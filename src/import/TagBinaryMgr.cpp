@@ -8,7 +8,8 @@
 
 using ImportPlatform::CreateResult;
 
-TagBinaryMgr::TagBinaryMgr(const CString& baseDir) : TagBinaryMgr(baseDir, &ImportPlatform::TickCount) {}
+TagBinaryMgr::TagBinaryMgr(const CString& baseDir) : TagBinaryMgr(baseDir, &ImportPlatform::TickCount)
+{}
 
 TagBinaryMgr::TagBinaryMgr(const CString& baseDir, std::function<uint32_t()> tickCount)
     : m_strBaseDir(baseDir), m_tickCount(std::move(tickCount))

@@ -30,13 +30,13 @@ class TagBinaryMgr {
 public:
     // Result codes.
     static constexpr int kOk = 0;
-    static constexpr int kNoFile = 3;         // bad selector, no path, missing or empty file, no loader
-    static constexpr int kReadFailed = 4;     // the file could not be read
-    static constexpr int kNoBinding = 5;      // the binding is gone or not loaded
-    static constexpr int kAGLinkFailed = 6;   // AGLink could not load or save a symbol file
-    static constexpr int kSaveFailed = 7;     // saving the full symbol set failed
-    static constexpr int kPathMissing = 8;    // checkTagPaths: a path the file does not contain
-    static constexpr int kNameTries = 1000;   // numbers tried for a free pair of names
+    static constexpr int kNoFile = 3;        // bad selector, no path, missing or empty file, no loader
+    static constexpr int kReadFailed = 4;    // the file could not be read
+    static constexpr int kNoBinding = 5;     // the binding is gone or not loaded
+    static constexpr int kAGLinkFailed = 6;  // AGLink could not load or save a symbol file
+    static constexpr int kSaveFailed = 7;    // saving the full symbol set failed
+    static constexpr int kPathMissing = 8;   // checkTagPaths: a path the file does not contain
+    static constexpr int kNameTries = 1000;  // numbers tried for a free pair of names
 
     // File selectors.
     static constexpr int kFiltered = 0;

@@ -11,7 +11,7 @@
 
 struct stCallBackImport {
     std::shared_ptr<DevicePropertyConfigWraper> m_properties;  // the device's properties
-    CString m_strPluginDir;                                     // with its trailing backslash
+    CString m_strPluginDir;                                    // with its trailing backslash
 
     // Fills the settings from the properties under their fixed keys; a
     // missing property leaves its field as it was (the secure flag: off).

@@ -58,7 +58,7 @@ CreateResult CreateNewFile(const CString& path)
 
 int64_t FileLength(const CString& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (stat(narrow(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
 }

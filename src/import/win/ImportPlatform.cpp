@@ -57,8 +57,8 @@ bool ReplaceFile(const CString& from, const CString& to)
 
 bool TruncateFile(const CString& path)
 {
-    HANDLE h = CreateFileW(path.GetString(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(path.GetString(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
     return true;
