@@ -118,7 +118,9 @@ bool SiemensS7PlusFileparser::_CollectPlcs(int node, std::vector<int>& indices, 
     for (int i = 0; i < count; ++i) {
         if (!_Visit()) return false;
         int child = 0;
-        if (m_fn->AGL_Symbolic_GetChild(node, i, &child) != 0) continue;
+        const int got = m_fn->AGL_Symbolic_GetChild(node, i, &child);
+        if (got == AGL40_E_INDEX) return true;  // fewer children than counted
+        if (got != 0) continue;
         const int st = _SystemType(child);
         if (st >= ST_COMMON_FOLDER && st <= ST_SYSTEM_FOLDER) return true;
         indices.push_back(i);

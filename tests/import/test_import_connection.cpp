@@ -127,8 +127,8 @@ TEST_F(Connection, InitParasWritesTheEntryAndConnectUploads)
     EXPECT_EQ(CallsOf("AGL_PLCConnect").size(), 0u);
     ASSERT_EQ(comm.setPassword(), 0);
     // The password call waits for the send delay; the log masks the text.
-    EXPECT_EQ(CallsOf("AGL_SetPassword")[0], "AGL_SetPassword(" + std::to_string(comm.getConnHandle()) +
-                                                 ", \"***\", 1000, 0) = 0");
+    EXPECT_EQ(CallsOf("AGL_SetPassword")[0],
+              "AGL_SetPassword(" + std::to_string(comm.getConnHandle()) + ", \"***\", 1000, 0) = 0");
     S7PlusTagLoad loader(agl);
     EXPECT_EQ(loader.loadFromPlc(comm.getConnHandle()), 0);
     EXPECT_NE(loader.getHandle(), 0);

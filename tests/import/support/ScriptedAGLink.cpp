@@ -16,7 +16,10 @@ ScriptedAGLink* g_active = nullptr;
 #endif
 // One refusing function per AGLink name, with its own argument list.
 #define SCRIPT_STUB(role, name, params)                                                                                \
-    int AGL40_CALL stub_##name params { return AGL40_E_NOT_SUPPORTED; }
+  int AGL40_CALL stub_##name params                                                                                    \
+  {                                                                                                                    \
+    return AGL40_E_NOT_SUPPORTED;                                                                                      \
+  }
 AGL40_FUNCTIONS(SCRIPT_STUB)
 #undef SCRIPT_STUB
 #if defined(__GNUC__)

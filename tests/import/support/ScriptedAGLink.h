@@ -26,8 +26,8 @@ struct ScriptNode {
     int valueType = 0;
     std::vector<int> children;  // handles
     std::vector<std::pair<int, int>> dims;
-    int typeNode = 0;         // handle answered by GetType, 0 = none
-    int reportedCount = -1;   // a child count that disagrees, or -1
+    int typeNode = 0;        // handle answered by GetType, 0 = none
+    int reportedCount = -1;  // a child count that disagrees, or -1
     std::string comment;
 };
 
