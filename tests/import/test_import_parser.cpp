@@ -182,8 +182,7 @@ struct SelectCase {
 TEST_F(Parser, SelectPlcKeepsTheRightPlc)
 {
     const SelectCase cases[] = {
-        {"PLC_A", false, 0, "\"Line A\" | \"Line A\" | \"Line A\" | 20\n", "", "\"Line A\"",
-         "PLC_A:\"Line A\".PLC_A;"},
+        {"PLC_A", false, 0, "\"Line A\" | \"Line A\" | \"Line A\" | 20\n", "", "\"Line A\"", "PLC_A:\"Line A\".PLC_A;"},
         {"PLC_B", false, 0, "\"Line A\" | \"Line A\" | \"Line A\" | 20\n", "", "\"Line A\".\"Hall 2\"",
          "PLC_B:\"Line A\".\"Hall 2\".PLC_B;"},
         {"Plc_C", false, 0, "PLC | PLC | Plc_C | 20\n", "Plc_C", "Plc_C", "D:Plc_C.D;"},
