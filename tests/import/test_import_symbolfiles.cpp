@@ -1,10 +1,9 @@
 // The symbol holder's loads and saves (projects .ap14 to .ap18, symbol
 // files, filtered saves) and the device's two temporary symbol files:
 // exclusive names, staged imports, filtered save, path check, raw copies.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "ImportFixture.h"
 #include "S7PlusTagLoad.h"
@@ -118,7 +117,8 @@ TEST_F(SymbolFiles, NamesAreTakenExclusivelyAndFilesGoWithTheManager)
 
 TEST_F(SymbolFiles, AThousandTakenNamesLeaveTheManagerWithoutFiles)
 {
-    for (int i = 0; i < TagBinaryMgr::kNameTries; ++i) ASSERT_TRUE(WriteText(dir.file(std::to_string(5000 + i) + "_1"), ""));
+    for (int i = 0; i < TagBinaryMgr::kNameTries; ++i)
+        ASSERT_TRUE(WriteText(dir.file(std::to_string(5000 + i) + "_1"), ""));
     TagBinaryMgr mgr(dir.base(), [] { return 5000u; });
     EXPECT_EQ(mgr.createFiles(), 1);
     EXPECT_TRUE(mgr.getFilePath(0).IsEmpty());
