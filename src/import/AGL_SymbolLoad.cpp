@@ -6,11 +6,11 @@
 AGL_SymbolLoad::AGL_SymbolLoad(const XCHAR* path)
 {
     if (!path) return;
-    m_hModule = ImportPlatform::LoadModule(CString(path));
+    m_hModule = ImportPlatform::OpenLibrary(CString(path));
     if (!m_hModule) return;
     void* module = m_hModule;
     const size_t found =
-        m_fn.resolve([module](const char* name) { return ImportPlatform::ModuleSymbol(module, name); });
+        m_fn.resolve([module](const char* name) { return ImportPlatform::LibrarySymbol(module, name); });
     m_bLoaded = found == AGL_PluginFunctionTable::kCount;
     _EnableUtf8();
 }
@@ -28,7 +28,7 @@ AGL_SymbolLoad::~AGL_SymbolLoad()
 
 void AGL_SymbolLoad::unloadDll()
 {
-    if (m_hModule) ImportPlatform::FreeModule(m_hModule);
+    if (m_hModule) ImportPlatform::CloseLibrary(m_hModule);
     m_hModule = nullptr;
     m_fn.clear();
     m_bLoaded = false;

@@ -14,9 +14,9 @@ namespace ImportPlatform {
 
 // A loaded library, or null. Natively "AGLink40.dll" in a path is not
 // rewritten: callers give the file name of their platform.
-void* LoadModule(const CString& path);
-void* ModuleSymbol(void* module, const char* name);
-void FreeModule(void* module);
+void* OpenLibrary(const CString& path);
+void* LibrarySymbol(void* module, const char* name);
+void CloseLibrary(void* module);
 
 // Milliseconds since the system started (wraps), as GetTickCount.
 uint32_t TickCount();
@@ -32,7 +32,7 @@ CreateResult CreateNewFile(const CString& path);
 int64_t FileLength(const CString& path);
 bool RemoveFile(const CString& path);
 // Moves `from` over `to`, replacing it.
-bool ReplaceFile(const CString& from, const CString& to);
+bool MoveOver(const CString& from, const CString& to);
 // Cuts an existing file to length 0 (false when it does not exist).
 bool TruncateFile(const CString& path);
 // The whole file; false when it cannot be opened or read.

@@ -97,7 +97,7 @@ int TagBinaryMgr::saveSymbols(std::shared_ptr<S7PlusTagLoad>& loader)
 int TagBinaryMgr::commitSymbols()
 {
     if (!m_bStaged) return kNoFile;
-    if (!ImportPlatform::ReplaceFile(_StagedPath(), m_strFullPath)) return kSaveFailed;
+    if (!ImportPlatform::MoveOver(_StagedPath(), m_strFullPath)) return kSaveFailed;
     m_bStaged = false;
     return ImportPlatform::TruncateFile(m_strFilteredPath) ? kOk : kSaveFailed;
 }

@@ -25,17 +25,17 @@ std::string narrow(const CString& path)
 
 }  // namespace
 
-void* LoadModule(const CString& path)
+void* OpenLibrary(const CString& path)
 {
     return dlopen(narrow(path).c_str(), RTLD_NOW);
 }
 
-void* ModuleSymbol(void* module, const char* name)
+void* LibrarySymbol(void* module, const char* name)
 {
     return module ? dlsym(module, name) : nullptr;
 }
 
-void FreeModule(void* module)
+void CloseLibrary(void* module)
 {
     if (module) dlclose(module);
 }
@@ -68,7 +68,7 @@ bool RemoveFile(const CString& path)
     return unlink(narrow(path).c_str()) == 0;
 }
 
-bool ReplaceFile(const CString& from, const CString& to)
+bool MoveOver(const CString& from, const CString& to)
 {
     return rename(narrow(from).c_str(), narrow(to).c_str()) == 0;
 }

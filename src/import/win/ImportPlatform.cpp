@@ -5,18 +5,18 @@
 
 namespace ImportPlatform {
 
-void* LoadModule(const CString& path)
+void* OpenLibrary(const CString& path)
 {
     return reinterpret_cast<void*>(LoadLibraryW(path.GetString()));
 }
 
-void* ModuleSymbol(void* module, const char* name)
+void* LibrarySymbol(void* module, const char* name)
 {
     if (!module) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
-void FreeModule(void* module)
+void CloseLibrary(void* module)
 {
     if (module) FreeLibrary(static_cast<HMODULE>(module));
 }
@@ -50,7 +50,7 @@ bool RemoveFile(const CString& path)
     return DeleteFileW(path.GetString()) != 0;
 }
 
-bool ReplaceFile(const CString& from, const CString& to)
+bool MoveOver(const CString& from, const CString& to)
 {
     return MoveFileExW(from.GetString(), to.GetString(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
