@@ -106,6 +106,7 @@ private:
     CString m_strSelectedPlc;
     std::vector<PlcEntry> m_plcs;
 
+    std::vector<char> m_textBuffer;             // grows for long texts
     std::shared_ptr<AGL_SymbolLoad> m_session;  // held during one operation
     const AGL_PluginFunctionTable* m_fn = nullptr;
     uint64_t m_visitLimit = kDefaultVisits;

@@ -34,9 +34,10 @@ void appendCounted(std::string& sig, const std::string& text)
 // AGLink asks for and the call made again. False when the text cannot be read.
 bool SiemensS7PlusFileparser::_ReadText(int kind, int node, const char* in, std::string& out)
 {
-    std::vector<char> buffer(256);
+    std::vector<char>& buffer = m_textBuffer;
+    if (buffer.size() < 256) buffer.resize(256);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::fill(buffer.begin(), buffer.end(), '\0');
+        buffer[0] = '\0';
         const int size = static_cast<int>(buffer.size());
         int length = 0;
         int r;
@@ -55,9 +56,12 @@ bool SiemensS7PlusFileparser::_ReadText(int kind, int node, const char* in, std:
                 break;
         }
         if (r == 0) {
-            const void* nul = std::memchr(buffer.data(), '\0', buffer.size());
-            size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer.data()) : buffer.size();
+            // Up to the NUL, the reported length or the buffer's end, whichever
+            // comes first: a text is never read past its buffer.
+            size_t n = buffer.size();
             if (length >= 0 && static_cast<size_t>(length) < n) n = static_cast<size_t>(length);
+            const void* nul = std::memchr(buffer.data(), '\0', n);
+            if (nul) n = static_cast<size_t>(static_cast<const char*>(nul) - buffer.data());
             out.assign(buffer.data(), n);
             return true;
         }
