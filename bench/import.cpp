@@ -19,7 +19,12 @@ using importtest::ScriptNode;
 
 namespace {
 
-enum Shape { FLAT, UDT, ANONYMOUS, ARRAY };
+enum Shape {
+    FLAT,
+    UDT,
+    ANONYMOUS,
+    ARRAY
+};
 
 // Root -> PLC "P" -> data block "DB"; answers the block's handle.
 int plcWithBlock(ScriptedAGLink& s, int& plc)

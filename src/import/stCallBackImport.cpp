@@ -8,13 +8,13 @@
 namespace {
 
 // The fixed storage keys of the device's properties.
-const char* const kKeyRack = u8"机架号[Rack]";
-const char* const kKeySlot = u8"槽号[Slot]";
-const char* const kKeyIp = u8"IP地址";
-const char* const kKeyPort = u8"端口号";
-const char* const kKeySendDelay = u8"通讯等待时间";
-const char* const kKeyPassword = u8"PLC密码";
-const char* const kKeySecure = u8"HMI安全通信";
+const XCHAR* const kKeyRack = _T("机架号[Rack]");
+const XCHAR* const kKeySlot = _T("槽号[Slot]");
+const XCHAR* const kKeyIp = _T("IP地址");
+const XCHAR* const kKeyPort = _T("端口号");
+const XCHAR* const kKeySendDelay = _T("通讯等待时间");
+const XCHAR* const kKeyPassword = _T("PLC密码");
+const XCHAR* const kKeySecure = _T("HMI安全通信");
 
 }  // namespace
 
@@ -25,11 +25,13 @@ void stCallBackImport::_FillCommConfig(std::shared_ptr<S7PlusCommConfig>& config
     c.m_bSecure = false;
     if (m_properties) {
         const DevicePropertyConfigWraper& p = *m_properties;
-        auto readInt = [&p](const char* key, int& field) {
-            if (const auto property = p.getPropertyFromName(key)) field = property->GetProValueInt();
+        auto readInt = [&p](const XCHAR* key, int& field) {
+            if (const auto property = p.getPropertyFromName(CString(key))) field = property->GetProValueInt();
         };
-        auto readText = [&p](const char* key, std::string& field) {
-            if (const auto property = p.getPropertyFromName(key)) field = property->GetProValueStr();
+        // Texts in the ANSI code page, as AGLink takes them.
+        auto readText = [&p](const XCHAR* key, std::string& field) {
+            if (const auto property = p.getPropertyFromName(CString(key)))
+                WideToAnsi(property->GetProValueStrW(), field);
         };
         readInt(kKeyRack, c.m_nRack);
         readInt(kKeySlot, c.m_nSlot);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Afx.h"
-#include "PropertyConf.h"
+#include "PropertyConfWide.h"
 #include "S7PlusCommunication.h"
 
 struct stCallBackImport {

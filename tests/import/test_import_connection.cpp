@@ -249,20 +249,20 @@ TEST(CommSettings, FilledFromTheDeviceProperties)
 {
     auto properties = std::make_shared<DevicePropertyConfigWraper>();
     using Int = DEVICE::GeneralPropertyConfig<unsigned int>;
-    auto addInt = [&](const char* key, unsigned int value) {
-        auto config = std::make_shared<Int>(key, value, 0u, 100000u);
+    auto addInt = [&](const XCHAR* key, unsigned int value) {
+        auto config = std::make_shared<Int>(CString(key), value, 0u, 100000u);
         properties->insert(20000, std::make_shared<PropertyWraper<unsigned int>>(config));
     };
-    auto addText = [&](const char* key, const char* value) {
-        auto config = std::make_shared<DEVICE::StringPropertyConfig>(key, value);
+    auto addText = [&](const XCHAR* key, const XCHAR* value) {
+        auto config = std::make_shared<DEVICE::StringPropertyConfig>(CString(key), CString(value));
         properties->insert(20000, std::make_shared<PropertyWraper<DEVICE::StringPropertyConfig>>(config));
     };
-    addInt(u8"机架号[Rack]", 0);
-    addInt(u8"槽号[Slot]", 2);
-    addText(u8"IP地址", "10.1.2.3");
-    addInt(u8"端口号", 4102);
-    addInt(u8"通讯等待时间", 3000);
-    addText(u8"PLC密码", "pw");
+    addInt(_T("机架号[Rack]"), 0);
+    addInt(_T("槽号[Slot]"), 2);
+    addText(_T("IP地址"), _T("10.1.2.3"));
+    addInt(_T("端口号"), 4102);
+    addInt(_T("通讯等待时间"), 3000);
+    addText(_T("PLC密码"), _T("pw"));
     stCallBackImport callback;
     callback.m_properties = properties;
     callback.m_strPluginDir = _T("C:\\Host\\Drivers\\");
