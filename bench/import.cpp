@@ -94,7 +94,17 @@ void build(ScriptedAGLink& s, Shape shape, int leaves)
     }
 }
 
-void BM_ParseAndStore(benchmark::State& state)
+std::shared_ptr<SiemensS7Plus::SiemensS7PlusFileparser> parseAndSelect(const std::shared_ptr<AGL_SymbolLoad>& binding)
+{
+    auto parser = std::make_shared<SiemensS7Plus::SiemensS7PlusFileparser>();
+    parser->setSymbolLoad(binding);
+    int root = 1;
+    if (parser->parseSymbols(&root) != 0 || parser->selectPlc(_T("P"), false) != 0) return nullptr;
+    return parser;
+}
+
+// withStore: the tag store is built from the parser's output as well.
+void run(benchmark::State& state, bool withStore)
 {
     const Shape shape = static_cast<Shape>(state.range(0));
     const int leaves = static_cast<int>(state.range(1));
@@ -102,20 +112,21 @@ void BM_ParseAndStore(benchmark::State& state)
     build(script, shape, leaves);
     const std::shared_ptr<AGL_SymbolLoad> binding = script.binding();
     for (auto _ : state) {
-        auto parser = std::make_shared<SiemensS7Plus::SiemensS7PlusFileparser>();
-        parser->setSymbolLoad(binding);
-        int root = 1;
-        if (parser->parseSymbols(&root) != 0 || parser->selectPlc(_T("P"), false) != 0) {
+        std::shared_ptr<SiemensS7Plus::SiemensS7PlusFileparser> parser = parseAndSelect(binding);
+        if (!parser) {
             state.SkipWithError("parse failed");
             return;
         }
-        DevTagAddressNS::DeviceTagAddress store;
-        if (store.initParsedTree(parser, 1) != 0 || !store.getIntfTag() ||
-            store.getIntfTag()->getLeafCount() != static_cast<uint32_t>(leaves)) {
-            state.SkipWithError("store failed");
-            return;
+        if (withStore) {
+            DevTagAddressNS::DeviceTagAddress store;
+            if (store.initParsedTree(parser, 1) != 0 || !store.getIntfTag() ||
+                store.getIntfTag()->getLeafCount() != static_cast<uint32_t>(leaves)) {
+                state.SkipWithError("store failed");
+                return;
+            }
+            benchmark::DoNotOptimize(store);
         }
-        benchmark::DoNotOptimize(store);
+        benchmark::DoNotOptimize(parser);
     }
     state.SetItemsProcessed(state.iterations() * leaves);
 }
@@ -123,22 +134,12 @@ void BM_ParseAndStore(benchmark::State& state)
 // The parse and the selection alone.
 void BM_Parse(benchmark::State& state)
 {
-    const Shape shape = static_cast<Shape>(state.range(0));
-    const int leaves = static_cast<int>(state.range(1));
-    ScriptedAGLink script;
-    build(script, shape, leaves);
-    const std::shared_ptr<AGL_SymbolLoad> binding = script.binding();
-    for (auto _ : state) {
-        SiemensS7Plus::SiemensS7PlusFileparser parser;
-        parser.setSymbolLoad(binding);
-        int root = 1;
-        if (parser.parseSymbols(&root) != 0 || parser.selectPlc(_T("P"), false) != 0) {
-            state.SkipWithError("parse failed");
-            return;
-        }
-        benchmark::DoNotOptimize(parser);
-    }
-    state.SetItemsProcessed(state.iterations() * leaves);
+    run(state, false);
+}
+
+void BM_ParseAndStore(benchmark::State& state)
+{
+    run(state, true);
 }
 
 void shapes(benchmark::internal::Benchmark* b)

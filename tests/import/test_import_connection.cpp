@@ -204,6 +204,34 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     EXPECT_EQ(plain.Connect(), 0);
 }
 
+TEST_F(Connection, EachLevelThatFailsAnswersItsCodeAndLeavesTheDeviceClosed)
+{
+    struct Case {
+        const char* function;
+        int expect;
+    };
+    for (const Case c : {Case{"AGL_OpenDevice", 3}, Case{"AGL_DialUp", 4}, Case{"AGL_InitAdapter", 5}}) {
+        SCOPED_TRACE(c.function);
+        SIM_ClearCallLog();
+        SIM_InjectError(c.function, 1, AGL40_E_SEQUENCE);
+        S7PlusCommunication comm(agl, config);
+        ASSERT_EQ(comm.initParas(), 0);
+        EXPECT_EQ(comm.Connect(), c.expect);
+        EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+        EXPECT_EQ(SIM_GetDeviceLevel(0), 0);
+        EXPECT_EQ(CallsOf("AGL_CloseDevice").size(), c.expect == 3 ? 0u : 1u);
+    }
+    // A teardown step that fails answers its code and keeps the level.
+    S7PlusCommunication comm(agl, config);
+    ASSERT_EQ(comm.initParas(), 0);
+    ASSERT_EQ(comm.Connect(), 0);
+    SIM_InjectError("AGL_ExitAdapter", 1, AGL40_E_SEQUENCE);
+    EXPECT_EQ(comm.Disconnect(), S7PlusCommunication::kExitAdapterFailed);
+    EXPECT_EQ(comm.getState(), S7PlusConnState::AdapterReady);
+    EXPECT_EQ(comm.Disconnect(), 0);
+    EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+}
+
 TEST_F(Connection, PasswordsWrongEmptyAndRetryAfterRefusal)
 {
     S7PlusCommunication comm(agl, config);
