@@ -182,7 +182,7 @@ int SiemensS7PlusFileparser::_ConvertChild(int child)
     }
     // Every root child's type is stored under the path its variable uses.
     type.name = path;
-    m_types->insertDataType(path, type);
+    m_types->insertDataType(path, std::move(type));
     return 0;
 }
 

@@ -178,7 +178,7 @@ int SiemensS7PlusFileparser::_AddTypeFromNode(int node, const std::string& name,
     if (m_types->find(name)) return 0;
     Tag::TagDataType type;
     if (_BuildStructType(node, type, name, depth) != 0) return -1;
-    m_types->insertDataType(name, type);
+    m_types->insertDataType(name, std::move(type));
     return 0;
 }
 
@@ -437,7 +437,7 @@ int SiemensS7PlusFileparser::_StructMemberTypeName(int child, std::string& typeN
     }
     Tag::TagDataType type;
     if (_BuildStructType(child, type, typeName, depth) != 0) return -1;
-    m_types->insertDataType(typeName, type);
+    m_types->insertDataType(typeName, std::move(type));
     _RegisterAnonymousStruct(child, typeName);
     return 0;
 }
