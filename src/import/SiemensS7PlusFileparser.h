@@ -29,6 +29,7 @@ public:
     static constexpr int kMaxDepth = 64;                    // folders, PLC, blocks and 24 levels of types
     static constexpr uint64_t kDefaultVisits = 1ull << 27;  // node visits per operation
     static constexpr int kMaxTextBytes = 1 << 20;           // longest name, path or comment read
+    static constexpr size_t kMaxSignatureBytes = 1 << 24;   // longest structure signature compared
 
     SiemensS7PlusFileparser();
     ~SiemensS7PlusFileparser() override;

@@ -274,7 +274,8 @@ void SiemensS7PlusFileparser::_RegisterAnonymousStruct(int node, const std::stri
 
 bool SiemensS7PlusFileparser::_NodeSignature(int node, std::string& sig, int depth)
 {
-    if (depth > kMaxDepth || !_Visit()) return false;
+    // A structure this large is not matched: it gets a type of its own.
+    if (depth > kMaxDepth || sig.size() > kMaxSignatureBytes || !_Visit()) return false;
     switch (_HierarchyType(node)) {
         case AGL40_HIERARCHY_STRUCT: {
             std::vector<int> children;
