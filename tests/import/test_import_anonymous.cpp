@@ -4,7 +4,6 @@
 // anonymous node matches exactly one stored anonymous type, the one its
 // member names.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <set>
 
@@ -29,14 +28,15 @@ void addMember(ScriptedAGLink& s, std::mt19937& rnd, int parent, const std::stri
         const int array = s.addChild(parent, name, 1060, AGL40_HIERARCHY_ARRAY);
         const int lo = -static_cast<int>(rnd() % 2);
         s.node(array).dims = {{lo, lo + 1}};
-        const int e = s.addChild(array, "[" + std::to_string(lo) + "]", 1060, AGL40_HIERARCHY_ELEMENTARY,
-                                 AGL40_VT_INT16);
+        const int e =
+            s.addChild(array, "[" + std::to_string(lo) + "]", 1060, AGL40_HIERARCHY_ELEMENTARY, AGL40_VT_INT16);
         s.node(array).children.push_back(e);
     } else {
         const int st = s.addChild(parent, name, 1088, AGL40_HIERARCHY_STRUCT);
         anonymous.push_back(st);
         const int members = 1 + static_cast<int>(rnd() % 2);
-        for (int m = 0; m < members; ++m) addMember(s, rnd, st, std::string(1, static_cast<char>('a' + m)), depth + 1, anonymous);
+        for (int m = 0; m < members; ++m)
+            addMember(s, rnd, st, std::string(1, static_cast<char>('a' + m)), depth + 1, anonymous);
     }
 }
 
@@ -55,7 +55,8 @@ TEST(AnonymousStructures, ShareATypeExactlyWhenTheCheckAnswersZero)
             const int st = s.addChild(db, "s" + std::to_string(i), 1088, AGL40_HIERARCHY_STRUCT);
             anonymous.push_back(st);
             const int members = 1 + static_cast<int>(rnd() % 3);
-            for (int m = 0; m < members; ++m) addMember(s, rnd, st, std::string(1, static_cast<char>('a' + m)), 1, anonymous);
+            for (int m = 0; m < members; ++m)
+                addMember(s, rnd, st, std::string(1, static_cast<char>('a' + m)), 1, anonymous);
         }
         const auto binding = s.binding();
         SiemensS7PlusFileparser parser;

@@ -8,6 +8,7 @@
 #include "ImportFixture.h"
 #include "S7PlusCommunication.h"
 #include "S7PlusTagLoad.h"
+#include "SiemensS7PlusFileparser.h"
 #include "stCallBackImport.h"
 
 using namespace importtest;
@@ -132,6 +133,17 @@ TEST_F(Connection, InitParasWritesTheEntryAndConnectUploads)
     S7PlusTagLoad loader(agl);
     EXPECT_EQ(loader.loadFromPlc(comm.getConnHandle()), 0);
     EXPECT_NE(loader.getHandle(), 0);
+    // The upload's one PLC, selected without keeping its name, is "PLC".
+    SiemensS7Plus::SiemensS7PlusFileparser parser;
+    parser.setSymbolLoad(agl);
+    ASSERT_EQ(parser.parseSymbols(loader.handleAddress()), 0);
+    ASSERT_EQ(parser.getPlcNames().size(), 1u);
+    EXPECT_FALSE(parser.isNestedPlc(0));
+    ASSERT_EQ(parser.selectPlc(_T("PLC_1"), false), 0);
+    EXPECT_EQ(parser.getSelectedPlcName(), CString(_T("PLC_1")));
+    ASSERT_EQ(parser.getTagVariables().size(), 1u);
+    EXPECT_EQ(parser.getTagVariables()[0].name, "PLC");
+    EXPECT_EQ(parser.getTagVariables()[0].dataTypeName, "PLC_1");
     EXPECT_EQ(comm.Connect(), 0);  // connected: nothing to do
     EXPECT_EQ(comm.Disconnect(), 0);
     EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);

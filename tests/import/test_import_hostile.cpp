@@ -176,6 +176,27 @@ TEST(HostileTrees, ThePlcSearchDoesNotEnterArrays)
     EXPECT_NE(parser.getDataTypeList()->peekDataType("ARRAY [0..999999] of Real"), nullptr);
 }
 
+// A common, type or system folder ends the PLC search of its level.
+TEST(HostileTrees, AFolderEndsThePlcSearchOfItsLevel)
+{
+    for (int folder : {1103, 1104, 1105}) {
+        SCOPED_TRACE(folder);
+        ScriptedAGLink script;
+        const int root = script.add(ScriptNode());
+        const int group = script.addChild(root, "G", 1102, AGL40_HIERARCHY_STRUCT);
+        script.addChild(group, "F", folder, AGL40_HIERARCHY_FOLDER);
+        const int hidden = script.addChild(group, "Hidden", 1107, AGL40_HIERARCHY_STRUCT);
+        script.addChild(hidden, "x", 1060, AGL40_HIERARCHY_ELEMENTARY);
+        const int seen = script.addChild(root, "Seen", 1107, AGL40_HIERARCHY_STRUCT);
+        script.addChild(seen, "y", 1060, AGL40_HIERARCHY_ELEMENTARY);
+        SiemensS7PlusFileparser parser;
+        ASSERT_EQ(parse(script, parser, root), 0);
+        const std::vector<CString> names = parser.getPlcNames();
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0], CString(_T("Seen")));
+    }
+}
+
 TEST(HostileTrees, NegativeBoundsNameTheArray)
 {
     SmallTree t;
