@@ -11,24 +11,16 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash tools/install-deps.sh || { echo "dependency installation failed"; exit 1; }
+jobs=${VARNEL_JOBS:-$(nproc)}
+presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
+
+# shellcheck disable=SC2086 # one word per preset
+bash tools/install-deps.sh format $presets || { echo "dependency installation failed"; exit 1; }
 
 # Formatting first: cheap, and before the slow builds.
 bash tools/format.sh --check || { echo "0 passed, 1 failed"; exit 1; }
-
-jobs=${VARNEL_JOBS:-$(nproc)}
-presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
+mkdir -p build
 passed=0; failed=0; broken=()
-
-# The private wine prefix, made once.
-prepare_wine() {
-  export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
-    /usr/lib/wine/wineserver -w 2>/dev/null || true
-  fi
-}
 
 for preset in $presets; do
   echo "=== $preset: configure and build"
@@ -44,7 +36,6 @@ for preset in $presets; do
     if bash tools/check-binaries.sh "build/$preset"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
     continue
   fi
-  [ "$preset" = win64 ] && prepare_wine
   echo "=== $preset: tests"
   log=build/$preset.test.log
   ctest --preset "$preset" -j "$jobs" --timeout 900 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
