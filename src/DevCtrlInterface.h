@@ -52,28 +52,28 @@ using PropertyListW = std::vector<std::shared_ptr<stPropertyWide>>;
 
 class DevCtrlInterface {
 public:
-    virtual void* Destroy(unsigned int flags) = 0;                                             // 0
-    virtual int GetCtrlState() = 0;                                                             // 1
-    virtual int GetInterfaceVersion() = 0;                                                      // 2
-    virtual void SetDevSetInterface(IDevSetInterface* host) = 0;                                // 3
-    virtual int CheckDevConfig() = 0;                                                           // 4
-    virtual int ShowDevHelp() = 0;                                                              // 5
-    virtual std::string GetDevName() = 0;                                                       // 6
-    virtual int GetDevInfoParam1() = 0;                                                         // 7
-    virtual std::string GetDevDisplayName() = 0;                                                // 8
-    virtual std::string GetDevDisplayName2() = 0;                                               // 9
-    virtual int GetDevInfoParam2() = 0;                                                         // 10
-    virtual stComConfig& GetDevConfig(stComConfig& record) = 0;                                 // 11
-    virtual stComConfig& GetParentConfig(stComConfig& record) = 0;                              // 12
-    virtual std::string GetDevVersion() = 0;                                                    // 13
-    virtual int GetDevDataVersion() = 0;                                                        // 14
-    virtual bool SerializeConfig(CByteArray& bytes, bool load) = 0;                             // 15
-    virtual bool SaveDevData(CByteArray& out) = 0;                                              // 16
+    virtual void* Destroy(unsigned int flags) = 0;                                               // 0
+    virtual int GetCtrlState() = 0;                                                              // 1
+    virtual int GetInterfaceVersion() = 0;                                                       // 2
+    virtual void SetDevSetInterface(IDevSetInterface* host) = 0;                                 // 3
+    virtual int CheckDevConfig() = 0;                                                            // 4
+    virtual int ShowDevHelp() = 0;                                                               // 5
+    virtual std::string GetDevName() = 0;                                                        // 6
+    virtual int GetDevInfoParam1() = 0;                                                          // 7
+    virtual std::string GetDevDisplayName() = 0;                                                 // 8
+    virtual std::string GetDevDisplayName2() = 0;                                                // 9
+    virtual int GetDevInfoParam2() = 0;                                                          // 10
+    virtual stComConfig& GetDevConfig(stComConfig& record) = 0;                                  // 11
+    virtual stComConfig& GetParentConfig(stComConfig& record) = 0;                               // 12
+    virtual std::string GetDevVersion() = 0;                                                     // 13
+    virtual int GetDevDataVersion() = 0;                                                         // 14
+    virtual bool SerializeConfig(CByteArray& bytes, bool load) = 0;                              // 15
+    virtual bool SaveDevData(CByteArray& out) = 0;                                               // 16
     virtual bool SetPropertyByName(const std::string& name, std::shared_ptr<stProperty> p) = 0;  // 17
-    virtual std::shared_ptr<stProperty> GetPropertyByName(const std::string& name) = 0;         // 18
-    virtual PropertyList GetProperties() = 0;                                                   // 19
-    virtual std::vector<stCustomUI> GetCustomUIList() = 0;                                      // 20
-    virtual bool ShowCustomUI(const stCustomUI& command) = 0;                                   // 21
+    virtual std::shared_ptr<stProperty> GetPropertyByName(const std::string& name) = 0;          // 18
+    virtual PropertyList GetProperties() = 0;                                                    // 19
+    virtual std::vector<stCustomUI> GetCustomUIList() = 0;                                       // 20
+    virtual bool ShowCustomUI(const stCustomUI& command) = 0;                                    // 21
 
 protected:
     ~DevCtrlInterface() = default;
@@ -81,9 +81,9 @@ protected:
 
 class DevCtrlTag : public DevCtrlInterface {
 public:
-    virtual const ITree* GetTagTree() = 0;                          // 22
+    virtual const ITree* GetTagTree() = 0;                         // 22
     virtual const ITree* GetTagNode(const std::string& path) = 0;  // 23
-    virtual std::vector<std::string>& GetLeafPathList() = 0;        // 24
+    virtual std::vector<std::string>& GetLeafPathList() = 0;       // 24
 
 protected:
     ~DevCtrlTag() = default;
@@ -91,16 +91,16 @@ protected:
 
 class DevCtrlInterfaceWide {
 public:
-    virtual CString GetDevNameW() = 0;                                                             // 0
-    virtual CString GetDevDisplayNameW() = 0;                                                      // 1
-    virtual CString GetDevDisplayName2W() = 0;                                                     // 2
-    virtual CString GetDevVersionW() = 0;                                                          // 3
+    virtual CString GetDevNameW() = 0;                                                            // 0
+    virtual CString GetDevDisplayNameW() = 0;                                                     // 1
+    virtual CString GetDevDisplayName2W() = 0;                                                    // 2
+    virtual CString GetDevVersionW() = 0;                                                         // 3
     virtual bool SetPropertyByNameW(const CString& name, std::shared_ptr<stPropertyWide> p) = 0;  // 4
     virtual std::shared_ptr<stPropertyWide> GetPropertyByNameW(const CString& name) = 0;          // 5
-    virtual PropertyListW GetPropertiesW() = 0;                                                    // 6
-    virtual std::vector<stCustomUIW> GetCustomUIListW() = 0;                                       // 7
-    virtual bool ShowCustomUIW(const stCustomUIW& command) = 0;                                    // 8
-    virtual void* DestroyW(unsigned int flags) = 0;                                                // 9
+    virtual PropertyListW GetPropertiesW() = 0;                                                   // 6
+    virtual std::vector<stCustomUIW> GetCustomUIListW() = 0;                                      // 7
+    virtual bool ShowCustomUIW(const stCustomUIW& command) = 0;                                   // 8
+    virtual void* DestroyW(unsigned int flags) = 0;                                               // 9
 
 protected:
     ~DevCtrlInterfaceWide() = default;
@@ -108,10 +108,10 @@ protected:
 
 class DevCtrlTagWide : public DevCtrlTag, public DevCtrlInterfaceWide {
 public:
-    virtual std::vector<CString>& GetLeafPathListWide() = 0;                             // 25
-    virtual const ITreeWide* GetTagTreeWide() = 0;                                       // 26
-    virtual const ITreeWide* FindTagNodeWide(const CString& path) = 0;                   // 27
-    virtual int GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& out) = 0;      // 28
+    virtual std::vector<CString>& GetLeafPathListWide() = 0;                         // 25
+    virtual const ITreeWide* GetTagTreeWide() = 0;                                   // 26
+    virtual const ITreeWide* FindTagNodeWide(const CString& path) = 0;               // 27
+    virtual int GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& out) = 0;  // 28
 
 protected:
     ~DevCtrlTagWide() = default;

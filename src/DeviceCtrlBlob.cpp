@@ -67,6 +67,14 @@ void symbolFile(const TagBinaryMgr& files, int selector, utils::MemoryBuffer& ou
     if (files.readFile(selector, out) != TagBinaryMgr::kOk || out.size() == 0) oneZeroByte(out);
 }
 
+// The container's header and descriptor table checked. A container with bytes
+// beyond its header that indexes no section has a table that does not add up:
+// damaged, not empty.
+bool openContainer(DevDeserialize& in, utils::memoryRef& bytes)
+{
+    return in.fromBuffer(bytes) && (in.sectionCount() > 0 || bytes.size() <= DevBaseSerialize::HEADER_SIZE);
+}
+
 bool readSection(DevDeserialize& in, uint32_t id, utils::MemoryBuffer& out)
 {
     out.clear();
@@ -131,7 +139,8 @@ bool DeviceCtrl_Base::SaveDevData(CByteArray& out)
     container.writeSection(SECTION_SYMBOLFILE, symbols);
     _WriteFileSections(container);
     utils::MemoryBuffer rejected;
-    if (!m_strRejected.empty()) rejected.write(reinterpret_cast<const uint8_t*>(m_strRejected.data()), m_strRejected.size());
+    if (!m_strRejected.empty())
+        rejected.write(reinterpret_cast<const uint8_t*>(m_strRejected.data()), m_strRejected.size());
     container.writeSection(SECTION_REJECTED, rejected);
     WritePlcNameSection(container);
     const utils::MemoryBuffer& bytes = container.toBuffer();
@@ -423,8 +432,7 @@ void DeviceCtrl_Base::_ApplyLoaded(LoadedState& state)
     if (state.hasPlcName) m_plcName->assign(state.plcName);
 }
 
-bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength,
-                                   std::vector<CString>& names) const
+bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<CString>& names) const
 {
     const uint64_t n = static_cast<uint64_t>(blob.GetSize());
     uint64_t at = uint64_t(kBlobPrefixSize) + containerLength;
@@ -458,13 +466,14 @@ bool DeviceCtrl_Base::LoadDevData(const CByteArray& blob)
     if (c != 0) {
         utils::memoryRef view(bytes + kBlobPrefixSize, c);
         DevDeserialize in;
-        if (!in.fromBuffer(view) || !_ReadContainer(in, false, state)) return false;
+        if (!openContainer(in, view) || !_ReadContainer(in, false, state)) return false;
         utils::memoryRef reader(bytes + kBlobPrefixSize, c);
         _ApplyLoaded(state);
         if (m_bFirstLoad) {
             m_bFirstLoad = false;
             // One byte or less is no symbol file: the full file stays.
-            if (state.hasSymbols && state.symbols.size() > 1) m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
+            if (state.hasSymbols && state.symbols.size() > 1)
+                m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
         }
         if (state.hasChannelIds) {
             m_channels->Clear();
@@ -502,7 +511,7 @@ bool DeviceCtrl_Base::SerializeConfig(CByteArray& bytes, bool load)
     utils::memoryRef view(data, bytes.GetSize() < 0 ? 0 : static_cast<uint64_t>(bytes.GetSize()));
     DevDeserialize in;
     LoadedState state;
-    if (!in.fromBuffer(view) || !_ReadContainer(in, true, state)) return false;
+    if (!openContainer(in, view) || !_ReadContainer(in, true, state)) return false;
     _ApplyLoaded(state);
     // This container carries the full import: it replaces the full file
     // whenever it holds one, also after a blob's (filtered) section was loaded.

@@ -38,10 +38,8 @@ bool fileExists(const CString& path)
 }  // namespace
 
 DeviceCtrl_Base::DeviceCtrl_Base(const CString& pluginDir)
-    : m_strPluginDir(pluginDir),
-      m_store(std::make_shared<DevTagAddressNS::DeviceTagAddress>()),
-      m_channels(std::make_unique<stChlInfoTable>()),
-      m_plcName(std::make_unique<PlcNameAlias>())
+    : m_strPluginDir(pluginDir), m_store(std::make_shared<DevTagAddressNS::DeviceTagAddress>()),
+      m_channels(std::make_unique<stChlInfoTable>()), m_plcName(std::make_unique<PlcNameAlias>())
 {
     m_channels->SetDeviceTagAddress(m_store);
     m_strAGLinkPath = m_strPluginDir + kAGLinkLibName;

@@ -111,18 +111,18 @@ public:
     bool ShowCustomUIW(const stCustomUIW& command) override;
 
     // ---- slots 29-40
-    virtual bool GetDevDataBlob(CByteArray& out);                                          // 29
+    virtual bool GetDevDataBlob(CByteArray& out);                                            // 29
     virtual void SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);  // 30
-    virtual bool ImportTags();                                                             // 31
-    virtual void InitDriverIdentity() = 0;                                                 // 32
-    virtual void InitDevProperties() = 0;                                                  // 33
-    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                    // 34
-    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                 // 35
-    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                            // 36
-    virtual bool OnLoadConfig(utils::imemoryread* reader) = 0;                             // 37
-    virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                           // 38
-    virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                            // 39
-    virtual void CreateImportCallback(std::shared_ptr<stCallBackImport>& out) = 0;          // 40
+    virtual bool ImportTags();                                                               // 31
+    virtual void InitDriverIdentity() = 0;                                                   // 32
+    virtual void InitDevProperties() = 0;                                                    // 33
+    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                      // 34
+    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                   // 35
+    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                              // 36
+    virtual bool OnLoadConfig(utils::imemoryread* reader) = 0;                               // 37
+    virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                             // 38
+    virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                              // 39
+    virtual void CreateImportCallback(std::shared_ptr<stCallBackImport>& out) = 0;           // 40
 
     // ---- not in the views: the exports, the blob and the tests
     bool LoadDevData(const CByteArray& blob);

@@ -28,7 +28,8 @@ bool chineseUi()
 
 }  // namespace
 
-SiemensS7PlusDeviceCtrl::SiemensS7PlusDeviceCtrl() : SiemensS7PlusDeviceCtrl(Plugin::GetPluginDirectory()) {}
+SiemensS7PlusDeviceCtrl::SiemensS7PlusDeviceCtrl() : SiemensS7PlusDeviceCtrl(Plugin::GetPluginDirectory())
+{}
 
 SiemensS7PlusDeviceCtrl::SiemensS7PlusDeviceCtrl(const CString& pluginDir) : DeviceCtrl_MultiLang(pluginDir)
 {
@@ -67,8 +68,8 @@ std::shared_ptr<DevicePropertyConfigWraper> SiemensS7PlusDeviceCtrl::_MakeProper
     constexpr unsigned int kMax = std::numeric_limits<unsigned int>::max();
     auto store = std::make_shared<DevicePropertyConfigWraper>();
     auto addUnsigned = [&](const CString& name, unsigned int value, unsigned int min) {
-        store->insert(kPropertyVersion,
-                      std::make_shared<PropertyWraper<unsigned int>>(std::make_shared<Unsigned>(name, value, min, kMax)));
+        store->insert(kPropertyVersion, std::make_shared<PropertyWraper<unsigned int>>(
+                                            std::make_shared<Unsigned>(name, value, min, kMax)));
     };
     auto addString = [&](const CString& name, const CString& value) {
         store->insert(kPropertyVersion, std::make_shared<PropertyWraper<DEVICE::StringPropertyConfig>>(

@@ -90,8 +90,8 @@ Bytes PluginFolder::readFile(const std::string& name) const
 
 void PluginFolder::writeLibraries() const
 {
-    for (const char* name : {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3",
-                             "libcrypto.so.3"})
+    for (const char* name :
+         {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3", "libcrypto.so.3"})
         writeFile(name, Bytes{0x7F, 'E', 'L', 'F', 1, 2, 3});
 }
 
