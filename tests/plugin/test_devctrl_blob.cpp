@@ -39,7 +39,7 @@ protected:
     {
         const auto p = c.PropertyStore()->getPropertyFromProId(uint32_t(id));
         return p->GetProDataType() == DEVICE::stProperty::PRO_DATA_STRING ? N(p->GetProValueStrW())
-                                                                           : std::to_string(p->GetProValueInt());
+                                                                          : std::to_string(p->GetProValueInt());
     }
     // Everything a load may change, as text.
     std::vector<std::string> state(SiemensS7Plus::SiemensS7PlusDeviceCtrl& c)
@@ -158,7 +158,8 @@ TEST_F(DevCtrlBlob, WithoutImportedSymbolsTheFirstChannelIsRejected)
 TEST_F(DevCtrlBlob, SymbolSectionsOfOneByteNeverReplaceTheFullFile)
 {
     const Bytes symbols = {'S', 'Y', 'M', 1, 2, 3};
-    ASSERT_EQ(0, control->SymbolFiles()->writeFile(TagBinaryMgr::kFull, utils::memoryRef(symbols.data(), symbols.size())));
+    ASSERT_EQ(0,
+              control->SymbolFiles()->writeFile(TagBinaryMgr::kFull, utils::memoryRef(symbols.data(), symbols.size())));
     auto s = sectionsOf(blobOf(*control));
     s[5] = Bytes{0};
     ASSERT_TRUE(load(*control, blobAround(containerOf(s))));
@@ -244,9 +245,15 @@ TEST_F(DevCtrlBlob, HostileBlobsAreRefusedAndChangeNothing)
              return t;
          }},
         {"trailer without count", [c](const Bytes& b) { return patched(Bytes(b.begin(), b.begin() + 16 + c), 12, 4); }},
-        {"property block guard", [](const Bytes& b) { return withSection(b, 1, Bytes{1, 2, 3, 4, 5, 6, 7, 8}); }},
+        {"property block guard",
+         [](const Bytes& b) {
+             return withSection(b, 1, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+         }},
         {"tag store garbage", [](const Bytes& b) { return withSection(b, 0xFFFF, Bytes(40, 0xEE)); }},
-        {"PLC name length past the end", [](const Bytes& b) { return withSection(b, 10, Bytes{1, 0, 0, 0, 99, 0, 0, 0, 'x'}); }},
+        {"PLC name length past the end",
+         [](const Bytes& b) {
+             return withSection(b, 10, Bytes{1, 0, 0, 0, 99, 0, 0, 0, 'x'});
+         }},
         {"legacy type list garbage",
          [](const Bytes& b) {
              Bytes t = withSection(b, 99, Bytes{0x1B, 1, 0, 8, 0x20, 0x4E, 0, 0});
