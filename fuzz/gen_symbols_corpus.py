@@ -4,7 +4,8 @@
 Each seed is a byte description of a symbol tree (see symbols.cpp): a few
 realistic shapes (a PLC with a data block, data types, arrays with negative
 bounds, group folders) and hostile ones (cycles, long names, disagreeing
-counts, failing calls), plus random inputs from a fixed seed.
+counts, failing calls), plus random inputs from a fixed seed. The corpus also
+keeps inputs found by libFuzzer runs (found_NN), which this script leaves alone.
 """
 import os
 import random

@@ -57,7 +57,7 @@ int S7PlusCommunication::initParas()
     // starts from a closed device, never from the levels an attempt left.
     if (_TearDown() != kOk) return kParasFailed;
     S7PlusCommConfig& c = *m_config;
-    c.m_eState = S7PlusConnState::Closed;
+    c.m_eState = LinkLevel::Closed;
     if (c.m_nPlcNr < 0 || c.m_nPlcNr >= AGL40_MAX_PLC_PER_DEVICE) return kParasFailed;
     const AGL_PluginFunctionTable& fn = m_agl->GetFunctions();
     std::vector<unsigned char> block(AGL40_PARAS_SIZE, 0);
@@ -96,28 +96,28 @@ int S7PlusCommunication::Connect()
     S7PlusCommConfig& c = *m_config;
     const AGL_PluginFunctionTable& fn = m_agl->GetFunctions();
     switch (c.m_eState) {
-        case S7PlusConnState::Closed:
+        case LinkLevel::Closed:
             if (fn.AGL_OpenDevice(c.m_nDevNr) != 0) return kOpenDeviceFailed;
-            c.m_eState = S7PlusConnState::DeviceOpen;
+            c.m_eState = LinkLevel::DeviceOpen;
             [[fallthrough]];
-        case S7PlusConnState::DeviceOpen:
+        case LinkLevel::DeviceOpen:
             if (fn.AGL_DialUp(c.m_nDevNr, 1, 0) != 0) {
                 Disconnect();
                 return kDialUpFailed;
             }
-            c.m_eState = S7PlusConnState::DialledUp;
+            c.m_eState = LinkLevel::DialedUp;
             [[fallthrough]];
-        case S7PlusConnState::DialledUp:
+        case LinkLevel::DialedUp:
             if (fn.AGL_InitAdapter(c.m_nDevNr, 1, 0) != 0) {
                 Disconnect();
                 return kInitAdapterFailed;
             }
-            c.m_eState = S7PlusConnState::AdapterReady;
+            c.m_eState = LinkLevel::AdapterReady;
             [[fallthrough]];
-        case S7PlusConnState::AdapterReady: {
+        case LinkLevel::AdapterReady: {
             const int r = _ConnectPlc();
             if (r == 0) {
-                c.m_eState = S7PlusConnState::PlcConnected;
+                c.m_eState = LinkLevel::PlcConnected;
                 m_nPasswordResult = 0;
                 return kOk;
             }
@@ -125,7 +125,7 @@ int S7PlusCommunication::Connect()
             Disconnect();
             return r == AGL40_E_SECURE_REQUIRED ? kSecureRequired : kPlcConnectFailed;
         }
-        case S7PlusConnState::PlcConnected:
+        case LinkLevel::PlcConnected:
             break;
     }
     return kOk;
@@ -133,7 +133,7 @@ int S7PlusCommunication::Connect()
 
 // One level down: on success the state drops to `below`; `done` ends the
 // teardown after a refusal that keeps the lower levels.
-int S7PlusCommunication::_DisconnectStep(int result, S7PlusConnState below, int failure, bool& done)
+int S7PlusCommunication::_DisconnectStep(int result, LinkLevel below, int failure, bool& done)
 {
     if (result != 0) {
         m_bKeepLowerLevels = false;
@@ -156,25 +156,24 @@ int S7PlusCommunication::Disconnect()
     bool done = false;
     int r = kOk;
     switch (c.m_eState) {
-        case S7PlusConnState::PlcConnected:
-            r = _DisconnectStep(fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0), S7PlusConnState::AdapterReady,
+        case LinkLevel::PlcConnected:
+            r = _DisconnectStep(fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0), LinkLevel::AdapterReady,
                                 kPlcDisconnectFailed, done);
             if (done) return r;
             [[fallthrough]];
-        case S7PlusConnState::AdapterReady:
-            r = _DisconnectStep(fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0), S7PlusConnState::DialledUp, kExitAdapterFailed,
-                                done);
+        case LinkLevel::AdapterReady:
+            r = _DisconnectStep(fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0), LinkLevel::DialedUp, kExitAdapterFailed, done);
             if (done) return r;
             [[fallthrough]];
-        case S7PlusConnState::DialledUp:
-            r = _DisconnectStep(fn.AGL_HangUp(c.m_nDevNr, 1, 0), S7PlusConnState::DeviceOpen, kHangUpFailed, done);
+        case LinkLevel::DialedUp:
+            r = _DisconnectStep(fn.AGL_HangUp(c.m_nDevNr, 1, 0), LinkLevel::DeviceOpen, kHangUpFailed, done);
             if (done) return r;
             [[fallthrough]];
-        case S7PlusConnState::DeviceOpen:
-            r = _DisconnectStep(fn.AGL_CloseDevice(c.m_nDevNr), S7PlusConnState::Closed, kCloseDeviceFailed, done);
+        case LinkLevel::DeviceOpen:
+            r = _DisconnectStep(fn.AGL_CloseDevice(c.m_nDevNr), LinkLevel::Closed, kCloseDeviceFailed, done);
             m_bKeepLowerLevels = false;
             return r;
-        case S7PlusConnState::Closed:
+        case LinkLevel::Closed:
             break;
     }
     return kOk;

@@ -15,11 +15,12 @@
 
 class AGL_SymbolLoad;
 
-// How far the connection got; each level only from the one below.
-enum class S7PlusConnState : int {
+// How far the connection got; each level only from the one below (the
+// panel's connection names its levels the same).
+enum class LinkLevel : int {
     Closed = 0,
     DeviceOpen = 1,
-    DialledUp = 2,
+    DialedUp = 2,
     AdapterReady = 3,
     PlcConnected = 4,
 };
@@ -35,7 +36,7 @@ struct S7PlusCommConfig {
     std::string m_strIP;  // dotted quad
     int m_nPort = 0;
     int m_nSendDelay = 0;  // ms
-    S7PlusConnState m_eState = S7PlusConnState::Closed;
+    LinkLevel m_eState = LinkLevel::Closed;
     int m_nConnHandle = -1;
     std::string m_strPassword;
     bool m_bSecure = false;
@@ -80,13 +81,13 @@ public:
     int getConnHandle() const { return m_config ? m_config->m_nConnHandle : -1; }
 
     int getPasswordResult() const { return m_nPasswordResult; }
-    S7PlusConnState getState() const { return m_config ? m_config->m_eState : S7PlusConnState::Closed; }
+    LinkLevel getState() const { return m_config ? m_config->m_eState : LinkLevel::Closed; }
 
 private:
     bool _Usable() const;
     int _TearDown();
     int _ConnectPlc();
-    int _DisconnectStep(int result, S7PlusConnState below, int failure, bool& done);
+    int _DisconnectStep(int result, LinkLevel below, int failure, bool& done);
     void _WriteEntry(unsigned char* entry) const;
 
     std::shared_ptr<AGL_SymbolLoad> m_agl;

@@ -94,7 +94,7 @@ TEST(Binding, ALibraryMissingANameOrNoLibraryIsNotLoaded)
 TEST_F(Connection, SettingsStartClosedAndADestructorWithoutConnectCallsNothing)
 {
     S7PlusCommConfig fresh;
-    EXPECT_EQ(fresh.m_eState, S7PlusConnState::Closed);
+    EXPECT_EQ(fresh.m_eState, LinkLevel::Closed);
     EXPECT_EQ(fresh.m_nConnHandle, -1);
     EXPECT_FALSE(fresh.m_bSecure);
     {
@@ -123,7 +123,7 @@ TEST_F(Connection, InitParasWritesTheEntryAndConnectUploads)
 
     config->m_strPassword = "secret";
     ASSERT_EQ(comm.Connect(), 0);
-    EXPECT_EQ(comm.getState(), S7PlusConnState::PlcConnected);
+    EXPECT_EQ(comm.getState(), LinkLevel::PlcConnected);
     EXPECT_EQ(CallsOf("AGL_PLCConnectEx").size(), 1u);
     EXPECT_EQ(CallsOf("AGL_PLCConnect").size(), 0u);
     ASSERT_EQ(comm.setPassword(), 0);
@@ -146,7 +146,7 @@ TEST_F(Connection, InitParasWritesTheEntryAndConnectUploads)
     EXPECT_EQ(parser.getTagVariables()[0].dataTypeName, "PLC_1");
     EXPECT_EQ(comm.Connect(), 0);  // connected: nothing to do
     EXPECT_EQ(comm.Disconnect(), 0);
-    EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+    EXPECT_EQ(comm.getState(), LinkLevel::Closed);
     EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_DEVICES), 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(Connection, ConnectIsTriedThreeTimesWhileThePlcDoesNotAnswer)
         ASSERT_EQ(comm.initParas(), 0);
         EXPECT_EQ(comm.Connect(), c.expect);
         EXPECT_EQ(CallsOf("AGL_PLCConnectEx").size(), c.calls);
-        if (c.expect != 0) EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+        if (c.expect != 0) EXPECT_EQ(comm.getState(), LinkLevel::Closed);
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     S7PlusCommunication comm(agl, config);
     ASSERT_EQ(comm.initParas(), 0);
     EXPECT_EQ(comm.Connect(), S7PlusCommunication::kPlcConnectFailed);
-    EXPECT_EQ(comm.getState(), S7PlusConnState::DialledUp);
+    EXPECT_EQ(comm.getState(), LinkLevel::DialedUp);
     EXPECT_EQ(SIM_GetDeviceLevel(0), 2);
     // A retry of the import tears down fully before it opens the device again.
     ASSERT_EQ(comm.initParas(), 0);
@@ -200,13 +200,13 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     // A secure-only PLC without the secure flag: 14; with it: connected.
     LoadPlc(kSecurePlc);
     auto secure = std::make_shared<S7PlusCommConfig>(*config);
-    secure->m_eState = S7PlusConnState::Closed;
+    secure->m_eState = LinkLevel::Closed;
     secure->m_nDevNr = 1;
     secure->m_strIP = "10.0.0.7";
     S7PlusCommunication plain(agl, secure);
     ASSERT_EQ(plain.initParas(), 0);
     EXPECT_EQ(plain.Connect(), S7PlusCommunication::kSecureRequired);
-    EXPECT_EQ(plain.getState(), S7PlusConnState::Closed);
+    EXPECT_EQ(plain.getState(), LinkLevel::Closed);
     secure->m_bSecure = true;
     secure->m_strOpenSSLDir = "C:\\Varnel\\";
     secure->m_strSslLib = "libssl-3.dll";
@@ -229,7 +229,7 @@ TEST_F(Connection, EachLevelThatFailsAnswersItsCodeAndLeavesTheDeviceClosed)
         S7PlusCommunication comm(agl, config);
         ASSERT_EQ(comm.initParas(), 0);
         EXPECT_EQ(comm.Connect(), c.expect);
-        EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+        EXPECT_EQ(comm.getState(), LinkLevel::Closed);
         EXPECT_EQ(SIM_GetDeviceLevel(0), 0);
         EXPECT_EQ(CallsOf("AGL_CloseDevice").size(), c.expect == 3 ? 0u : 1u);
     }
@@ -239,9 +239,9 @@ TEST_F(Connection, EachLevelThatFailsAnswersItsCodeAndLeavesTheDeviceClosed)
     ASSERT_EQ(comm.Connect(), 0);
     SIM_InjectError("AGL_ExitAdapter", 1, AGL40_E_SEQUENCE);
     EXPECT_EQ(comm.Disconnect(), S7PlusCommunication::kExitAdapterFailed);
-    EXPECT_EQ(comm.getState(), S7PlusConnState::AdapterReady);
+    EXPECT_EQ(comm.getState(), LinkLevel::AdapterReady);
     EXPECT_EQ(comm.Disconnect(), 0);
-    EXPECT_EQ(comm.getState(), S7PlusConnState::Closed);
+    EXPECT_EQ(comm.getState(), LinkLevel::Closed);
 }
 
 TEST_F(Connection, PasswordsWrongEmptyAndRetryAfterRefusal)
