@@ -2,15 +2,19 @@
 // configuration check and the help document (DeviceCtrl_Base.h).
 #include "DeviceCtrl_Base.h"
 
+#include "AGL_SymbolLoad.h"
 #include "DevCtrlPlatform.h"
+#include "DevSelectTag.h"
 #include "DeviceTagAddress.h"
 #include "ImportPlatform.h"
 #include "IntfTagWide.h"
 #include "LangStrings.h"
+#include "PluginModule.h"
 #include "TagBinaryMgr.h"
 #include "VirtualTree.h"
 #include "VirtualTreeWide.h"
 #include "WinStringConvert.h"
+#include "stCallBack.h"
 
 namespace DEVICE {
 
@@ -143,7 +147,8 @@ bool DeviceCtrl_Base::ShowCustomUIW(const stCustomUIW& command)
 {
     if (command.name != LANG_STR_TAGIMPORT || command.id != 0) return true;
     try {
-        return ImportTags();
+        ImportTags();
+        return true;
     } catch (...) {
         return false;
     }
@@ -161,10 +166,73 @@ bool DeviceCtrl_Base::ShowCustomUI(const stCustomUI& command)
     return ShowCustomUIW(stCustomUIW{widen(command.name), command.id});
 }
 
-// The import run is not part of this control yet: no dialog, no callback.
+namespace {
+
+SelectTagRunner& selectTagRunner()
+{
+    static SelectTagRunner runner;
+    return runner;
+}
+
+// Dialogs come from the plug-in's resources while the command runs.
+class PluginResources {
+public:
+    PluginResources() : m_saved(AfxGetResourceHandle())
+    {
+        if (Plugin::GetPluginModule() != nullptr) AfxSetResourceHandle(Plugin::GetPluginModule());
+    }
+    ~PluginResources() { AfxSetResourceHandle(m_saved); }
+    PluginResources(const PluginResources&) = delete;
+    PluginResources& operator=(const PluginResources&) = delete;
+
+private:
+    HINSTANCE m_saved;
+};
+
+}  // namespace
+
+void DeviceCtrl_Base::SetSelectTagRunner(SelectTagRunner runner)
+{
+    selectTagRunner() = std::move(runner);
+}
+
 bool DeviceCtrl_Base::ImportTags()
 {
-    return false;
+    const SelectTagRunner& runner = selectTagRunner();
+    if (!runner) return false;
+    PluginResources resources;
+    bool made = false;
+    if (!runner([&](CDevSelectTag& facade) { made = _RunImport(facade); })) return false;
+    return made;
+}
+
+bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
+{
+    facade.SetTagTree(GetTagTreeWide());
+    facade.SetSelectTag(m_channels->GetChannels());
+    std::shared_ptr<stCallBackImport_base> callback;
+    CreateImportCallback(callback, &facade);
+    if (!callback) return false;
+    // The binding lives as long as this command: the callback and the
+    // symbol files hold it weakly.
+    const auto binding = std::make_shared<AGL_SymbolLoad>(m_strAGLinkPath.GetString());
+    callback->setDeviceCtrl(this);
+    callback->setSelectTag(&facade);
+    callback->setSymbolLoad(binding);
+    callback->setBinaryMgr(m_binaryMgr);
+    callback->setDevProperty(m_properties);
+    m_binaryMgr->setSymbolLoad(binding);
+    facade.SetImportCallback(callback.get());
+    const bool ok = facade.DoModal();
+    facade.SetImportCallback(nullptr);
+    if (ok || callback->lastResult()) {
+        std::vector<const ITreeWide*> selected;
+        facade.GetSelectTag(selected);
+        m_channels->Clear();
+        m_strRejected.clear();
+        m_channels->AddChannel(selected);
+    }
+    return true;
 }
 
 void DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)

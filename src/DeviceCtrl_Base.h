@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@
 #include "memorybuffer.h"
 
 class TagBinaryMgr;
-struct stCallBackImport;
+class stCallBackImport_base;
 class DevDeserialize;
 class DevSerialize;
 
@@ -64,8 +65,19 @@ constexpr const XCHAR* kLibCryptoDllName = _T("libcrypto-3.dll");
 constexpr const XCHAR* kLibSslSoName = _T("libssl.so.3");
 constexpr const XCHAR* kLibCryptoSoName = _T("libcrypto.so.3");
 
+class CDevSelectTag;
+
+// Builds a tag selection facade, hands it to the function for the length of
+// the call and ends it; false when it has none to offer.
+using SelectTagRunner = std::function<bool(const std::function<void(CDevSelectTag&)>&)>;
+
 class DeviceCtrl_Base : public DevCtrlTagWide {
 public:
+    // The tag selection dialog's facade for every control of the process
+    // (the dialog's, or a headless one); without one the import command
+    // answers false.
+    static void SetSelectTagRunner(SelectTagRunner runner);
+
     DeviceCtrl_Base(const DeviceCtrl_Base&) = delete;
     DeviceCtrl_Base& operator=(const DeviceCtrl_Base&) = delete;
 
@@ -111,18 +123,18 @@ public:
     bool ShowCustomUIW(const stCustomUIW& command) override;
 
     // ---- slots 29-40
-    virtual bool GetDevDataBlob(CByteArray& out);                                            // 29
-    virtual void SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);  // 30
-    virtual bool ImportTags();                                                               // 31
-    virtual void InitDriverIdentity() = 0;                                                   // 32
-    virtual void InitDevProperties() = 0;                                                    // 33
-    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                      // 34
-    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                   // 35
-    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                              // 36
-    virtual bool OnLoadConfig(utils::imemoryread* reader) = 0;                               // 37
-    virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                             // 38
-    virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                              // 39
-    virtual void CreateImportCallback(std::shared_ptr<stCallBackImport>& out) = 0;           // 40
+    virtual bool GetDevDataBlob(CByteArray& out);                                                               // 29
+    virtual void SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
+    virtual bool ImportTags();                                                                                  // 31
+    virtual void InitDriverIdentity() = 0;                                                                      // 32
+    virtual void InitDevProperties() = 0;                                                                       // 33
+    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                                         // 34
+    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                                      // 35
+    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                                                 // 36
+    virtual bool OnLoadConfig(utils::imemoryread* reader) = 0;                                                  // 37
+    virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                                                // 38
+    virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                                                 // 39
+    virtual void CreateImportCallback(std::shared_ptr<stCallBackImport_base>& out, CDevSelectTag* facade) = 0;  // 40
 
     // ---- not in the views: the exports, the blob and the tests
     bool LoadDevData(const CByteArray& blob);
@@ -177,6 +189,7 @@ private:
     static int ReadPlcNameSection(DevDeserialize& in, std::string& name);
 
     std::string _ChannelPathUtf8(unsigned i) const;
+    bool _RunImport(CDevSelectTag& facade);
     void _LoadPanelLibraryImage();
 
     CString m_strPluginDir;

@@ -113,11 +113,14 @@ DEVICE::stComConfig& SiemensS7PlusDeviceCtrl::GetParentConfigDefaults(DEVICE::st
     return record;
 }
 
-void SiemensS7PlusDeviceCtrl::CreateImportCallback(std::shared_ptr<stCallBackImport>& out)
+void SiemensS7PlusDeviceCtrl::CreateImportCallback(std::shared_ptr<stCallBackImport_base>& out,
+                                                   DEVICE::CDevSelectTag* facade)
 {
-    out = std::make_shared<stCallBackImport>();
-    out->m_properties = m_properties;
-    out->m_strPluginDir = PluginDirectory();
+    auto callback = std::make_shared<stCallBackImport>();
+    callback->m_properties = m_properties;
+    callback->m_strPluginDir = PluginDirectory();
+    callback->setSelectTag(facade);
+    out = callback;
 }
 
 }  // namespace SiemensS7Plus

@@ -40,7 +40,7 @@ public:
     bool OnLoadConfig(utils::imemoryread*) override { return true; }
     bool OnSaveDevData(utils::imemorywrite*) override { return true; }
     bool OnLoadDevData(utils::imemoryread*) override { return true; }
-    void CreateImportCallback(std::shared_ptr<stCallBackImport>& out) override;
+    void CreateImportCallback(std::shared_ptr<stCallBackImport_base>& out, DEVICE::CDevSelectTag* facade) override;
     std::shared_ptr<DevicePropertyConfigWraper> GetDisplayProperties() override;
 
 private:
