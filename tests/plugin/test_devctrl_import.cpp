@@ -45,9 +45,8 @@ public:
     std::shared_ptr<Fileparser> getFileParser() override
     {
         auto parser = std::make_shared<fixtures::FakeParser>();
-        parser->types = fixtures::Defs()
-                            .add(fixtures::structOf("Tank_T", {{"Level", "REAL", ""}, {"On", "BOOL", ""}}, ""))
-                            .defs();
+        parser->types =
+            fixtures::Defs().add(fixtures::structOf("Tank_T", {{"Level", "REAL", ""}, {"On", "BOOL", ""}}, "")).defs();
         Tag::TagVariable tank;
         tank.name = "Tank";
         tank.fullPath = "PLC.Tank";

@@ -16,10 +16,10 @@ namespace devctrlfx {
 class HeadlessSelectTag : public DEVICE::CDevSelectTag {
 public:
     // ---- the script
-    bool pressImport = false;         // DoModal runs the import callback first
-    std::vector<CString> pick;        // the result: these paths in the tree shown at the end
-    bool answerOk = true;             // DoModal's answer
-    std::function<void()> during;     // runs inside DoModal, after the import
+    bool pressImport = false;      // DoModal runs the import callback first
+    std::vector<CString> pick;     // the result: these paths in the tree shown at the end
+    bool answerOk = true;          // DoModal's answer
+    std::function<void()> during;  // runs inside DoModal, after the import
 
     // ---- the records
     const DEVICE::ITreeWide* tree = nullptr;
