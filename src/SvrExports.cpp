@@ -245,8 +245,8 @@ CString identifierName(const CString& working, const CString& channelName, int c
     for (XCHAR c : {XCHAR('.'), XCHAR(':'), XCHAR('['), XCHAR(']'), XCHAR('('), XCHAR(')'), XCHAR('"')})
         name.Replace(c, '_');
     name.Replace(_T("__"), _T("_"));
-    const XCHAR others[] = {'`', '~', '!', '@', '#', '$', '%', '^', '&', '*', '-', '=', '+', '\\', '|', '}', '{',
-                            '\'', ';', '/', '?', '>', ',', '<', '\r', '\t', ' ', XCHAR(0xFFE5)};
+    const XCHAR others[] = {'`', '~', '!', '@',  '#', '$', '%', '^', '&', '*', '-',  '=',  '+', '\\',
+                            '|', '}', '{', '\'', ';', '/', '?', '>', ',', '<', '\r', '\t', ' ', XCHAR(0xFFE5)};
     for (XCHAR c : others) name.Replace(c, '_');
     if (name.GetLength() >= 500) {
         CString cut;

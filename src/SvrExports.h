@@ -17,38 +17,38 @@
 #include "DevTable.h"
 
 #if defined(_WIN32)
-#define VARNEL_CALL __stdcall
+#  define VARNEL_CALL __stdcall
 #else
-#define VARNEL_CALL
+#  define VARNEL_CALL
 #endif
 
 // X(name, argument words)
-#define VARNEL_EXPORT_LIST(X)      \
-    X(CreateDeviceCtrl, 0)         \
-    X(DestroyDeviceCtrl, 1)        \
-    X(SvrChangeableAddress, 0)     \
-    X(SvrDeleteChlInfo, 2)         \
-    X(SvrDoHelp, 2)                \
-    X(SvrEditCustomProperty, 1)    \
-    X(SvrEditProperties, 9)        \
-    X(SvrEnumPropertyValue, 3)     \
-    X(SvrExitDevRun, 1)            \
-    X(SvrGenerate, 1)              \
-    X(SvrGetChannel, 3)            \
-    X(SvrGetChlInfo, 3)            \
-    X(SvrGetCofigPro, 6)           \
-    X(SvrGetCustomUI, 2)           \
-    X(SvrGetDevInfo, 5)            \
-    X(SvrGetDevVersion, 5)         \
-    X(SvrGetDevVersionEx, 3)       \
-    X(SvrGetParentCofig, 1)        \
-    X(SvrGetProperty, 4)           \
-    X(SvrInitDevRun, 1)            \
-    X(SvrInitDevSet, 1)            \
-    X(SvrSaveDevData, 1)           \
-    X(SvrSetChlInfo, 2)            \
-    X(SvrSetProperty, 3)           \
-    X(SvrShowCustomUI, 2)
+#define VARNEL_EXPORT_LIST(X)                                                                                          \
+  X(CreateDeviceCtrl, 0)                                                                                               \
+  X(DestroyDeviceCtrl, 1)                                                                                              \
+  X(SvrChangeableAddress, 0)                                                                                           \
+  X(SvrDeleteChlInfo, 2)                                                                                               \
+  X(SvrDoHelp, 2)                                                                                                      \
+  X(SvrEditCustomProperty, 1)                                                                                          \
+  X(SvrEditProperties, 9)                                                                                              \
+  X(SvrEnumPropertyValue, 3)                                                                                           \
+  X(SvrExitDevRun, 1)                                                                                                  \
+  X(SvrGenerate, 1)                                                                                                    \
+  X(SvrGetChannel, 3)                                                                                                  \
+  X(SvrGetChlInfo, 3)                                                                                                  \
+  X(SvrGetCofigPro, 6)                                                                                                 \
+  X(SvrGetCustomUI, 2)                                                                                                 \
+  X(SvrGetDevInfo, 5)                                                                                                  \
+  X(SvrGetDevVersion, 5)                                                                                               \
+  X(SvrGetDevVersionEx, 3)                                                                                             \
+  X(SvrGetParentCofig, 1)                                                                                              \
+  X(SvrGetProperty, 4)                                                                                                 \
+  X(SvrInitDevRun, 1)                                                                                                  \
+  X(SvrInitDevSet, 1)                                                                                                  \
+  X(SvrSaveDevData, 1)                                                                                                 \
+  X(SvrSetChlInfo, 2)                                                                                                  \
+  X(SvrSetProperty, 3)                                                                                                 \
+  X(SvrShowCustomUI, 2)
 
 using CIntArray = CArray<int, int>;
 using CBoolArray = CArray<BOOL, BOOL>;
@@ -93,10 +93,10 @@ template <class R, class... A> constexpr size_t argWords(R(__stdcall*)(A...))
 {
     return (size_t(0) + ... + ((sizeof(A) + 3) / 4));
 }
-#define VARNEL_CHECK_WORDS(name, words) \
+#  define VARNEL_CHECK_WORDS(name, words)                                                                              \
     static_assert(argWords(&name) == words, #name ": the host passes " #words " words");
 VARNEL_EXPORT_LIST(VARNEL_CHECK_WORDS)
-#undef VARNEL_CHECK_WORDS
+#  undef VARNEL_CHECK_WORDS
 }  // namespace VarnelExports
 #endif
 

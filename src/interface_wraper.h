@@ -41,16 +41,31 @@ public:
     }
     void* DestroyW(unsigned int flags) override { return Destroy(flags); }
 
-    int GetCtrlState() override { return call(0, [](Ctrl& c) { return c.GetCtrlState(); }); }
+    int GetCtrlState() override
+    {
+        return call(0, [](Ctrl& c) { return c.GetCtrlState(); });
+    }
     int GetInterfaceVersion() override { return 100; }
     void SetDevSetInterface(IDevSetInterface* host) override
     {
         call(0, [host](Ctrl& c) { return c.SetDevSetInterface(host), 0; });
     }
-    int CheckDevConfig() override { return call(0, [](Ctrl& c) { return c.CheckDevConfig(); }); }
-    int ShowDevHelp() override { return call(0, [](Ctrl& c) { return c.ShowDevHelp(); }); }
-    std::string GetDevName() override { return call(std::string(), [](Ctrl& c) { return c.GetDevName(); }); }
-    int GetDevInfoParam1() override { return call(0, [](Ctrl& c) { return c.GetDevInfoParam1(); }); }
+    int CheckDevConfig() override
+    {
+        return call(0, [](Ctrl& c) { return c.CheckDevConfig(); });
+    }
+    int ShowDevHelp() override
+    {
+        return call(0, [](Ctrl& c) { return c.ShowDevHelp(); });
+    }
+    std::string GetDevName() override
+    {
+        return call(std::string(), [](Ctrl& c) { return c.GetDevName(); });
+    }
+    int GetDevInfoParam1() override
+    {
+        return call(0, [](Ctrl& c) { return c.GetDevInfoParam1(); });
+    }
     std::string GetDevDisplayName() override
     {
         return call(std::string(), [](Ctrl& c) { return c.GetDevDisplayName(); });
@@ -59,7 +74,10 @@ public:
     {
         return call(std::string(), [](Ctrl& c) { return c.GetDevDisplayName2(); });
     }
-    int GetDevInfoParam2() override { return call(0, [](Ctrl& c) { return c.GetDevInfoParam2(); }); }
+    int GetDevInfoParam2() override
+    {
+        return call(0, [](Ctrl& c) { return c.GetDevInfoParam2(); });
+    }
     stComConfig& GetDevConfig(stComConfig& record) override
     {
         call(0, [&record](Ctrl& c) { return c.GetDevConfig(record), 0; });
@@ -70,13 +88,22 @@ public:
         call(0, [&record](Ctrl& c) { return c.GetParentConfig(record), 0; });
         return record;
     }
-    std::string GetDevVersion() override { return call(std::string(), [](Ctrl& c) { return c.GetDevVersion(); }); }
-    int GetDevDataVersion() override { return call(0, [](Ctrl& c) { return c.GetDevDataVersion(); }); }
+    std::string GetDevVersion() override
+    {
+        return call(std::string(), [](Ctrl& c) { return c.GetDevVersion(); });
+    }
+    int GetDevDataVersion() override
+    {
+        return call(0, [](Ctrl& c) { return c.GetDevDataVersion(); });
+    }
     bool SerializeConfig(CByteArray& bytes, bool load) override
     {
         return call(false, [&](Ctrl& c) { return c.SerializeConfig(bytes, load); });
     }
-    bool SaveDevData(CByteArray& out) override { return call(false, [&](Ctrl& c) { return c.SaveDevData(out); }); }
+    bool SaveDevData(CByteArray& out) override
+    {
+        return call(false, [&](Ctrl& c) { return c.SaveDevData(out); });
+    }
     bool SetPropertyByName(const std::string& name, std::shared_ptr<stProperty> p) override
     {
         return call(false, [&](Ctrl& c) { return c.SetPropertyByName(name, p); });
@@ -85,7 +112,10 @@ public:
     {
         return call(std::shared_ptr<stProperty>(), [&](Ctrl& c) { return c.GetPropertyByName(name); });
     }
-    PropertyList GetProperties() override { return call(PropertyList(), [](Ctrl& c) { return c.GetProperties(); }); }
+    PropertyList GetProperties() override
+    {
+        return call(PropertyList(), [](Ctrl& c) { return c.GetProperties(); });
+    }
     std::vector<stCustomUI> GetCustomUIList() override
     {
         return call(std::vector<stCustomUI>(), [](Ctrl& c) { return c.GetCustomUIList(); });
@@ -133,13 +163,22 @@ public:
         return call(0, [&](Ctrl& c) { return c.GetWideDataTypeList(out); });
     }
 
-    CString GetDevNameW() override { return call(CString(), [](Ctrl& c) { return c.GetDevNameW(); }); }
-    CString GetDevDisplayNameW() override { return call(CString(), [](Ctrl& c) { return c.GetDevDisplayNameW(); }); }
+    CString GetDevNameW() override
+    {
+        return call(CString(), [](Ctrl& c) { return c.GetDevNameW(); });
+    }
+    CString GetDevDisplayNameW() override
+    {
+        return call(CString(), [](Ctrl& c) { return c.GetDevDisplayNameW(); });
+    }
     CString GetDevDisplayName2W() override
     {
         return call(CString(), [](Ctrl& c) { return c.GetDevDisplayName2W(); });
     }
-    CString GetDevVersionW() override { return call(CString(), [](Ctrl& c) { return c.GetDevVersionW(); }); }
+    CString GetDevVersionW() override
+    {
+        return call(CString(), [](Ctrl& c) { return c.GetDevVersionW(); });
+    }
     bool SetPropertyByNameW(const CString& name, std::shared_ptr<stPropertyWide> p) override
     {
         return call(false, [&](Ctrl& c) { return c.SetPropertyByNameW(name, p); });

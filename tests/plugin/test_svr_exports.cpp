@@ -62,10 +62,11 @@ protected:
 TEST(SvrIdentifierName, Table)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"DB1.a[0,1]", "DB1_a_0_1_"}, {"a.b", "a_b"}, {"x__y", "x_y"}, {"x___y", "x__y"},
+        {"DB1.a[0,1]", "DB1_a_0_1_"}, {"a.b", "a_b"},        {"x__y", "x_y"},     {"x___y", "x__y"},
         {"a b\tc", "a_b_c"},          {"\"DB\".x", "_DB_x"}, {"m(1):n", "m_1_n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.second, N(VarnelExports::identifierName(W(c.first), CString(), 3))) << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, N(VarnelExports::identifierName(W(c.first), CString(), 3))) << c.first;
     EXPECT_EQ("DB1_a_b", N(VarnelExports::identifierName(CString(), W("DB1.a:b"), 0)));
     const CString longName = W(std::string(600, 'q'));
     const std::string cut = N(VarnelExports::identifierName(longName, CString(), 7));
@@ -75,9 +76,9 @@ TEST(SvrIdentifierName, Table)
 TEST(SvrNumbers, StrictUnsignedAndDouble)
 {
     const std::pair<const char*, long long> cases[] = {
-        {"12", 12},   {"0X1F", 31},        {"0x1f", 31},  {"0", 0},    {"4294967295", 4294967295LL},
-        {"-1", -1},   {"4294967296", -1},  {"abc", -1},   {"", -1},    {"0x", -1},
-        {"1 2", -1},  {"0x1G", -1},        {"+5", -1},    {"12.5", -1},
+        {"12", 12},  {"0X1F", 31},       {"0x1f", 31}, {"0", 0},     {"4294967295", 4294967295LL},
+        {"-1", -1},  {"4294967296", -1}, {"abc", -1},  {"", -1},     {"0x", -1},
+        {"1 2", -1}, {"0x1G", -1},       {"+5", -1},   {"12.5", -1},
     };
     for (const auto& c : cases) {
         uint32_t out = 77;
@@ -102,9 +103,9 @@ TEST_F(SvrExports, ChannelRecordsOfEveryChannel)
     EXPECT_EQ(1, out[0].m_nTypeClass);  // BOOL
     EXPECT_EQ(2, out[1].m_nTypeClass);
     EXPECT_EQ("PLC.DB1.Arr[2]", N(out[1].m_strFullName));
-    EXPECT_EQ((std::vector<int>{1, 0, -1, -1, 1, 2}), (std::vector<int>{out[1].m_nIndex, out[1].m_nOption1,
-                                                                        out[1].m_nOption2, out[1].m_nOption3,
-                                                                        out[1].m_nMode1, out[1].m_nMode2}));
+    EXPECT_EQ((std::vector<int>{1, 0, -1, -1, 1, 2}),
+              (std::vector<int>{out[1].m_nIndex, out[1].m_nOption1, out[1].m_nOption2, out[1].m_nOption3,
+                                out[1].m_nMode1, out[1].m_nMode2}));
     EXPECT_FALSE(out[1].m_strIdentifierName.IsEmpty());
     EXPECT_EQ(-1, N(out[1].m_strIdentifierName).find_first_of(".[]"));
     // A path the tree does not know: type class -2, the path as both names.
