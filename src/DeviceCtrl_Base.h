@@ -111,18 +111,9 @@ public:
     const ITreeWide* FindTagNodeWide(const CString& path) override;
     int GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& out) override;
 
-    // ---- wide view
-    CString GetDevNameW() override { return m_strName; }
-    CString GetDevDisplayNameW() override { return m_strDisplayName; }
-    CString GetDevDisplayName2W() override { return m_strDisplayName2; }
-    CString GetDevVersionW() override { return m_strVersion; }
-    bool SetPropertyByNameW(const CString& name, std::shared_ptr<stPropertyWide> p) override;
-    std::shared_ptr<stPropertyWide> GetPropertyByNameW(const CString& name) override;
-    PropertyListW GetPropertiesW() override;
-    std::vector<stCustomUIW> GetCustomUIListW() override;
-    bool ShowCustomUIW(const stCustomUIW& command) override;
-
-    // ---- slots 29-40
+    // ---- slots 29-41. Declared before the wide view's overriders: g++ gives
+    // each overrider of a second base's function a new entry in the primary
+    // table, after the new functions declared before it.
     virtual bool GetDevDataBlob(CByteArray& out);                                                               // 29
     virtual void SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
     virtual bool ImportTags();                                                                                  // 31
@@ -135,6 +126,19 @@ public:
     virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                                                // 38
     virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                                                 // 39
     virtual void CreateImportCallback(std::shared_ptr<stCallBackImport_base>& out, CDevSelectTag* facade) = 0;  // 40
+    // The properties under the UI language's names (DeviceCtrl_MultiLang.h).
+    virtual std::shared_ptr<DevicePropertyConfigWraper> GetDisplayProperties() = 0;  // 41
+
+    // ---- wide view
+    CString GetDevNameW() override { return m_strName; }
+    CString GetDevDisplayNameW() override { return m_strDisplayName; }
+    CString GetDevDisplayName2W() override { return m_strDisplayName2; }
+    CString GetDevVersionW() override { return m_strVersion; }
+    bool SetPropertyByNameW(const CString& name, std::shared_ptr<stPropertyWide> p) override;
+    std::shared_ptr<stPropertyWide> GetPropertyByNameW(const CString& name) override;
+    PropertyListW GetPropertiesW() override;
+    std::vector<stCustomUIW> GetCustomUIListW() override;
+    bool ShowCustomUIW(const stCustomUIW& command) override;
 
     // ---- not in the views: the exports, the blob and the tests
     bool LoadDevData(const CByteArray& blob);

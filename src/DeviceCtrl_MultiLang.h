@@ -26,9 +26,9 @@ public:
     std::shared_ptr<stPropertyWide> GetPropertyByNameW(const CString& name) override;
     PropertyListW GetPropertiesW() override;
 
-    // Slot 41: the properties under the UI language's names; null when the
-    // fixed keys are the display names (a Chinese UI).
-    virtual std::shared_ptr<DevicePropertyConfigWraper> GetDisplayProperties() = 0;
+    // Slot 41 (declared in the framework): the properties under the UI
+    // language's names; null when the fixed keys are the display names (a
+    // Chinese UI). The concrete control builds them.
 
 protected:
     explicit DeviceCtrl_MultiLang(const CString& pluginDir) : DeviceCtrl_Base(pluginDir) {}
