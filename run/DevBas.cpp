@@ -3,7 +3,10 @@
 
 #include "DevData.h"
 #include "DevKitStr.h"
+#include "DevResult.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 const DWORD DEV_DWORD_PROPERTYINITVALUE[8] = {200, 0, 0, 0, 0, 0, 0, 102};
 

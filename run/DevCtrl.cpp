@@ -5,8 +5,11 @@
 
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "OwnerArchive.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 CDevCtrl::CDevCtrl(const char* name, IDevRtdbCtrl* host)
 {

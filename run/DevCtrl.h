@@ -12,9 +12,6 @@
 
 class CDevCtrl : public virtual IDeviceCtrl3 {
 public:
-    static constexpr int kRefused = static_cast<int>(0x80000000u);
-    static constexpr int kBadArgument = static_cast<int>(0x80000001u);
-
     // name: the device's name; host: the host database (wrapped, not owned).
     CDevCtrl(const char* name, IDevRtdbCtrl* host);
     ~CDevCtrl() override;

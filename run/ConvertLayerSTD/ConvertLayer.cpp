@@ -3,7 +3,11 @@
 
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "OwnerArchive.h"
+#include "S7PlusCommunication.h"
+
+using namespace DevResult;
 
 namespace VexaSiemensS7PlusDriver {
 pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -64,14 +68,14 @@ int ConvertLayer::CleanupDevice()
 int ConvertLayer::DevIOCtrl(const char*)
 {
     if (m_bStop) return kStopped;
-    if (m_VexaData.pCommunication != nullptr) return 0;
+    if (m_pConnection) return 0;
     return UpdataCommunication(nullptr);
 }
 
 int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value)
 {
     if (m_bStop) return kStopped;
-    if (m_VexaData.pCommunication == nullptr) {
+    if (!m_pConnection) {
         int r = UpdataCommunication(nullptr);
         if (r != 0) return r;
     }

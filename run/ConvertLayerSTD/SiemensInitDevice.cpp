@@ -21,6 +21,7 @@
 #include "DataTypeList.h"
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "DevSerialize.h"
 #include "DeviceTagAddress.h"
 #include "ITagDataType.h"
@@ -30,9 +31,10 @@
 #include "serializex.h"
 #include "siemensconvertlayer.h"
 
+using namespace DevResult;
+
 namespace {
 
-constexpr int kRefused = static_cast<int>(0x80000000u);
 constexpr uint32_t kFormatDefault = 20000;
 constexpr uint32_t kSectionProperties = 1;
 constexpr uint32_t kSectionSymbolFile = 5;

@@ -10,6 +10,7 @@
 
 #include "DevCommandParse.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "DevServer.h"
 #include "DeviceCommand.h"
 #include "S7PlcNameHelper.h"
@@ -19,20 +20,9 @@
 #include "TagRWData.h"
 #include "siemensconvertlayer.h"
 
+using namespace DevResult::Command;
+
 namespace {
-
-constexpr int kNoDevice = -1;
-constexpr int kBadArguments = -5;
-constexpr int kOutOfRange = -6;
-constexpr int kBadEntry = -1001;
-constexpr int kNotReady = -1002;
-constexpr int kMixFailed = -1003;
-
-// Entry results of ReadTag / WriteTag.
-constexpr int kEntryReadOnly = -1;
-constexpr int kEntryNoAccess = -2;
-constexpr int kEntryBadValue = -3;
-constexpr int kEntryBadVariable = -4;
 
 using AccessList = std::vector<std::shared_ptr<TagRWData>>;
 
@@ -84,7 +74,7 @@ int SiemensConvertLayer::DevIOCtrl(const char* command)
     const DevCmd::Command which = DevCmd::LookupCommand(text.name);
     if (DevCmd::IsConnectionCommand(which)) return _ConnectionCommand(static_cast<int>(which), text.args);
 
-    if (m_VexaData.pCommunication == nullptr) {
+    if (!m_pConnection) {
         int r = UpdataCommunication(nullptr);
         if (r != 0) return r;
     }
@@ -132,7 +122,7 @@ int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args
             } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
                 dw[DEV_DW_RACK] = rack;
                 dw[DEV_DW_SLOT] = slot;
-                releaseCommunication(m_VexaData.pCommunication);
+                releaseCommunication();
             }
             setInt(a[2], code, host);
             return code;
@@ -150,7 +140,7 @@ int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args
             } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
                 dw[DEV_DW_IPADDRESS] = address;
                 dw[DEV_DW_PORT] = port;
-                releaseCommunication(m_VexaData.pCommunication);
+                releaseCommunication();
             }
             setInt(a[2], code, host);
             return code;
@@ -160,7 +150,7 @@ int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args
             const std::string password = getStr(a[0], host);
             if (password != dev->m_strPlcPassword) {
                 dev->m_strPlcPassword = password;
-                releaseCommunication(m_VexaData.pCommunication);
+                releaseCommunication();
             }
             setInt(a[1], 0, host);
             return 0;
@@ -289,7 +279,7 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
         it->second->SetChanlDataType(t);
     }
 
-    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    S7PlusCommunication* conn = GetConnection();
     const int r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(accesses); });
     if (r != 0) {
         m_arrChlValue[0] = r;
@@ -453,7 +443,7 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
         send.push_back(it->second);
     }
 
-    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    S7PlusCommunication* conn = GetConnection();
     int r = 0;
     if (anyDtl) {
         // The parts the entries leave alone keep the PLC's values.

@@ -25,8 +25,11 @@
 #include "DevBas.h"
 #include "DevData.h"
 #include "DevLogPrinter.h"
+#include "DevResult.h"
 #include "S7PlusCommunication.h"
 #include "S7PlusTagLoad.h"
+
+using namespace DevResult;
 
 namespace VexaSiemensS7PlusDriver {
 
@@ -137,14 +140,11 @@ bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>&
     return differs;
 }
 
-int ConvertLayer::releaseCommunication(void*& connection)
+int ConvertLayer::releaseCommunication()
 {
-    if (connection != nullptr) {
-        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(connection);
-        c->Disconnect();
-        delete c;
-        connection = nullptr;
-    }
+    if (m_pConnection) m_pConnection->Disconnect();
+    m_pConnection.reset();
+    m_VexaData.pCommunication = nullptr;
     return 0;
 }
 
@@ -152,13 +152,12 @@ void ConvertLayer::_ReleaseConnection()
 {
     stDevData* record = m_VexaData.pDevData;
     bool closed = true;
-    if (m_VexaData.pCommunication != nullptr) {
-        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
-        c->Disconnect();
-        closed = c->GetState() == 0;
-        delete c;
-        m_VexaData.pCommunication = nullptr;
+    if (m_pConnection) {
+        m_pConnection->Disconnect();
+        closed = m_pConnection->GetState() == 0;
     }
+    m_pConnection.reset();
+    m_VexaData.pCommunication = nullptr;
     if (record == nullptr) return;
     // The groups' accesses go before the symbol table they were built from.
     record->ClearBlocks();
@@ -173,8 +172,8 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
 {
     if (m_bStop) return kStopped;
     stDevData* record = m_VexaData.pDevData;
-    if (record == nullptr || record->m_vecSymbolFile.size() == 1) return kNoSymbolImage;
-    if (record->m_vecAGLinkLib.size() == 1) return kNoLibraryImage;
+    if (record == nullptr || record->m_vecSymbolFile.size() == 1) return Connect::kNoSymbolImage;
+    if (record->m_vecAGLinkLib.size() == 1) return Connect::kNoLibraryImage;
 
     // Load phase.
     if (!record->m_pAGLink) {
@@ -184,14 +183,14 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
         binding->__LoadDll();
         if (!binding->isLoaded()) {
             binding.reset();
-            if (g_nDllLoadCount != 0) return kAGLinkNotLoaded;
-            if (!isDiffBin(libPath.c_str(), record->m_vecAGLinkLib)) return kAGLinkNotLoaded;
+            if (g_nDllLoadCount != 0) return Connect::kAGLinkNotLoaded;
+            if (!isDiffBin(libPath.c_str(), record->m_vecAGLinkLib)) return Connect::kAGLinkNotLoaded;
             // Nothing to write from, or the old file is still mapped here.
-            if (record->m_vecAGLinkLib.empty() || IsLibraryLoaded(libPath)) return kAGLinkNotLoaded;
-            if (WriteFileImage(libPath, record->m_vecAGLinkLib) != 0) return kLibraryNotWritten;
+            if (record->m_vecAGLinkLib.empty() || IsLibraryLoaded(libPath)) return Connect::kAGLinkNotLoaded;
+            if (WriteFileImage(libPath, record->m_vecAGLinkLib) != 0) return Connect::kLibraryNotWritten;
             binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
             binding->__LoadDll();
-            if (!binding->isLoaded()) return kAGLinkNotLoaded;
+            if (!binding->isLoaded()) return Connect::kAGLinkNotLoaded;
         }
         if (record->m_bSecure) {
             const std::string dir = CDevBas::libOpenSSLDir();
@@ -212,7 +211,7 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
             record->m_nDrvNr = *lowest;
             g_vecFreeDrvNr.erase(lowest);
         } else {
-            if (g_nDrvNr >= 1024) return kNoDriverNumber;
+            if (g_nDrvNr >= 1024) return Connect::kNoDriverNumber;
             record->m_nDrvNr = g_nDrvNr;
             g_nDrvNr += 4;
         }
@@ -233,16 +232,16 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
         }
         const std::string& tagPath = record->m_strTagFilePath;
         if (isDiffBin(tagPath.c_str(), record->m_vecSymbolFile)) {
-            if (WriteFileImage(tagPath, record->m_vecSymbolFile) != 0) return kSymbolsNotLoaded;
+            if (WriteFileImage(tagPath, record->m_vecSymbolFile) != 0) return Connect::kSymbolsNotLoaded;
         }
         int handle = 0;
         const int r = fn.AGL_Symbolic_LoadAGLinkSymbolsFromFile(tagPath.c_str(), &handle);
         printer.printLog("API_Symbolic_LoadAGLinkSymbolsFromFile", r);
-        if (r != 0) return kSymbolsNotLoaded;
+        if (r != 0) return Connect::kSymbolsNotLoaded;
         record->m_pTagLoad = std::make_shared<S7PlusTagLoad>(record->m_pAGLink, handle);
     }
 
-    if (m_VexaData.pCommunication != nullptr) return 0;
+    if (m_pConnection) return 0;
 
     // Connection settings.
     auto config = std::make_shared<S7PlusCommConfig>();
@@ -270,13 +269,13 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
     if (fn.AGL_GetDevType(devNr) != 21) {
         const int r = fn.AGL_SetDevType(devNr, 21);
         printer.printLog("API_SetDevType", r);
-        if (r != 0) return kDeviceSetupFailed;
+        if (r != 0) return Connect::kDeviceSetupFailed;
     }
     unsigned char block[512];
     std::memset(block, 0, sizeof block);
     int r = fn.AGL_GetParas(devNr, 21, block, 512);
     printer.printLog("API_GetParas", r);
-    if (r != 0) return kDeviceSetupFailed;
+    if (r != 0) return Connect::kDeviceSetupFailed;
     unsigned char* entry = block + plcNr * 128;
     putU32(entry + 0, dw[DEV_DW_SENDDELAY]);
     putU16(entry + 6, static_cast<unsigned int>(plcNr));
@@ -295,9 +294,10 @@ int ConvertLayer::UpdataCommunication(ICommunication*)
     putU32(entry + 108, flags);
     r = fn.AGL_SetParas(devNr, 21, block, 512);
     printer.printLog("API_SetParas", r);
-    if (r != 0) return kDeviceSetupFailed;
+    if (r != 0) return Connect::kDeviceSetupFailed;
 
     connection->Reset();
-    m_VexaData.pCommunication = connection.release();
+    m_pConnection = std::move(connection);
+    m_VexaData.pCommunication = m_pConnection.get();
     return 0;
 }

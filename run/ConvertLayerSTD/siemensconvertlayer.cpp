@@ -5,10 +5,13 @@
 #include <climits>
 
 #include "DevData.h"
+#include "DevResult.h"
 #include "DeviceTagAddress.h"
 #include "ITagDataType.h"
 #include "S7PlcNameHelper.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 namespace {
 const char* const kLogSource = "../run/ConvertLayerSTD/siemensconvertlayer";

@@ -97,7 +97,7 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
     }
 
     // 7, 8.
-    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    S7PlusCommunication* conn = GetConnection();
     if (conn == nullptr || conn->isReady() != 0) return 1002;
     if (conn->ReadTag(accesses) != 0) return 1003;
     parse.GetDataBySymRWBuffer(accesses, false);

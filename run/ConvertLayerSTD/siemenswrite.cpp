@@ -8,11 +8,14 @@
 #include "AGLCall.h"
 #include "DevCtrl.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "S7PlusCommunication.h"
 #include "S7PlusTagDataParse.h"
 #include "S7PlusTagLoad.h"
 #include "TagRWData.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 namespace {
 
