@@ -23,13 +23,14 @@ std::string CDevBas::libOpenSSLDir()
     return dir;
 }
 
-void CDevBas::mfCheckDevDataInit(VEXA_DATA& data)
+std::unique_ptr<stDevData> CDevBas::mfCheckDevDataInit(VEXA_DATA& data)
 {
-    if (data.pDevData != nullptr) return;
-    stDevData* record = new stDevData();
+    if (data.pDevData != nullptr) return nullptr;
+    auto record = std::make_unique<stDevData>();
     record->m_strAGLinkPath = "libAGLink40.so";
     getConfigFilePath(record->m_strAGLinkPath);
-    data.pDevData = record;
+    data.pDevData = record.get();
+    return record;
 }
 
 int CDevBas::mfDevIOCtrl(VEXA_DATA&, CString& command, CArray<double, double>&, CStringArray&)
@@ -39,7 +40,7 @@ int CDevBas::mfDevIOCtrl(VEXA_DATA&, CString& command, CArray<double, double>&, 
     if (open >= 0) name = name.Left(open);
     name.Trim();
     for (const CString& known : IOCTRL_STR_PROPERTYNAME) {
-        if (name.CompareNoCase(known) == 0) return static_cast<int>(0x80000001u);
+        if (name.CompareNoCase(known) == 0) return kBadArgument;
     }
     return -1;
 }

@@ -122,17 +122,19 @@ enum ValueClass {
 ValueClass classOf(int valueType, int systemType)
 {
     switch (systemType) {
-        case S7PlusTagDataParse::kSysCounter:
-        case S7PlusTagDataParse::kSysS5Time:
-        case S7PlusTagDataParse::kSysTimer:
+        case AGL40_ST_COUNTER:
+        case AGL40_ST_S5TIME:
+        case AGL40_ST_TIMER:
             return kNumber;
-        case S7PlusTagDataParse::kSysDateAndTime:
+        case AGL40_ST_DATE_AND_TIME:
             return kText;
         default:
             break;
     }
-    if (valueType >= 12 && valueType <= 14) return kText;
-    if ((valueType >= 1 && valueType <= 11) || valueType == 15 || valueType == 16) return kNumber;
+    if (valueType >= AGL40_VT_STRING8 && valueType <= AGL40_VT_S7_DATETIME) return kText;
+    if ((valueType >= AGL40_VT_UINT8 && valueType <= AGL40_VT_S7_NUMBER) || valueType == AGL40_VT_FLOAT32 ||
+        valueType == AGL40_VT_FLOAT64)
+        return kNumber;
     return kUntyped;
 }
 
@@ -156,15 +158,15 @@ int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWDa
 // false: the access gets the error flag (no good value in its holder).
 bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
 {
-    int vt = -1;
-    int st = -1;
+    int vt = AGL40_TYPE_UNKNOWN;
+    int st = AGL40_TYPE_UNKNOWN;
     if (!a.GetElementTypes(vt, st)) return false;
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     const int h = a.GetHandle();
     const void* buf = a.GetBuffer();
     const int size = a.GetBufferSize();
 
-    if (st == kSysDTL) {
+    if (st == AGL40_ST_DTL) {
         auto it = m_mapDTL.find(a.GetIndex());
         if (it == m_mapDTL.end()) return dtlOnly;  // a DTL variable gives no channel value
         SymDataParse::DTLParts& p = it->second;
@@ -183,30 +185,30 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
             if (holder != DATATYPE_NONE) return false;
             break;
         case kNumber:
-            if (holder == DATATYPE_INT && st != kSysBool) a.SetChanlDataType(DATATYPE_DOUBLE);
+            if (holder == DATATYPE_INT && st != AGL40_ST_BOOL) a.SetChanlDataType(DATATYPE_DOUBLE);
             if (holder != DATATYPE_INT && holder != DATATYPE_DOUBLE) return false;
             break;
     }
 
     switch (st) {
-        case kSysBool: {
+        case AGL40_ST_BOOL: {
             uint8_t v = 0;
             if (fn.AGL_Symbolic_GetAccessBufferUInt8(h, buf, size, 0, &v) != 0) return false;
             if (a.GetChanlDataType() == DATATYPE_INT) return a.SetChanlIntValue(v) == 0;
             return a.SetChanlValue(static_cast<double>(v)) == 0;
         }
-        case kSysS5Time:
-        case kSysTimer: {
+        case AGL40_ST_S5TIME:
+        case AGL40_ST_TIMER: {
             uint32_t ms = 0;
             if (fn.AGL_Symbolic_GetAccessBufferS7_S5TimeMs(h, buf, size, 0, &ms) != 0) return false;
             return a.SetChanlValue(static_cast<double>(ms)) == 0;
         }
-        case kSysCounter: {
+        case AGL40_ST_COUNTER: {
             uint16_t v = 0;
             if (fn.AGL_Symbolic_GetAccessBufferS7_Counter(h, buf, size, 0, &v) != 0) return false;
             return a.SetChanlValue(static_cast<double>(v)) == 0;
         }
-        case kSysDateAndTime: {
+        case AGL40_ST_DATE_AND_TIME: {
             uint16_t year = 0;
             uint8_t month = 0, day = 0, weekday = 0, hour = 0, minute = 0, second = 0;
             uint16_t ms = 0;
@@ -223,43 +225,43 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
     double number = 0.0;
     bool got = false;
     switch (vt) {
-        case 1:
+        case AGL40_VT_UINT8:
             got = readNumber<uint8_t>(fn.AGL_Symbolic_GetAccessBufferUInt8, h, buf, size, number);
             break;
-        case 2:
+        case AGL40_VT_UINT16:
             got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferUInt16, h, buf, size, number);
             break;
-        case 3:
+        case AGL40_VT_UINT32:
             got = readNumber<uint32_t>(fn.AGL_Symbolic_GetAccessBufferUInt32, h, buf, size, number);
             break;
-        case 4:
+        case AGL40_VT_UINT64:
             got = readNumber<uint64_t>(fn.AGL_Symbolic_GetAccessBufferUInt64, h, buf, size, number);
             break;
-        case 5:
+        case AGL40_VT_INT8:
             got = readNumber<int8_t>(fn.AGL_Symbolic_GetAccessBufferInt8, h, buf, size, number);
             break;
-        case 6:
+        case AGL40_VT_INT16:
             got = readNumber<int16_t>(fn.AGL_Symbolic_GetAccessBufferInt16, h, buf, size, number);
             break;
-        case 7:
+        case AGL40_VT_INT32:
             got = readNumber<int32_t>(fn.AGL_Symbolic_GetAccessBufferInt32, h, buf, size, number);
             break;
-        case 8:
+        case AGL40_VT_INT64:
             got = readNumber<int64_t>(fn.AGL_Symbolic_GetAccessBufferInt64, h, buf, size, number);
             break;
-        case 9:
+        case AGL40_VT_CHAR8:
             got = readNumber<char>(fn.AGL_Symbolic_GetAccessBufferChar8, h, buf, size, number);
             break;
-        case 10:
+        case AGL40_VT_CHAR16:
             got = readNumber<uint16_t>(fn.AGL_Symbolic_GetAccessBufferChar16, h, buf, size, number);
             break;
-        case 15:
+        case AGL40_VT_FLOAT32:
             got = readNumber<float>(fn.AGL_Symbolic_GetAccessBufferFloat32, h, buf, size, number);
             break;
-        case 16:
+        case AGL40_VT_FLOAT64:
             got = readNumber<double>(fn.AGL_Symbolic_GetAccessBufferFloat64, h, buf, size, number);
             break;
-        case 12: {
+        case AGL40_VT_STRING8: {
             std::vector<char> dest(static_cast<std::size_t>(size) + 1, '\0');
             int length = 0;
             if (fn.AGL_Symbolic_GetAccessBufferString8(h, buf, size, 0, dest.data(), size, &length) != 0) {
@@ -272,7 +274,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
             }
             return a.SetChanlValue(utf8) == 0;
         }
-        case 13: {
+        case AGL40_VT_STRING16: {
             std::vector<uint16_t> dest(static_cast<std::size_t>(size) + 1, 0);
             int length = 0;
             if (fn.AGL_Symbolic_GetAccessBufferString16(h, buf, size, 0, dest.data(), size, &length) != 0) {
@@ -287,7 +289,7 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
             }
             return a.SetChanlValue(utf8) == 0;
         }
-        default:  // 11, 14 and anything else: no getter fits
+        default:  // S7_NUMBER, S7_DATETIME and anything else: no getter fits
             _VtMatchError(a);
             return false;
     }
@@ -311,8 +313,8 @@ int S7PlusTagDataParse::SetDataToSymRWBuffer(std::vector<std::shared_ptr<TagRWDa
 // the error flag so that no mixed write sends it.
 bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
 {
-    int vt = -1;
-    int st = -1;
+    int vt = AGL40_TYPE_UNKNOWN;
+    int st = AGL40_TYPE_UNKNOWN;
     if (!a.GetElementTypes(vt, st)) return false;
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     const int h = a.GetHandle();
@@ -330,7 +332,7 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
     }
 
     switch (st) {
-        case kSysDTL: {
+        case AGL40_ST_DTL: {
             auto it = m_mapDTL.find(a.GetIndex());
             if (it == m_mapDTL.end()) return false;  // no part to write
             SymDataParse::DTLParts& p = it->second;
@@ -374,18 +376,18 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
             return fn.AGL_Symbolic_SetAccessBufferS7_DTLParts(h, buf, size, 0, p.year, p.month, p.day, p.weekday,
                                                               p.hour, p.minute, p.second, p.nanosecond) == 0;
         }
-        case kSysCounter: {
+        case AGL40_ST_COUNTER: {
             uint32_t u = 0;
             if (!numeric || !truncToUInt32(d, u)) return false;
             return fn.AGL_Symbolic_SetAccessBufferS7_Counter(h, buf, size, 0, static_cast<uint16_t>(u & 0xFFFFu)) == 0;
         }
-        case kSysS5Time:
-        case kSysTimer: {
+        case AGL40_ST_S5TIME:
+        case AGL40_ST_TIMER: {
             uint32_t u = 0;
             if (!numeric || !truncToUInt32(d, u)) return false;
             return fn.AGL_Symbolic_SetAccessBufferS7_S5TimeMs(h, buf, size, 0, u, 1) == 0;
         }
-        case kSysDateAndTime: {
+        case AGL40_ST_DATE_AND_TIME: {
             if (holder != DATATYPE_STRING) return false;
             std::string text;
             a.GetChanlValue(text);
@@ -407,41 +409,42 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
     if (cls == kUntyped && holder != DATATYPE_NONE) return false;
 
     int64_t n = 0;
-    const bool integer = (vt >= 1 && vt <= 3) || (vt >= 5 && vt <= 10);
+    const bool integer =
+        (vt >= AGL40_VT_UINT8 && vt <= AGL40_VT_UINT32) || (vt >= AGL40_VT_INT8 && vt <= AGL40_VT_CHAR16);
     if (integer && !roundToInt64(d, n)) return false;
     switch (vt) {
-        case 1:
+        case AGL40_VT_UINT8:
             return writeInteger<uint8_t>(fn.AGL_Symbolic_SetAccessBufferUInt8, h, buf, size, n);
-        case 2:
+        case AGL40_VT_UINT16:
             return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferUInt16, h, buf, size, n);
-        case 3:
+        case AGL40_VT_UINT32:
             return writeInteger<uint32_t>(fn.AGL_Symbolic_SetAccessBufferUInt32, h, buf, size, n);
-        case 4: {
+        case AGL40_VT_UINT64: {
             uint64_t u = 0;
             if (!roundToUInt64(d, u)) return false;
             return fn.AGL_Symbolic_SetAccessBufferUInt64(h, buf, size, 0, u) == 0;
         }
-        case 5:
+        case AGL40_VT_INT8:
             return writeInteger<int8_t>(fn.AGL_Symbolic_SetAccessBufferInt8, h, buf, size, n);
-        case 6:
+        case AGL40_VT_INT16:
             return writeInteger<int16_t>(fn.AGL_Symbolic_SetAccessBufferInt16, h, buf, size, n);
-        case 7:
+        case AGL40_VT_INT32:
             return writeInteger<int32_t>(fn.AGL_Symbolic_SetAccessBufferInt32, h, buf, size, n);
-        case 8: {
+        case AGL40_VT_INT64: {
             if (!roundToInt64(d, n)) return false;
             return fn.AGL_Symbolic_SetAccessBufferInt64(h, buf, size, 0, n) == 0;
         }
-        case 9:
+        case AGL40_VT_CHAR8:
             return writeInteger<char>(fn.AGL_Symbolic_SetAccessBufferChar8, h, buf, size, n);
-        case 10:
+        case AGL40_VT_CHAR16:
             return writeInteger<uint16_t>(fn.AGL_Symbolic_SetAccessBufferChar16, h, buf, size, n);
-        case 15: {
+        case AGL40_VT_FLOAT32: {
             if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) return false;
             return fn.AGL_Symbolic_SetAccessBufferFloat32(h, buf, size, 0, static_cast<float>(d)) == 0;
         }
-        case 16:
+        case AGL40_VT_FLOAT64:
             return fn.AGL_Symbolic_SetAccessBufferFloat64(h, buf, size, 0, d) == 0;
-        case 12: {
+        case AGL40_VT_STRING8: {
             std::string text;
             a.GetChanlValue(text);
             if (text.empty()) return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, "", 1) == 0;
@@ -450,7 +453,7 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
             return fn.AGL_Symbolic_SetAccessBufferString8(h, buf, size, 0, gbk.data(), static_cast<int>(gbk.size())) ==
                    0;
         }
-        case 13: {
+        case AGL40_VT_STRING16: {
             std::string text;
             a.GetChanlValue(text);
             if (text.empty()) {
@@ -463,7 +466,7 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
             return fn.AGL_Symbolic_SetAccessBufferString16(h, buf, size, 0, data.data(),
                                                            static_cast<int>(data.size())) == 0;
         }
-        default:  // 11, 14 and anything else: no setter fits
+        default:  // S7_NUMBER, S7_DATETIME and anything else: no setter fits
             _VtMatchError(a);
             return false;
     }

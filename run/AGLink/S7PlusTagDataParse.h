@@ -54,14 +54,6 @@ struct DTLParts {
 
 class S7PlusTagDataParse : public DevLogPrinter {
 public:
-    // AGLink system types that decide a conversion.
-    static constexpr int kSysBool = 1012;
-    static constexpr int kSysCounter = 1019;
-    static constexpr int kSysDateAndTime = 1022;
-    static constexpr int kSysDTL = 1027;
-    static constexpr int kSysS5Time = 1085;
-    static constexpr int kSysTimer = 1091;
-
     S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<AGL_SymbolLoad>& agl);
     ~S7PlusTagDataParse() override = default;
 

@@ -266,7 +266,7 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
     }
 
     // Accepted: the device takes everything over.
-    CDevBas::mfCheckDevDataInit(m_VexaData);
+    _CheckDevData();
     record = m_VexaData.pDevData;
     record->m_vecDwProperty = staged.dwords;
     record->m_strPlcPassword = staged.password;
@@ -282,7 +282,8 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
     record->ClearBlocks();
     record->m_vecChannels.clear();
     record->m_vecChannels.reserve(staged.channelIds.size());
-    for (uint32_t id : staged.channelIds) record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper);
+    for (uint32_t id : staged.channelIds)
+        record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper.get());
     m_pProperties = properties;
     return 0;
 }

@@ -388,11 +388,11 @@ int SiemensConvertLayer::_WriteTag(const std::string& args)
             // tag and as a number (strictly parsed) for any other. A literal
             // that is no number leaves the holder empty, and the conversion
             // reports the entry.
-            int valueType = -1;
-            int systemType = -1;
+            int valueType = AGL40_TYPE_UNKNOWN;
+            int systemType = AGL40_TYPE_UNKNOWN;
             a.GetElementTypes(valueType, systemType);
-            const bool textTag =
-                (valueType >= 12 && valueType <= 14) || systemType == S7PlusTagDataParse::kSysDateAndTime;
+            const bool textTag = (valueType >= AGL40_VT_STRING8 && valueType <= AGL40_VT_S7_DATETIME) ||
+                                 systemType == AGL40_ST_DATE_AND_TIME;
             double v = 0;
             if (textTag) {
                 a.SetChanlDataType(DATATYPE_STRING);

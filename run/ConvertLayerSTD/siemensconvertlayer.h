@@ -112,7 +112,7 @@ private:
 
     std::shared_ptr<DevicePropertyConfigWraper> m_pProperties;
     unsigned int m_nPropertyVersion = kPropertyVersion;
-    S7PlcNameHelper* m_pPlcNameHelper;
+    std::unique_ptr<S7PlcNameHelper> m_pPlcNameHelper;
     std::shared_ptr<DevTagAddressNS::DeviceTagAddress> m_pTagAddress;
     std::shared_ptr<DevicePropertyConfigWraper> m_pPendingProperties;  // built by _InitDevPro
 };

@@ -8,6 +8,7 @@
 
 #include "DevData.h"
 #include "DevDataType.h"
+#include "DevResult.h"
 #include "DevServer.h"
 #include "DeviceTagAddress.h"
 #include "ITagDataType.h"
@@ -18,6 +19,8 @@
 #include "TagRWData.h"
 #include "VexaHost.h"
 #include "siemensconvertlayer.h"
+
+using namespace DevResult;
 
 namespace {
 
@@ -39,7 +42,7 @@ struct ReadValue {
 int SiemensConvertLayer::ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values)
 {
     const int answer = _ReadChannelSync(channels, values);
-    if (answer >= 1000 && answer <= 1004) {
+    if (answer >= Sync::kNoSymbols && answer <= Sync::kNoHolderType) {
         SYNC_LOG("ReadChannelSync", 1, "read channel sync error %d", answer);
     } else {
         SYNC_LOG("ReadChannelSync", 1, "read channel sync return %d", answer);
@@ -50,7 +53,7 @@ int SiemensConvertLayer::ReadChannelSync(const std::vector<int>& channels, std::
 int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values)
 {
     stDevData* record = m_VexaData.pDevData;
-    if (record == nullptr || channels.empty()) return 65536;
+    if (record == nullptr || channels.empty()) return Sync::kBadChannels;
 
     // 1. Names; an index that names no channel (negative, beyond the
     // channels, or without a path) refuses the whole list.
@@ -60,22 +63,22 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
         std::string name;
         if (index >= 0 && static_cast<std::size_t>(index) < record->m_vecChannels.size())
             name = record->m_vecChannels[static_cast<std::size_t>(index)].getName();
-        if (name.empty()) return 65536;
+        if (name.empty()) return Sync::kBadChannels;
         SYNC_LOG("GetTagNameByChannelIndex", 3, "index = %d, name = %s", index, name.c_str());
         names.push_back(std::move(name));
     }
 
     // 3.
     const DevTagAddressNS::IntfTag* tags = m_pTagAddress ? m_pTagAddress->getIntfTag() : nullptr;
-    if (tags == nullptr || !record->m_pTagLoad || !record->m_pAGLink) return 1000;
+    if (tags == nullptr || !record->m_pTagLoad || !record->m_pAGLink) return Sync::kNoSymbols;
 
     // 4. Channel records of the names.
     std::vector<SChlInfo> infos;
     infos.reserve(names.size());
     for (const std::string& name : names) {
         const int id = idOf(name);
-        if (id == -1) return 1001;
-        infos.emplace_back(static_cast<uint32_t>(id), m_pTagAddress.get(), m_pPlcNameHelper);
+        if (id == -1) return Sync::kNoTag;
+        infos.emplace_back(static_cast<uint32_t>(id), m_pTagAddress.get(), m_pPlcNameHelper.get());
     }
 
     // 5. One access per name, keyed by its position.
@@ -86,27 +89,27 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
     parse.InitSymRWBuffer(byPosition, accesses);
 
     // 6. Holder types from the leaves' types.
-    if (accesses.empty()) return 1001;
+    if (accesses.empty()) return Sync::kNoTag;
     for (std::size_t i = 0; i < accesses.size(); ++i) {
-        if (!accesses[i]) return 1001;
+        if (!accesses[i]) return Sync::kNoTag;
         const ITagDataType* type = tags->getTagType(infos[i].m_nTagId);
-        if (type == nullptr) return 1001;
+        if (type == nullptr) return Sync::kNoTag;
         const int host = getLinkType(type->getDataType());
-        if (host == 0) return 1001;
+        if (host == 0) return Sync::kNoTag;
         accesses[i]->SetChanlDataType(static_cast<DATATYPE>(host));
     }
 
     // 7, 8.
     S7PlusCommunication* conn = GetConnection();
-    if (conn == nullptr || conn->isReady() != 0) return 1002;
-    if (conn->ReadTag(accesses) != 0) return 1003;
+    if (conn == nullptr || conn->isReady() != 0) return Sync::kNotReady;
+    if (conn->ReadTag(accesses) != 0) return Sync::kReadFailed;
     parse.GetDataBySymRWBuffer(accesses, false);
 
     // 9. A value that could not be read is no good value.
     std::vector<ReadValue> read(accesses.size());
     for (std::size_t i = 0; i < accesses.size(); ++i) {
         TagRWData& access = *accesses[i];
-        if (access.IsError()) return 1003;
+        if (access.IsError()) return Sync::kReadFailed;
         ReadValue& v = read[i];
         v.type = access.GetChanlDataType();
         switch (v.type) {
@@ -123,12 +126,12 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
                 SYNC_LOG("ReadTags", 3, "%s = %d", names[i].c_str(), static_cast<int>(v.n));
                 break;
             default:
-                return 1004;
+                return Sync::kNoHolderType;
         }
     }
 
     // 10, 11.
-    if (values.size() != read.size()) return 65537;
+    if (values.size() != read.size()) return Sync::kValueCountDiffers;
     for (std::size_t i = 0; i < read.size(); ++i) {
         stValue& out = values[i];
         const ReadValue& v = read[i];
@@ -150,8 +153,8 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
         } else if (out.type == DATATYPE_DOUBLE && v.type == DATATYPE_INT) {
             out.setDouble(static_cast<double>(v.n));
         } else {
-            return 65538;
+            return Sync::kTypeMismatch;
         }
     }
-    return 0;
+    return kOk;
 }
