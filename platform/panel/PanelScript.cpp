@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -156,8 +157,27 @@ public:
     int failures() const { return m_failures; }
 
 private:
+    // One script command: its arguments (the line after the command word);
+    // false with error set when they are malformed.
+    using Handler = bool (Runner::*)(const std::string& args, std::string& error);
+    static const std::map<std::string, Handler>& handlers();
+
     bool labels(const std::string& file, std::string& error);
     void scan(long times);
+    bool cmdEcho(const std::string& args, std::string& error);
+    bool cmdPlc(const std::string& args, std::string& error);
+    bool cmdType(const std::string& args, std::string& error);
+    bool cmdVar(const std::string& args, std::string& error);
+    bool cmdScan(const std::string& args, std::string& error);
+    bool cmdWrite(const std::string& args, std::string& error);
+    bool cmdCommand(const std::string& args, std::string& error);
+    bool cmdShow(const std::string& args, std::string& error);
+    bool cmdPlcSet(const std::string& args, std::string& error);
+    bool cmdPlcGet(const std::string& args, std::string& error);
+    bool cmdExpectVar(const std::string& args, std::string& error);
+    bool cmdExpectChannel(const std::string& args, std::string& error);
+    bool cmdExpectPlc(const std::string& args, std::string& error);
+    bool cmdExpectAnswer(const std::string& args, std::string& error);
     std::string label(int ch) const
     {
         std::string l = ch < static_cast<int>(m_labels.size()) ? m_labels[static_cast<size_t>(ch)] : "";
@@ -244,141 +264,218 @@ void Runner::scan(long times)
     if (unchanged > 0) std::fprintf(m_out, "   (%d channel%s unchanged)\n", unchanged, unchanged == 1 ? "" : "s");
 }
 
+const std::map<std::string, Runner::Handler>& Runner::handlers()
+{
+    static const std::map<std::string, Handler> table = {
+        {"echo", &Runner::cmdEcho},
+        {"plc", &Runner::cmdPlc},
+        {"labels", &Runner::labels},
+        {"type", &Runner::cmdType},
+        {"var", &Runner::cmdVar},
+        {"scan", &Runner::cmdScan},
+        {"write", &Runner::cmdWrite},
+        {"cmd", &Runner::cmdCommand},
+        {"show", &Runner::cmdShow},
+        {"plc-set", &Runner::cmdPlcSet},
+        {"plc-get", &Runner::cmdPlcGet},
+        {"expect-var", &Runner::cmdExpectVar},
+        {"expect-channel", &Runner::cmdExpectChannel},
+        {"expect-plc", &Runner::cmdExpectPlc},
+        {"expect-answer", &Runner::cmdExpectAnswer},
+    };
+    return table;
+}
+
 bool Runner::line(const std::string& text, std::string& error)
 {
     std::string rest;
     const std::string word = firstWord(text, rest);
     if (word.empty() || word[0] == '#') return true;
-    if (word == "echo") {
-        std::fprintf(m_out, "\n== %s\n", rest.c_str());
-    } else if (word == "plc") {
-        m_plc = rest;
-    } else if (word == "labels") {
-        return labels(rest, error);
-    } else if (word == "type") {
-        std::vector<std::string> w = words(rest);
-        long ch = 0;
-        DATATYPE t;
-        if (w.size() != 2 || !parseInt(w[0], ch) || ch < 0 || ch >= m_channels || !parseType(w[1], t)) {
-            error = "type CH int|double|string";
-            return false;
-        }
-        m_rtdb.setChannelType(static_cast<int>(ch), t);
-    } else if (word == "var") {
-        std::string name, value;
-        std::string kind = firstWord(rest, name);
-        name = firstWord(name, value);
-        DATATYPE t;
-        double d = 0;
-        if (name.empty() || !parseType(kind, t) || (t != DATATYPE_STRING && !parseDouble(value, d))) {
-            error = "var int|double|string NAME VALUE";
-            return false;
-        }
-        if (t == DATATYPE_STRING)
-            m_rtdb.defineString(name, value);
-        else if (t == DATATYPE_INT)
-            m_rtdb.defineInt(name, static_cast<int>(d));
-        else
-            m_rtdb.defineDouble(name, d);
-    } else if (word == "scan") {
-        long times = 1;
-        if (!rest.empty() && (!parseInt(rest, times) || times < 1 || times > 100000)) {
-            error = "scan [N]";
-            return false;
-        }
-        scan(times);
-    } else if (word == "write") {
-        std::string value;
-        std::string chText = firstWord(rest, value);
-        long ch = 0;
-        if (!parseInt(chText, ch) || ch < 0 || ch >= m_channels) {
-            error = "write CH VALUE";
-            return false;
-        }
-        HostValue cur = m_rtdb.channel(static_cast<int>(ch));
-        int answer = 0;
-        if (cur.type == DATATYPE_STRING) {
-            std::string copy = value;
-            answer = m_device.write(static_cast<int>(ch), DATATYPE_STRING, &copy[0]);
-        } else {
-            double d = 0;
-            if (!parseDouble(value, d)) {
-                error = "write CH NUMBER";
-                return false;
-            }
-            if (cur.type == DATATYPE_INT) {
-                int n = static_cast<int>(d);
-                answer = m_device.write(static_cast<int>(ch), DATATYPE_INT, &n);
-            } else {
-                answer = m_device.write(static_cast<int>(ch), DATATYPE_DOUBLE, &d);
-            }
-        }
-        m_lastAnswer = answer;
-        std::fprintf(m_out, "-- write [%ld] %s := %s  ->  WriteChannel = %d\n", ch, label(static_cast<int>(ch)).c_str(),
-                     value.c_str(), answer);
-    } else if (word == "cmd") {
-        m_lastAnswer = m_device.command(rest.c_str());
-        std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %d\n", rest.c_str(), m_lastAnswer);
-    } else if (word == "show") {
-        std::string shown;
-        for (const std::string& n : words(rest)) {
-            if (!shown.empty()) shown += ", ";
-            shown += n + " = " + show(m_rtdb.variable(n));
-        }
-        std::fprintf(m_out, "   %s\n", shown.c_str());
-    } else if (word == "plc-set") {
-        std::string value;
-        std::string path = firstWord(rest, value);
-        if (m_sim == nullptr || path.empty() || m_plc.empty()) {
-            error = "plc-set needs the simulator, a PLC name (plc NAME) and PATH VALUE";
-            return false;
-        }
-        int r = m_sim->setTagValue(m_plc, path, value);
-        std::fprintf(m_out, "-- in the PLC: %s := %s%s\n", path.c_str(), value.c_str(), r == 0 ? "" : "  (refused)");
-        check(r == 0, "plc-set " + path);
-    } else if (word == "plc-get") {
-        if (m_sim == nullptr || m_plc.empty()) {
-            error = "plc-get needs the simulator and a PLC name (plc NAME)";
-            return false;
-        }
-        std::string shown;
-        for (const std::string& p : words(rest)) {
-            std::string v;
-            if (!m_sim->getTagValue(m_plc, p, v)) v = "(unknown)";
-            if (!shown.empty()) shown += ", ";
-            shown += p + " = " + v;
-        }
-        std::fprintf(m_out, "   in the PLC: %s\n", shown.c_str());
-    } else if (word == "expect-var") {
-        std::string value;
-        std::string name = firstWord(rest, value);
-        check(matches(m_rtdb.variable(name), value), name + " is " + show(m_rtdb.variable(name)) + ", not " + value);
-    } else if (word == "expect-channel") {
-        std::string value;
-        long ch = 0;
-        if (!parseInt(firstWord(rest, value), ch) || ch < 0 || ch >= m_channels) {
-            error = "expect-channel CH VALUE";
-            return false;
-        }
-        HostValue v = m_rtdb.channel(static_cast<int>(ch));
-        check(matches(v, value), label(static_cast<int>(ch)) + " is " + show(v) + ", not " + value);
-    } else if (word == "expect-plc") {
-        std::string value;
-        std::string path = firstWord(rest, value);
-        std::string v;
-        if (m_sim == nullptr || !m_sim->getTagValue(m_plc, path, v)) v = "(unknown)";
-        check(v == value, path + " is " + v + " in the PLC, not " + value);
-    } else if (word == "expect-answer") {
-        long code = 0;
-        if (!parseInt(rest, code)) {
-            error = "expect-answer CODE";
-            return false;
-        }
-        check(m_lastAnswer == code, "answer " + std::to_string(m_lastAnswer) + ", not " + rest);
-    } else {
+    const auto it = handlers().find(word);
+    if (it == handlers().end()) {
         error = "unknown script command " + word;
         return false;
     }
+    return (this->*(it->second))(rest, error);
+}
+
+bool Runner::cmdEcho(const std::string& args, std::string&)
+{
+    std::fprintf(m_out, "\n== %s\n", args.c_str());
+    return true;
+}
+
+bool Runner::cmdPlc(const std::string& args, std::string&)
+{
+    m_plc = args;
+    return true;
+}
+
+bool Runner::cmdType(const std::string& args, std::string& error)
+{
+    std::vector<std::string> w = words(args);
+    long ch = 0;
+    DATATYPE t;
+    if (w.size() != 2 || !parseInt(w[0], ch) || ch < 0 || ch >= m_channels || !parseType(w[1], t)) {
+        error = "type CH int|double|string";
+        return false;
+    }
+    m_rtdb.setChannelType(static_cast<int>(ch), t);
+    return true;
+}
+
+bool Runner::cmdVar(const std::string& args, std::string& error)
+{
+    std::string name, value;
+    std::string kind = firstWord(args, name);
+    name = firstWord(name, value);
+    DATATYPE t;
+    double d = 0;
+    if (name.empty() || !parseType(kind, t) || (t != DATATYPE_STRING && !parseDouble(value, d))) {
+        error = "var int|double|string NAME VALUE";
+        return false;
+    }
+    if (t == DATATYPE_STRING)
+        m_rtdb.defineString(name, value);
+    else if (t == DATATYPE_INT)
+        m_rtdb.defineInt(name, static_cast<int>(d));
+    else
+        m_rtdb.defineDouble(name, d);
+    return true;
+}
+
+bool Runner::cmdScan(const std::string& args, std::string& error)
+{
+    long times = 1;
+    if (!args.empty() && (!parseInt(args, times) || times < 1 || times > 100000)) {
+        error = "scan [N]";
+        return false;
+    }
+    scan(times);
+    return true;
+}
+
+bool Runner::cmdWrite(const std::string& args, std::string& error)
+{
+    std::string value;
+    std::string chText = firstWord(args, value);
+    long ch = 0;
+    if (!parseInt(chText, ch) || ch < 0 || ch >= m_channels) {
+        error = "write CH VALUE";
+        return false;
+    }
+    HostValue cur = m_rtdb.channel(static_cast<int>(ch));
+    int answer = 0;
+    if (cur.type == DATATYPE_STRING) {
+        std::string copy = value;
+        answer = m_device.write(static_cast<int>(ch), DATATYPE_STRING, &copy[0]);
+    } else {
+        double d = 0;
+        if (!parseDouble(value, d)) {
+            error = "write CH NUMBER";
+            return false;
+        }
+        if (cur.type == DATATYPE_INT) {
+            int n = static_cast<int>(d);
+            answer = m_device.write(static_cast<int>(ch), DATATYPE_INT, &n);
+        } else {
+            answer = m_device.write(static_cast<int>(ch), DATATYPE_DOUBLE, &d);
+        }
+    }
+    m_lastAnswer = answer;
+    std::fprintf(m_out, "-- write [%ld] %s := %s  ->  WriteChannel = %d\n", ch, label(static_cast<int>(ch)).c_str(),
+                 value.c_str(), answer);
+    return true;
+}
+
+bool Runner::cmdCommand(const std::string& args, std::string&)
+{
+    m_lastAnswer = m_device.command(args.c_str());
+    std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %d\n", args.c_str(), m_lastAnswer);
+    return true;
+}
+
+bool Runner::cmdShow(const std::string& args, std::string&)
+{
+    std::string shown;
+    for (const std::string& n : words(args)) {
+        if (!shown.empty()) shown += ", ";
+        shown += n + " = " + show(m_rtdb.variable(n));
+    }
+    std::fprintf(m_out, "   %s\n", shown.c_str());
+    return true;
+}
+
+bool Runner::cmdPlcSet(const std::string& args, std::string& error)
+{
+    std::string value;
+    std::string path = firstWord(args, value);
+    if (m_sim == nullptr || path.empty() || m_plc.empty()) {
+        error = "plc-set needs the simulator, a PLC name (plc NAME) and PATH VALUE";
+        return false;
+    }
+    int r = m_sim->setTagValue(m_plc, path, value);
+    std::fprintf(m_out, "-- in the PLC: %s := %s%s\n", path.c_str(), value.c_str(), r == 0 ? "" : "  (refused)");
+    check(r == 0, "plc-set " + path);
+    return true;
+}
+
+bool Runner::cmdPlcGet(const std::string& args, std::string& error)
+{
+    if (m_sim == nullptr || m_plc.empty()) {
+        error = "plc-get needs the simulator and a PLC name (plc NAME)";
+        return false;
+    }
+    std::string shown;
+    for (const std::string& p : words(args)) {
+        std::string v;
+        if (!m_sim->getTagValue(m_plc, p, v)) v = "(unknown)";
+        if (!shown.empty()) shown += ", ";
+        shown += p + " = " + v;
+    }
+    std::fprintf(m_out, "   in the PLC: %s\n", shown.c_str());
+    return true;
+}
+
+bool Runner::cmdExpectVar(const std::string& args, std::string&)
+{
+    std::string value;
+    std::string name = firstWord(args, value);
+    check(matches(m_rtdb.variable(name), value), name + " is " + show(m_rtdb.variable(name)) + ", not " + value);
+    return true;
+}
+
+bool Runner::cmdExpectChannel(const std::string& args, std::string& error)
+{
+    std::string value;
+    long ch = 0;
+    if (!parseInt(firstWord(args, value), ch) || ch < 0 || ch >= m_channels) {
+        error = "expect-channel CH VALUE";
+        return false;
+    }
+    HostValue v = m_rtdb.channel(static_cast<int>(ch));
+    check(matches(v, value), label(static_cast<int>(ch)) + " is " + show(v) + ", not " + value);
+    return true;
+}
+
+bool Runner::cmdExpectPlc(const std::string& args, std::string&)
+{
+    std::string value;
+    std::string path = firstWord(args, value);
+    std::string v;
+    if (m_sim == nullptr || !m_sim->getTagValue(m_plc, path, v)) v = "(unknown)";
+    check(v == value, path + " is " + v + " in the PLC, not " + value);
+    return true;
+}
+
+bool Runner::cmdExpectAnswer(const std::string& args, std::string& error)
+{
+    long code = 0;
+    if (!parseInt(args, code)) {
+        error = "expect-answer CODE";
+        return false;
+    }
+    check(m_lastAnswer == code, "answer " + std::to_string(m_lastAnswer) + ", not " + args);
     return true;
 }
 

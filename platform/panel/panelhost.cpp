@@ -63,17 +63,46 @@ bool splitAssignment(const std::string& text, std::string& name, std::string& va
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
-{
+// What the command line asks for.
+struct Options {
     std::string driverPath, blobPath, name = "Device1";
     long version = 1, channels = 0, scans = 0, expectInit = 0;
     std::vector<std::string> commands;
     std::string simPath, scriptPath;
     std::vector<std::string> simPlcs;
-    panel::PanelRtdb rtdb;
+};
 
+// Defines a host variable from NAME=VALUE (arg: --int, --double or --string):
+// false (reported) when the text is malformed.
+bool defineVariable(panel::PanelRtdb& rtdb, const std::string& arg, const std::string& assignment)
+{
+    std::string var, value;
+    if (!splitAssignment(assignment, var, value)) {
+        std::fprintf(stderr, "panelhost: %s needs NAME=VALUE\n", arg.c_str());
+        return false;
+    }
+    if (arg == "--string") {
+        rtdb.defineString(var, value);
+        return true;
+    }
+    char* end = nullptr;
+    double number = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0') {
+        std::fprintf(stderr, "panelhost: %s: %s is no number\n", arg.c_str(), value.c_str());
+        return false;
+    }
+    if (arg == "--int") {
+        rtdb.defineInt(var, static_cast<int>(number));
+    } else {
+        rtdb.defineDouble(var, number);
+    }
+    return true;
+}
+
+// Reads the command line into o (host variables straight into rtdb): false
+// (reported) when it is malformed.
+bool parseOptions(int argc, char** argv, Options& o, panel::PanelRtdb& rtdb)
+{
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -93,126 +122,104 @@ int main(int argc, char** argv)
             }
         };
         if (arg == "--driver") {
-            driverPath = needValue();
+            o.driverPath = needValue();
         } else if (arg == "--blob") {
-            blobPath = needValue();
+            o.blobPath = needValue();
         } else if (arg == "--dir") {
             panel::setDirectory(needValue());
         } else if (arg == "--name") {
-            name = needValue();
+            o.name = needValue();
         } else if (arg == "--version") {
-            needNumber(version);
+            needNumber(o.version);
         } else if (arg == "--channels") {
-            needNumber(channels);
+            needNumber(o.channels);
         } else if (arg == "--scan") {
-            needNumber(scans);
+            needNumber(o.scans);
         } else if (arg == "--expect-init") {
-            needNumber(expectInit);
+            needNumber(o.expectInit);
         } else if (arg == "--cmd") {
-            commands.push_back(needValue());
+            o.commands.push_back(needValue());
         } else if (arg == "--int" || arg == "--double" || arg == "--string") {
-            std::string var, value;
-            if (!splitAssignment(needValue(), var, value)) {
-                std::fprintf(stderr, "panelhost: %s needs NAME=VALUE\n", arg.c_str());
-                return 2;
-            }
-            if (arg == "--string") {
-                rtdb.defineString(var, value);
-            } else {
-                char* end = nullptr;
-                double number = std::strtod(value.c_str(), &end);
-                if (value.empty() || *end != '\0') {
-                    std::fprintf(stderr, "panelhost: %s: %s is no number\n", arg.c_str(), value.c_str());
-                    return 2;
-                }
-                if (arg == "--int") {
-                    rtdb.defineInt(var, static_cast<int>(number));
-                } else {
-                    rtdb.defineDouble(var, number);
-                }
-            }
+            if (!defineVariable(rtdb, arg, needValue())) return false;
         } else if (arg == "--sim") {
-            simPath = needValue();
+            o.simPath = needValue();
         } else if (arg == "--sim-plc") {
-            simPlcs.push_back(needValue());
+            o.simPlcs.push_back(needValue());
         } else if (arg == "--script") {
-            scriptPath = needValue();
+            o.scriptPath = needValue();
         } else if (arg == "--verbose") {
             panel::setLogEcho(true);
         } else {
             usage();
-            return 2;
+            return false;
         }
     }
-    if (driverPath.empty() || blobPath.empty() || channels < 0 || channels > 1000000) {
+    if (o.driverPath.empty() || o.blobPath.empty() || o.channels < 0 || o.channels > 1000000) {
         usage();
-        return 2;
+        return false;
     }
+    return true;
+}
 
-    std::vector<unsigned char> blob;
-    if (!readFile(blobPath, blob)) {
-        std::fprintf(stderr, "panelhost: cannot read %s\n", blobPath.c_str());
-        return 2;
+// The simulator with its PLCs, loaded before the driver connects to it:
+// false (reported) when it or a PLC does not load.
+bool loadSimulator(const Options& o, std::unique_ptr<panel::SimControl>& sim)
+{
+    sim.reset(new panel::SimControl(o.simPath));
+    if (!sim->loaded()) {
+        std::printf("simulator %s: FAILED (%s)\n", o.simPath.c_str(), sim->error().c_str());
+        return false;
     }
-
-    // The simulator, loaded before the driver connects to it.
-    std::unique_ptr<panel::SimControl> sim;
-    if (!simPath.empty()) {
-        sim.reset(new panel::SimControl(simPath));
-        if (!sim->loaded()) {
-            std::printf("simulator %s: FAILED (%s)\n", simPath.c_str(), sim->error().c_str());
-            return 1;
-        }
-        for (const std::string& plc : simPlcs) {
-            std::string error;
-            int r = sim->loadPlcFile(plc, error);
-            std::printf("simulated PLC %s: %s%s\n", plc.c_str(), r == 0 ? "loaded" : "FAILED ", error.c_str());
-            if (r != 0) return 1;
-        }
+    for (const std::string& plc : o.simPlcs) {
+        std::string error;
+        int r = sim->loadPlcFile(plc, error);
+        std::printf("simulated PLC %s: %s%s\n", plc.c_str(), r == 0 ? "loaded" : "FAILED ", error.c_str());
+        if (r != 0) return false;
     }
+    return true;
+}
 
-    panel::DriverLibrary library(driverPath);
-    if (!library.loaded()) {
-        std::printf("load %s: FAILED (%s)\n", driverPath.c_str(), library.error().c_str());
+// Drives one device through its life: 1 when it could not be created, else
+// 0 with ok cleared when an answer was not the expected one.
+int driveDevice(const Options& o, panel::DriverLibrary& library, panel::PanelRtdb& rtdb, panel::SimControl* sim,
+                const std::vector<unsigned char>& blob, bool& ok)
+{
+    panel::PanelDevice device(library, o.name, &rtdb);
+    if (device.device() == nullptr) {
+        std::printf("CreateDeviceCtrl(\"%s\"): FAILED\n", o.name.c_str());
         return 1;
     }
-    std::printf("load %s: ok\n", driverPath.c_str());
+    std::printf("CreateDeviceCtrl(\"%s\"): ok\n", o.name.c_str());
+    std::printf("GetInterfaceVersion(%ld) = %d\n", o.version, device.version(static_cast<int>(o.version)));
 
-    rtdb.setChannelCount(static_cast<int>(channels));
-    bool ok = true;
-    {
-        panel::PanelDevice device(library, name, &rtdb);
-        if (device.device() == nullptr) {
-            std::printf("CreateDeviceCtrl(\"%s\"): FAILED\n", name.c_str());
-            return 1;
-        }
-        std::printf("CreateDeviceCtrl(\"%s\"): ok\n", name.c_str());
-        std::printf("GetInterfaceVersion(%ld) = %d\n", version, device.version(static_cast<int>(version)));
+    int init = device.init(blob);
+    std::printf("InitDevice(%zu bytes) = %d (0x%08X)\n", blob.size(), init, static_cast<unsigned>(init));
+    if (init != o.expectInit) ok = false;
 
-        int init = device.init(blob);
-        std::printf("InitDevice(%zu bytes) = %d (0x%08X)\n", blob.size(), init, static_cast<unsigned>(init));
-        if (init != expectInit) ok = false;
-
-        if (channels > 0) {
-            std::printf("ChannelRefChange(%ld) = %d\n", channels, device.refAll(static_cast<int>(channels)));
-        }
-        std::vector<int> flags(static_cast<std::size_t>(channels), 1);
-        for (long k = 0; k < scans; ++k) {
-            std::printf("CollectDevData #%ld = %d\n", k + 1, device.collect(flags));
-        }
-        for (const std::string& command : commands) {
-            std::printf("DevIOCtrl(\"%s\") = %d\n", command.c_str(), device.command(command.c_str()));
-        }
-        if (!scriptPath.empty() &&
-            !panel::RunScript(scriptPath, device, rtdb, static_cast<int>(channels), sim.get(), stdout))
-            ok = false;
-        int cleanup = device.cleanup();
-        std::printf("CleanupDevice = %d\n", cleanup);
-        int destroy = device.destroy();
-        std::printf("DestroyDeviceCtrl = %d\n", destroy);
-        if (cleanup != 0 || destroy != 0) ok = false;
+    if (o.channels > 0) {
+        std::printf("ChannelRefChange(%ld) = %d\n", o.channels, device.refAll(static_cast<int>(o.channels)));
     }
+    std::vector<int> flags(static_cast<std::size_t>(o.channels), 1);
+    for (long k = 0; k < o.scans; ++k) {
+        std::printf("CollectDevData #%ld = %d\n", k + 1, device.collect(flags));
+    }
+    for (const std::string& command : o.commands) {
+        std::printf("DevIOCtrl(\"%s\") = %d\n", command.c_str(), device.command(command.c_str()));
+    }
+    if (!o.scriptPath.empty() &&
+        !panel::RunScript(o.scriptPath, device, rtdb, static_cast<int>(o.channels), sim, stdout))
+        ok = false;
+    int cleanup = device.cleanup();
+    std::printf("CleanupDevice = %d\n", cleanup);
+    int destroy = device.destroy();
+    std::printf("DestroyDeviceCtrl = %d\n", destroy);
+    if (cleanup != 0 || destroy != 0) ok = false;
+    return 0;
+}
 
+// The last value of every channel and every host variable.
+void printHostState(const panel::PanelRtdb& rtdb)
+{
     for (int c = 0; c < rtdb.channelCount(); ++c) {
         std::vector<panel::HostValue> history = rtdb.channelHistory(c);
         if (history.empty()) continue;
@@ -231,6 +238,35 @@ int main(int argc, char** argv)
             std::printf("variable %s = %g\n", var.c_str(), v.type == DATATYPE_INT ? v.i : v.d);
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    panel::PanelRtdb rtdb;
+    Options o;
+    if (!parseOptions(argc, argv, o, rtdb)) return 2;
+
+    std::vector<unsigned char> blob;
+    if (!readFile(o.blobPath, blob)) {
+        std::fprintf(stderr, "panelhost: cannot read %s\n", o.blobPath.c_str());
+        return 2;
+    }
+    std::unique_ptr<panel::SimControl> sim;
+    if (!o.simPath.empty() && !loadSimulator(o, sim)) return 1;
+
+    panel::DriverLibrary library(o.driverPath);
+    if (!library.loaded()) {
+        std::printf("load %s: FAILED (%s)\n", o.driverPath.c_str(), library.error().c_str());
+        return 1;
+    }
+    std::printf("load %s: ok\n", o.driverPath.c_str());
+
+    rtdb.setChannelCount(static_cast<int>(o.channels));
+    bool ok = true;
+    if (driveDevice(o, library, rtdb, sim.get(), blob, ok) != 0) return 1;
+    printHostState(rtdb);
     std::printf("log lines: %zu\n", panel::logLines().size());
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
