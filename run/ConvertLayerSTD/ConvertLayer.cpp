@@ -6,6 +6,7 @@
 #include "DevResult.h"
 #include "OwnerArchive.h"
 #include "S7PlusCommunication.h"
+#include "S7PlusTagDataParse.h"
 
 using namespace DevResult;
 
@@ -98,4 +99,14 @@ int ConvertLayer::ChannelRefChange(const int* refs, int n)
         if (b.m_setChannels.size() == static_cast<std::size_t>(kGroupSize)) ++block;
     }
     return 0;
+}
+
+void ConvertLayer::_ReportTextConversion(S7PlusTagDataParse& parse)
+{
+    if (m_bTextConversionReported || parse.GetTextConversionFailures() == 0) return;
+    m_bTextConversionReported = true;
+    parse.setDeviceName(m_VexaData.strDevName.GetString());
+    parse.printLog("GB18030_TO_UTF8",
+                   "a text read from the PLC could not be converted from GB18030 (is the C library's GB18030 "
+                   "converter installed?); its channel reads as failed");
 }

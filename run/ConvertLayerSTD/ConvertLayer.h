@@ -85,8 +85,13 @@ public:
     S7PlusCommunication* GetConnection() const { return m_pConnection.get(); }
 
 protected:
+    // Logs, once per device, that texts read from the PLC could not be
+    // converted to UTF-8 (their channels read as failed).
+    void _ReportTextConversion(S7PlusTagDataParse& parse);
+
     bool m_bStop = true;
     std::unique_ptr<S7PlusCommunication> m_pConnection;
+    bool m_bTextConversionReported = false;
 
 private:
     // ---- steps of CollectDevData (siemensscan.cpp)

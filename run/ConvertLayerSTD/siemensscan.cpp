@@ -179,6 +179,7 @@ int ConvertLayer::_ReadGroup(stDevData& record, S7PlusCommunication& conn, const
     if (conn.isReady() != kOk) return Scan::kNotReady;
     if (conn.ReadTag(accesses) != kOk) return Scan::kReadFailed;
     parse.GetDataBySymRWBuffer(accesses, false);
+    _ReportTextConversion(parse);
     return _StoreGroupValues(accesses) ? kOk : Scan::kValueError;
 }
 

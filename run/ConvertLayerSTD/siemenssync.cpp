@@ -104,6 +104,7 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
     if (conn == nullptr || conn->isReady() != 0) return Sync::kNotReady;
     if (conn->ReadTag(accesses) != 0) return Sync::kReadFailed;
     parse.GetDataBySymRWBuffer(accesses, false);
+    _ReportTextConversion(parse);
 
     // 9. A value that could not be read is no good value.
     std::vector<ReadValue> read(accesses.size());
