@@ -90,9 +90,31 @@ public:
     int GetSymbolHandle() const { return m_nSymHandle; }
 
 private:
+    // The number a holder gives a write (0 unless it holds one).
+    struct HeldNumber {
+        bool numeric = false;  // an integer or double holder
+        double value = 0.0;
+    };
+    static HeldNumber heldNumber(const TagRWData& access);
+
     int _BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place);
+    // ---- reading one access (S7PlusTagDataConvert.cpp); false: no good value
     bool _ReadOne(TagRWData& access, bool dtlOnly);
+    bool _ReadDTLParts(TagRWData& access, bool dtlOnly);
+    // The conversions chosen by the system type; done false for any other.
+    bool _ReadBySystemType(TagRWData& access, int systemType, bool& done);
+    bool _ReadByValueType(TagRWData& access, int valueType);
+    bool _ReadString8(TagRWData& access);
+    bool _ReadString16(TagRWData& access);
+    // ---- writing one access; false: nothing fit for sending was put in
     bool _WriteOne(TagRWData& access);
+    // The conversions chosen by the system type; done false for any other.
+    bool _WriteBySystemType(TagRWData& access, int systemType, const HeldNumber& held, bool& done);
+    bool _WriteDTLParts(TagRWData& access, const HeldNumber& held);
+    bool _WriteDateAndTime(TagRWData& access);
+    bool _WriteByValueType(TagRWData& access, int valueType, double value);
+    bool _WriteString8(TagRWData& access);
+    bool _WriteString16(TagRWData& access);
     void _VtMatchError(const TagRWData& access);
 
     int m_nSymHandle;
