@@ -55,6 +55,10 @@ public:
     // device's.
     void _InitDevPro();
 
+    // What one blob gives the device, held until the whole blob was accepted
+    // (SiemensInitDevice.cpp).
+    struct StagedConfig;
+
     // Leaf id of a tag path that carries the PLC's own name; -1 when unknown.
     int idOf(const std::string& path) const;
 
@@ -87,6 +91,9 @@ public:
     int _RenewTagAccessByChlIndex(const int& channel);
 
 private:
+    // Makes an accepted blob's settings, images, tag tree and channels the
+    // device's.
+    void _TakeOver(StagedConfig& staged, const std::shared_ptr<DevicePropertyConfigWraper>& properties);
     // The read behind ReadChannelSync, which logs its answer.
     int _ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values);
 
