@@ -1,6 +1,8 @@
 // CDevBas: see DevBas.h.
 #include "DevBas.h"
 
+#include <cstdio>
+
 #include "DevData.h"
 #include "DevKitStr.h"
 #include "DevResult.h"
@@ -14,6 +16,15 @@ void CDevBas::getConfigFilePath(std::string& name)
 {
     const char* base = Vexa_GetDirectory(0);
     name = std::string(base ? base : "") + "/project/device/" + name;
+}
+
+std::string CDevBas::ipAddressText(DWORD address)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
+                  static_cast<int>((address >> 8) & 0xFF), static_cast<int>((address >> 16) & 0xFF),
+                  static_cast<int>((address >> 24) & 0xFF));
+    return text;
 }
 
 std::string CDevBas::libOpenSSLDir()

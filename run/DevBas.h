@@ -11,6 +11,8 @@ class CDevBas {
 public:
     // name becomes Vexa_GetDirectory(0) + "/project/device/" + name.
     static void getConfigFilePath(std::string& name);
+    // The dotted text of an IPv4 address held as its inet_addr value.
+    static std::string ipAddressText(DWORD address);
     // The configuration directory with its trailing "/".
     static std::string libOpenSSLDir();
     // Creates the device data record with its initial values when data has

@@ -252,11 +252,7 @@ std::shared_ptr<S7PlusCommConfig> connectionSettings(const stDevData& record, in
     config->m_nPlcNr = plcNr;
     config->m_nRack = static_cast<int>(dw[DEV_DW_RACK]);
     config->m_nSlot = static_cast<int>(dw[DEV_DW_SLOT]);
-    const DWORD ip = dw[DEV_DW_IPADDRESS];
-    char ipText[24];
-    std::snprintf(ipText, sizeof ipText, "%d.%d.%d.%d", static_cast<int>(ip & 0xFF), static_cast<int>((ip >> 8) & 0xFF),
-                  static_cast<int>((ip >> 16) & 0xFF), static_cast<int>((ip >> 24) & 0xFF));
-    config->m_strIP = ipText;
+    config->m_strIP = CDevBas::ipAddressText(dw[DEV_DW_IPADDRESS]);
     config->m_nPort = static_cast<int>(dw[DEV_DW_PORT]);
     config->m_nWaitTime = static_cast<int>(dw[DEV_DW_SENDDELAY]);
     config->m_nConnHandle = -1;
