@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "DevResult.h"
 #include "PanelDriver.h"
 #include "PanelRtdb.h"
 
@@ -242,7 +243,8 @@ void Runner::scan(long times)
         ++m_scans;
     }
     m_lastAnswer = answer;
-    std::fprintf(m_out, "-- scan #%d: CollectDevData = %d\n", m_scans, answer);
+    std::fprintf(m_out, "-- scan #%d: CollectDevData = %d (%s)\n", m_scans, answer,
+                 DevResultText(DevResultKind::Scan, answer));
     // Every channel the first time it has a value; afterwards only changes.
     int unchanged = 0;
     for (int c = 0; c < m_channels; ++c) {
@@ -383,15 +385,17 @@ bool Runner::cmdWrite(const std::string& args, std::string& error)
         }
     }
     m_lastAnswer = answer;
-    std::fprintf(m_out, "-- write [%ld] %s := %s  ->  WriteChannel = %d\n", ch, label(static_cast<int>(ch)).c_str(),
-                 value.c_str(), answer);
+    std::fprintf(m_out, "-- write [%ld] %s := %s  ->  WriteChannel = %d (%s)\n", ch,
+                 label(static_cast<int>(ch)).c_str(), value.c_str(), answer,
+                 DevResultText(DevResultKind::Write, answer));
     return true;
 }
 
 bool Runner::cmdCommand(const std::string& args, std::string&)
 {
     m_lastAnswer = m_device.command(args.c_str());
-    std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %d\n", args.c_str(), m_lastAnswer);
+    std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %d (%s)\n", args.c_str(), m_lastAnswer,
+                 DevResultText(DevResultKind::Command, m_lastAnswer));
     return true;
 }
 

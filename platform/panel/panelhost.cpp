@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DevResult.h"
 #include "PanelControl.h"
 #include "PanelDriver.h"
 #include "PanelRtdb.h"
@@ -193,7 +194,8 @@ int driveDevice(const Options& o, panel::DriverLibrary& library, panel::PanelRtd
     std::printf("GetInterfaceVersion(%ld) = %d\n", o.version, device.version(static_cast<int>(o.version)));
 
     int init = device.init(blob);
-    std::printf("InitDevice(%zu bytes) = %d (0x%08X)\n", blob.size(), init, static_cast<unsigned>(init));
+    std::printf("InitDevice(%zu bytes) = %d (0x%08X, %s)\n", blob.size(), init, static_cast<unsigned>(init),
+                DevResultText(DevResultKind::Connect, init));
     if (init != o.expectInit) ok = false;
 
     if (o.channels > 0) {
@@ -201,10 +203,13 @@ int driveDevice(const Options& o, panel::DriverLibrary& library, panel::PanelRtd
     }
     std::vector<int> flags(static_cast<std::size_t>(o.channels), 1);
     for (long k = 0; k < o.scans; ++k) {
-        std::printf("CollectDevData #%ld = %d\n", k + 1, device.collect(flags));
+        const int answer = device.collect(flags);
+        std::printf("CollectDevData #%ld = %d (%s)\n", k + 1, answer, DevResultText(DevResultKind::Scan, answer));
     }
     for (const std::string& command : o.commands) {
-        std::printf("DevIOCtrl(\"%s\") = %d\n", command.c_str(), device.command(command.c_str()));
+        const int answer = device.command(command.c_str());
+        std::printf("DevIOCtrl(\"%s\") = %d (%s)\n", command.c_str(), answer,
+                    DevResultText(DevResultKind::Command, answer));
     }
     if (!o.scriptPath.empty() &&
         !panel::RunScript(o.scriptPath, device, rtdb, static_cast<int>(o.channels), sim, stdout))
