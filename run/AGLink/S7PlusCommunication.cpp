@@ -27,32 +27,32 @@ int S7PlusCommunication::Connect()
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
-    switch (c.m_nState) {
-        case 0:
+    switch (static_cast<LinkLevel>(c.m_nState)) {
+        case LinkLevel::Closed:
             r = fn.AGL_OpenDevice(c.m_nDevNr);
             printLog("API_OpenDevice", r);
             if (r != 0) return Link::kOpenDeviceFailed;
-            c.m_nState = 1;
-            // fall through
-        case 1:
+            c.m_nState = level(LinkLevel::DeviceOpen);
+            [[fallthrough]];
+        case LinkLevel::DeviceOpen:
             r = fn.AGL_DialUp(c.m_nDevNr, 1, 0);
             printLog("API_DialUp", r);
             if (r != 0) {
                 Disconnect();
                 return Link::kDialUpFailed;
             }
-            c.m_nState = 2;
-            // fall through
-        case 2:
+            c.m_nState = level(LinkLevel::DialedUp);
+            [[fallthrough]];
+        case LinkLevel::DialedUp:
             r = fn.AGL_InitAdapter(c.m_nDevNr, 1, 0);
             printLog("API_InitAdapter", r);
             if (r != 0) {
                 Disconnect();
                 return Link::kInitAdapterFailed;
             }
-            c.m_nState = 3;
-            // fall through
-        case 3: {
+            c.m_nState = level(LinkLevel::AdapterReady);
+            [[fallthrough]];
+        case LinkLevel::AdapterReady: {
             if (c.m_nRack != 0 || c.m_nSlot != 0) {
                 r = fn.AGL_PLCConnectEx(c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, &c.m_nConnHandle, 1, 0);
                 printLog("API_PLCConnectEx", r);
@@ -61,7 +61,7 @@ int S7PlusCommunication::Connect()
                 printLog("API_PLCConnect", r);
             }
             if (r == 0) {
-                c.m_nState = 4;
+                c.m_nState = level(LinkLevel::PlcConnected);
                 m_nLastResult = 0;
                 return 0;
             }
@@ -84,54 +84,54 @@ int S7PlusCommunication::Disconnect()
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
-    switch (c.m_nState) {
-        case 4:
+    switch (static_cast<LinkLevel>(c.m_nState)) {
+        case LinkLevel::PlcConnected:
             r = fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0);
             printLog("API_PLCDisconnect", r);
             if (r != 0) {
                 m_bLost = false;
                 return Link::kPlcDisconnectFailed;
             }
-            c.m_nState = 3;
+            c.m_nState = level(LinkLevel::AdapterReady);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 3:
+            [[fallthrough]];
+        case LinkLevel::AdapterReady:
             r = fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0);
             printLog("API_ExitAdapter", r);
             if (r != 0) {
                 m_bLost = false;
                 return Link::kExitAdapterFailed;
             }
-            c.m_nState = 2;
+            c.m_nState = level(LinkLevel::DialedUp);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 2:
+            [[fallthrough]];
+        case LinkLevel::DialedUp:
             r = fn.AGL_HangUp(c.m_nDevNr, 1, 0);
             printLog("API_HangUp", r);
             if (r != 0) {
                 m_bLost = false;
                 return Link::kHangUpFailed;
             }
-            c.m_nState = 1;
+            c.m_nState = level(LinkLevel::DeviceOpen);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 1:
+            [[fallthrough]];
+        case LinkLevel::DeviceOpen:
             r = fn.AGL_CloseDevice(c.m_nDevNr);
             printLog("API_CloseDevice", r);
             if (r != 0) {
                 m_bLost = false;
                 return Link::kCloseDeviceFailed;
             }
-            c.m_nState = 0;
+            c.m_nState = level(LinkLevel::Closed);
             m_bLost = false;
             return 0;
         default:
@@ -164,7 +164,7 @@ int S7PlusCommunication::Reset()
 
 int S7PlusCommunication::isReady() const
 {
-    if (m_config->m_nState != 4) return Link::kPlcConnectFailed;
+    if (m_config->m_nState != level(LinkLevel::PlcConnected)) return Link::kPlcConnectFailed;
     return m_nLastResult == 0 ? 0 : Link::kNotReady;
 }
 

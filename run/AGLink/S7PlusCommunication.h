@@ -14,6 +14,19 @@
 class AGL_SymbolLoad;
 class TagRWData;
 
+// The connection levels, taken one at a time (S7PlusCommConfig::m_nState).
+enum class LinkLevel : int {
+    Closed = 0,
+    DeviceOpen = 1,    // AGL_OpenDevice
+    DialedUp = 2,      // AGL_DialUp
+    AdapterReady = 3,  // AGL_InitAdapter
+    PlcConnected = 4,  // AGL_PLCConnect(Ex)
+};
+constexpr int level(LinkLevel l)
+{
+    return static_cast<int>(l);
+}
+
 // Settings of one connection, filled by the device's first connection.
 struct S7PlusCommConfig {
     int m_nDevNr = 0;  // AGLink device number (driver number / 4)
@@ -23,7 +36,7 @@ struct S7PlusCommConfig {
     std::string m_strIP;  // dotted text of the PLC's address
     int m_nPort = 0;
     int m_nWaitTime = 0;        // send delay in ms
-    int m_nState = 0;           // 0 closed .. 4 PLC connected
+    int m_nState = 0;           // a LinkLevel
     int m_nConnHandle = -1;     // AGLink connection number
     std::string m_strPassword;  // empty: none
     std::string m_strDevName;   // the host's name of the device (log lines)

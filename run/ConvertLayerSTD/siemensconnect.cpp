@@ -154,7 +154,7 @@ void ConvertLayer::_ReleaseConnection()
     bool closed = true;
     if (m_pConnection) {
         m_pConnection->Disconnect();
-        closed = m_pConnection->GetState() == 0;
+        closed = m_pConnection->GetState() == level(LinkLevel::Closed);
     }
     m_pConnection.reset();
     m_VexaData.pCommunication = nullptr;
@@ -260,7 +260,7 @@ std::shared_ptr<S7PlusCommConfig> connectionSettings(const stDevData& record, in
     config->m_strDevName = name.GetString();
     config->m_bSecure = record.m_bSecure;
     config->m_strOpenSSLDir = CDevBas::libOpenSSLDir();
-    config->m_nState = 0;
+    config->m_nState = level(LinkLevel::Closed);
     return config;
 }
 

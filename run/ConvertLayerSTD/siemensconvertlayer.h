@@ -83,8 +83,8 @@ public:
     };
 
     // Splits "tag, value, result; ..." into entries and their tag paths (with
-    // the PLC's own name) keyed by entry index: 0, or -1001 (channel number 0
-    // set to -1001) when an entry is not made of three parts.
+    // the PLC's own name) keyed by entry index: 0, or DevResult::Command::kBadEntry (channel number 0
+    // set to it) when an entry is not made of three parts.
     int _GetTagInfoFromCommandStr(const char* args, std::vector<stDevCmd_RWTag_Para>& entries,
                                   std::map<int, std::string>& tags);
     // Gives the channel's access in its read group a new AGLink access for the
