@@ -48,7 +48,7 @@ private:
     std::variant<std::monostate, int64_t, double, std::string> m_value;
 };
 
-class TagRWData {
+class alignas(64) TagRWData {
 public:
     explicit TagRWData(const std::shared_ptr<AGL_SymbolLoad>& agl);
     // Frees the access handle.
@@ -99,18 +99,21 @@ public:
 
 private:
     // Buffers up to this size live inside the access.
-    static constexpr int kInlineBuffer = 32;
+    static constexpr int kInlineBuffer = 24;
 
-    std::shared_ptr<AGL_SymbolLoad> m_agl;
+    // What every scan touches comes first and fills one cache line: the
+    // record, the index, the flags, the element types and a small buffer;
+    // the holder and the owners follow in the next.
     SymbolicRW_t m_record{};
-    bool m_bHasRecord = false;
-    std::unique_ptr<unsigned char[]> m_pBuffer;  // buffers above kInlineBuffer
-    alignas(8) unsigned char m_inline[kInlineBuffer] = {};
-    ChanlRWData m_data;
     int m_nIndex = -1;
     bool m_bError = false;
+    bool m_bHasRecord = false;
     // Cache of the element types of the current handle.
     bool m_bTypesKnown = false;
     int m_nValueType = -1;
     int m_nSystemType = -1;
+    alignas(8) unsigned char m_inline[kInlineBuffer] = {};
+    ChanlRWData m_data;
+    std::unique_ptr<unsigned char[]> m_pBuffer;  // buffers above kInlineBuffer
+    std::shared_ptr<AGL_SymbolLoad> m_agl;
 };
