@@ -5,224 +5,115 @@ namespace {
 
 using namespace DevResult;
 
-const char* sharedText(int code)
-{
-    switch (code) {
-        case kOk:
-            return "success";
-        case kRefused:
-            return "refused";
-        case kBadArgument:
-            return "bad argument";
-        case kNoInterface:
-            return "host interface version below 1";
-        case kStopped:
-            return "device not initialised";
-        case kNotOffered:
-            return "not offered";
-        default:
-            return nullptr;
-    }
-}
+// A text for the answers shared by every operation.
+constexpr DevResultKind kAnyKind = static_cast<DevResultKind>(-1);
 
-const char* connectText(int code)
-{
-    switch (code) {
-        case Connect::kNoSymbolImage:
-            return "no symbol file image";
-        case Connect::kNoLibraryImage:
-            return "no AGLink library image";
-        case Connect::kLibraryNotWritten:
-            return "AGLink library not written";
-        case Connect::kAGLinkNotLoaded:
-            return "AGLink library not loaded";
-        case Connect::kNoDriverNumber:
-            return "no driver number left";
-        case Connect::kSymbolsNotLoaded:
-            return "symbols not loaded";
-        case Connect::kDeviceSetupFailed:
-            return "AGLink device set-up failed";
-        default:
-            return nullptr;
-    }
-}
+struct Entry {
+    DevResultKind kind;
+    int code;
+    const char* text;
+};
 
-const char* linkText(int code)
-{
-    switch (code) {
-        case Link::kOpenDeviceFailed:
-            return "open device failed";
-        case Link::kDialUpFailed:
-            return "dial-up failed";
-        case Link::kInitAdapterFailed:
-            return "init adapter failed";
-        case Link::kPlcConnectFailed:
-            return "PLC connect failed";
-        case Link::kPasswordRefused:
-            return "PLC password refused";
-        case Link::kPlcDisconnectFailed:
-            return "PLC disconnect failed";
-        case Link::kExitAdapterFailed:
-            return "exit adapter failed";
-        case Link::kHangUpFailed:
-            return "hang-up failed";
-        case Link::kCloseDeviceFailed:
-            return "close device failed";
-        case Link::kNotReady:
-            return "connection not ready";
-        case Link::kWriteFailed:
-            return "mixed write failed";
-        case Link::kSecureRequired:
-            return "PLC requires secure communication";
-        default:
-            return nullptr;
-    }
-}
+// One line per named answer; a kind's own line comes before a shared one.
+const Entry kTexts[] = {
+    {kAnyKind, kOk, "success"},
+    {kAnyKind, kRefused, "refused"},
+    {kAnyKind, kBadArgument, "bad argument"},
+    {kAnyKind, kNoInterface, "host interface version below 1"},
+    {kAnyKind, kStopped, "device not initialised"},
+    {kAnyKind, kNotOffered, "not offered"},
+    {DevResultKind::Connect, Connect::kNoSymbolImage, "no symbol file image"},
+    {DevResultKind::Connect, Connect::kNoLibraryImage, "no AGLink library image"},
+    {DevResultKind::Connect, Connect::kLibraryNotWritten, "AGLink library not written"},
+    {DevResultKind::Connect, Connect::kAGLinkNotLoaded, "AGLink library not loaded"},
+    {DevResultKind::Connect, Connect::kNoDriverNumber, "no driver number left"},
+    {DevResultKind::Connect, Connect::kSymbolsNotLoaded, "symbols not loaded"},
+    {DevResultKind::Connect, Connect::kDeviceSetupFailed, "AGLink device set-up failed"},
+    {DevResultKind::Link, Link::kOpenDeviceFailed, "open device failed"},
+    {DevResultKind::Link, Link::kDialUpFailed, "dial-up failed"},
+    {DevResultKind::Link, Link::kInitAdapterFailed, "init adapter failed"},
+    {DevResultKind::Link, Link::kPlcConnectFailed, "PLC connect failed"},
+    {DevResultKind::Link, Link::kPasswordRefused, "PLC password refused"},
+    {DevResultKind::Link, Link::kPlcDisconnectFailed, "PLC disconnect failed"},
+    {DevResultKind::Link, Link::kExitAdapterFailed, "exit adapter failed"},
+    {DevResultKind::Link, Link::kHangUpFailed, "hang-up failed"},
+    {DevResultKind::Link, Link::kCloseDeviceFailed, "close device failed"},
+    {DevResultKind::Link, Link::kNotReady, "connection not ready"},
+    {DevResultKind::Link, Link::kWriteFailed, "mixed write failed"},
+    {DevResultKind::Link, Link::kSecureRequired, "PLC requires secure communication"},
+    {DevResultKind::Scan, Scan::kReadFailed, "mixed read failed"},
+    {DevResultKind::Scan, Scan::kValueError, "a channel of the group could not be read"},
+    {DevResultKind::Scan, Scan::kNotReady, "connection not ready"},
+    {DevResultKind::Scan, Scan::kNoGroup, "channel count differs or no group to read"},
+    {DevResultKind::Scan, Scan::kReconnectFailed, "reconnect failed"},
+    {DevResultKind::Scan, Scan::kReconnectPassword, "reconnect: PLC password refused"},
+    {DevResultKind::Scan, Scan::kReconnectSecure, "reconnect: PLC requires secure communication"},
+    {DevResultKind::Scan, Scan::kNoDeviceData, "no device data"},
+    {DevResultKind::Scan, Scan::kTooManyChannels, "more channels than configured"},
+    {DevResultKind::Write, Write::kNoAccess, "no access, read-only tag or unsupported type"},
+    {DevResultKind::Write, Write::kTransferFailed, "mixed read or write failed"},
+    {DevResultKind::Write, Write::kNoChannel, "no such channel"},
+    {DevResultKind::Write, Write::kConvertFailed, "value does not fit the tag"},
+    {DevResultKind::Write, Write::kNotReady, "connection not ready"},
+    {DevResultKind::Write, Write::kBadDateTime, "malformed date-and-time text"},
+    {DevResultKind::Sync, Sync::kNoSymbols, "no tag store or symbols"},
+    {DevResultKind::Sync, Sync::kNoTag, "channel names no readable tag"},
+    {DevResultKind::Sync, Sync::kNotReady, "connection not ready"},
+    {DevResultKind::Sync, Sync::kReadFailed, "mixed read failed"},
+    {DevResultKind::Sync, Sync::kNoHolderType, "value of no host type"},
+    {DevResultKind::Sync, Sync::kBadChannels, "no channels, or a channel without a path"},
+    {DevResultKind::Sync, Sync::kValueCountDiffers, "value count differs"},
+    {DevResultKind::Sync, Sync::kTypeMismatch, "value type differs"},
+    {DevResultKind::Command, Command::kNoDevice, "no device data or no arguments"},
+    {DevResultKind::Command, Command::kBadArguments, "bad arguments"},
+    {DevResultKind::Command, Command::kOutOfRange, "value out of range"},
+    {DevResultKind::Command, Command::kBadEntry, "malformed entry"},
+    {DevResultKind::Command, Command::kNotReady, "connection not ready"},
+    {DevResultKind::Command, Command::kMixFailed, "mixed read or write failed"},
+    {DevResultKind::Entry, Command::kEntryReadOnly, "tag is read-only"},
+    {DevResultKind::Entry, Command::kEntryNoAccess, "no access for the tag"},
+    {DevResultKind::Entry, Command::kEntryBadValue, "value does not fit"},
+    {DevResultKind::Entry, Command::kEntryBadVariable, "result variable unusable"},
+};
 
-const char* scanText(int code)
+// Answers made of a base and a channel (or an error): the first base at or
+// below the code names it.
+struct Range {
+    DevResultKind kind;
+    int base;
+    const char* text;
+};
+const Range kRanges[] = {
+    {DevResultKind::Scan, Scan::kHostTypeBase, "host type of a channel not 1, 2 or 3"},
+    {DevResultKind::Scan, Scan::kBuildBase + 1, "channel access not built"},
+    {DevResultKind::Command, Command::kNoPathBase + 1, "new path names no tag"},
+    {DevResultKind::Command, Command::kConflictBase + 1, "value class differs"},
+    {DevResultKind::Command, Command::kRangeBase + 1, "channel range out of bounds"},
+};
+
+const char* lookup(DevResultKind kind, int code)
 {
-    switch (code) {
-        case Scan::kReadFailed:
-            return "mixed read failed";
-        case Scan::kValueError:
-            return "a channel of the group could not be read";
-        case Scan::kNotReady:
-            return "connection not ready";
-        case Scan::kNoGroup:
-            return "channel count differs or no group to read";
-        case Scan::kReconnectFailed:
-            return "reconnect failed";
-        case Scan::kReconnectPassword:
-            return "reconnect: PLC password refused";
-        case Scan::kReconnectSecure:
-            return "reconnect: PLC requires secure communication";
-        case Scan::kNoDeviceData:
-            return "no device data";
-        case Scan::kTooManyChannels:
-            return "more channels than configured";
-        default:
-            break;
+    for (const Entry& e : kTexts) {
+        if (e.kind == kind && e.code == code) return e.text;
     }
-    if (code >= Scan::kHostTypeBase) return "host type of a channel not 1, 2 or 3";
-    if (code > Scan::kBuildBase) return "channel access not built";
+    for (const Range& r : kRanges) {
+        if (r.kind == kind && code >= r.base) return r.text;
+    }
     return nullptr;
 }
 
-const char* writeText(int code)
+// Operations that connect first answer the first connection's codes too.
+bool connectsFirst(DevResultKind kind)
 {
-    switch (code) {
-        case Write::kNoAccess:
-            return "no access, read-only tag or unsupported type";
-        case Write::kTransferFailed:
-            return "mixed read or write failed";
-        case Write::kNoChannel:
-            return "no such channel";
-        case Write::kConvertFailed:
-            return "value does not fit the tag";
-        case Write::kNotReady:
-            return "connection not ready";
-        case Write::kBadDateTime:
-            return "malformed date-and-time text";
-        default:
-            return nullptr;
-    }
-}
-
-const char* syncText(int code)
-{
-    switch (code) {
-        case Sync::kNoSymbols:
-            return "no tag store or symbols";
-        case Sync::kNoTag:
-            return "channel names no readable tag";
-        case Sync::kNotReady:
-            return "connection not ready";
-        case Sync::kReadFailed:
-            return "mixed read failed";
-        case Sync::kNoHolderType:
-            return "value of no host type";
-        case Sync::kBadChannels:
-            return "no channels, or a channel without a path";
-        case Sync::kValueCountDiffers:
-            return "value count differs";
-        case Sync::kTypeMismatch:
-            return "value type differs";
-        default:
-            return nullptr;
-    }
-}
-
-const char* commandText(int code)
-{
-    switch (code) {
-        case Command::kNoDevice:
-            return "no device data or no arguments";
-        case Command::kBadArguments:
-            return "bad arguments";
-        case Command::kOutOfRange:
-            return "value out of range";
-        case Command::kBadEntry:
-            return "malformed entry";
-        case Command::kNotReady:
-            return "connection not ready";
-        case Command::kMixFailed:
-            return "mixed read or write failed";
-        default:
-            break;
-    }
-    if (code > Command::kNoPathBase) return "new path names no tag";
-    if (code > Command::kConflictBase) return "value class differs";
-    if (code > Command::kRangeBase) return "channel range out of bounds";
-    return nullptr;
-}
-
-const char* entryText(int code)
-{
-    switch (code) {
-        case Command::kEntryReadOnly:
-            return "tag is read-only";
-        case Command::kEntryNoAccess:
-            return "no access for the tag";
-        case Command::kEntryBadValue:
-            return "value does not fit";
-        case Command::kEntryBadVariable:
-            return "result variable unusable";
-        default:
-            return nullptr;
-    }
+    return kind == DevResultKind::Scan || kind == DevResultKind::Write || kind == DevResultKind::Command;
 }
 
 }  // namespace
 
 const char* DevResultText(DevResultKind kind, int code)
 {
-    const char* text = nullptr;
-    switch (kind) {
-        case DevResultKind::Connect:
-            text = connectText(code);
-            break;
-        case DevResultKind::Link:
-            text = linkText(code);
-            break;
-        case DevResultKind::Scan:
-            text = scanText(code);
-            if (text == nullptr) text = connectText(code);
-            break;
-        case DevResultKind::Write:
-            text = writeText(code);
-            if (text == nullptr) text = connectText(code);
-            break;
-        case DevResultKind::Sync:
-            text = syncText(code);
-            break;
-        case DevResultKind::Command:
-            text = commandText(code);
-            if (text == nullptr) text = connectText(code);
-            break;
-        case DevResultKind::Entry:
-            text = entryText(code);
-            break;
-    }
-    if (text == nullptr) text = sharedText(code);
+    const char* text = lookup(kind, code);
+    if (text == nullptr && connectsFirst(kind)) text = lookup(DevResultKind::Connect, code);
+    if (text == nullptr) text = lookup(kAnyKind, code);
     return text != nullptr ? text : "unknown code";
 }
