@@ -4,7 +4,7 @@
 #   armv5   ARMv5TE panel build, tests under qemu-arm
 #   armv7   ARMv7 Thumb-2 panel build, tests under qemu-arm
 #   win64   64-bit Windows build, tests under wine64
-#   win32   32-bit Windows deliverable, built and linked only
+#   win32   32-bit Windows deliverable, built and linked only; its DLLs' imports checked
 # Ends with the line "N passed, N failed" summed over all suites; exits non-zero
 # if anything failed. Build folders under build/ are reused by later runs.
 set -uo pipefail
@@ -38,7 +38,12 @@ for preset in $presets; do
   if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.build.log" 2>&1; then
     grep -E "error|Error|FAILED" "build/$preset.build.log" | head -60; broken+=("$preset (build)"); continue
   fi
-  [ "$preset" = win32 ] && { echo "win32: built (this machine cannot run 32-bit x86 code)"; continue; }
+  if [ "$preset" = win32 ]; then
+    # Built only (this machine cannot run 32-bit x86 code); its DLLs' imports are checked.
+    echo "=== win32: shipped binaries (tests cannot run here)"
+    if bash tools/check-binaries.sh "build/$preset"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    continue
+  fi
   [ "$preset" = win64 ] && prepare_wine
   echo "=== $preset: tests"
   log=build/$preset.test.log
