@@ -48,7 +48,7 @@ private:
     std::variant<std::monostate, int64_t, double, std::string> m_value;
 };
 
-class alignas(64) TagRWData {
+class TagRWData {
 public:
     explicit TagRWData(const std::shared_ptr<AGL_SymbolLoad>& agl);
     // Frees the access handle.
@@ -101,9 +101,10 @@ private:
     // Buffers up to this size live inside the access.
     static constexpr int kInlineBuffer = 24;
 
-    // What every scan touches comes first and fills one cache line: the
-    // record, the index, the flags, the element types and a small buffer;
-    // the holder and the owners follow in the next.
+    // What every scan touches comes first, close together: the record, the
+    // index, the flags, the element types and a small buffer; the holder and
+    // the owners follow. (Aligning the access to a cache line costs more in
+    // padding and aligned allocation than it saves.)
     SymbolicRW_t m_record{};
     int m_nIndex = -1;
     bool m_bError = false;
