@@ -7,6 +7,8 @@
 
 #include "AGL_SymbolLoad.h"
 
+namespace Link = DevResult::Link;
+
 S7PlusCommunication::S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& binding,
                                          const std::shared_ptr<S7PlusCommConfig>& config)
     : m_agl(binding), m_config(config)
@@ -92,25 +94,25 @@ int S7PlusCommunication::_ConnectPlc()
 
 int S7PlusCommunication::Connect()
 {
-    if (!_Usable()) return kOpenDeviceFailed;
+    if (!_Usable()) return Link::kOpenDeviceFailed;
     S7PlusCommConfig& c = *m_config;
     const AGL_PluginFunctionTable& fn = m_agl->GetFunctions();
     switch (c.m_eState) {
         case LinkLevel::Closed:
-            if (fn.AGL_OpenDevice(c.m_nDevNr) != 0) return kOpenDeviceFailed;
+            if (fn.AGL_OpenDevice(c.m_nDevNr) != 0) return Link::kOpenDeviceFailed;
             c.m_eState = LinkLevel::DeviceOpen;
             [[fallthrough]];
         case LinkLevel::DeviceOpen:
             if (fn.AGL_DialUp(c.m_nDevNr, 1, 0) != 0) {
                 Disconnect();
-                return kDialUpFailed;
+                return Link::kDialUpFailed;
             }
             c.m_eState = LinkLevel::DialedUp;
             [[fallthrough]];
         case LinkLevel::DialedUp:
             if (fn.AGL_InitAdapter(c.m_nDevNr, 1, 0) != 0) {
                 Disconnect();
-                return kInitAdapterFailed;
+                return Link::kInitAdapterFailed;
             }
             c.m_eState = LinkLevel::AdapterReady;
             [[fallthrough]];
@@ -123,7 +125,7 @@ int S7PlusCommunication::Connect()
             }
             if (r == AGL40_E_CONNECTION_ABORTED) m_bKeepLowerLevels = true;
             Disconnect();
-            return r == AGL40_E_SECURE_REQUIRED ? kSecureRequired : kPlcConnectFailed;
+            return r == AGL40_E_SECURE_REQUIRED ? Link::kSecureRequired : Link::kPlcConnectFailed;
         }
         case LinkLevel::PlcConnected:
             break;
@@ -158,19 +160,20 @@ int S7PlusCommunication::Disconnect()
     switch (c.m_eState) {
         case LinkLevel::PlcConnected:
             r = _DisconnectStep(fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0), LinkLevel::AdapterReady,
-                                kPlcDisconnectFailed, done);
+                                Link::kPlcDisconnectFailed, done);
             if (done) return r;
             [[fallthrough]];
         case LinkLevel::AdapterReady:
-            r = _DisconnectStep(fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0), LinkLevel::DialedUp, kExitAdapterFailed, done);
+            r = _DisconnectStep(fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0), LinkLevel::DialedUp, Link::kExitAdapterFailed,
+                                done);
             if (done) return r;
             [[fallthrough]];
         case LinkLevel::DialedUp:
-            r = _DisconnectStep(fn.AGL_HangUp(c.m_nDevNr, 1, 0), LinkLevel::DeviceOpen, kHangUpFailed, done);
+            r = _DisconnectStep(fn.AGL_HangUp(c.m_nDevNr, 1, 0), LinkLevel::DeviceOpen, Link::kHangUpFailed, done);
             if (done) return r;
             [[fallthrough]];
         case LinkLevel::DeviceOpen:
-            r = _DisconnectStep(fn.AGL_CloseDevice(c.m_nDevNr), LinkLevel::Closed, kCloseDeviceFailed, done);
+            r = _DisconnectStep(fn.AGL_CloseDevice(c.m_nDevNr), LinkLevel::Closed, Link::kCloseDeviceFailed, done);
             m_bKeepLowerLevels = false;
             return r;
         case LinkLevel::Closed:
@@ -181,7 +184,7 @@ int S7PlusCommunication::Disconnect()
 
 int S7PlusCommunication::setPassword()
 {
-    if (!_Usable()) return kPasswordRefused;
+    if (!_Usable()) return Link::kPasswordRefused;
     const std::string& password = m_config->m_strPassword;
     if (password.empty() || password[0] == '\0') return kOk;
     std::vector<char> buffer(password.size() + 1, '\0');
@@ -193,7 +196,7 @@ int S7PlusCommunication::setPassword()
     for (volatile char& ch : buffer) ch = '\0';
     if (m_nPasswordResult != 0) {
         fn.AGL_UnSetPassword(conn, wait, 0);
-        return kPasswordRefused;
+        return Link::kPasswordRefused;
     }
     return kOk;
 }

@@ -1,7 +1,8 @@
 // The plug-in's connection to one PLC through AGLink, for the online tag
 // upload: the device parameters, the four connection levels (open device,
 // dial up, init adapter, PLC connect) taken one at a time, the PLC password.
-// It keeps the states and result codes of the panel's connection
+// It shares the levels (run/AGLink/LinkLevel.h) and the answers
+// (run/DevResult.h, DevResult::Link) of the panel's connection
 // (run/AGLink/S7PlusCommunication) and differs where the import needs it:
 // no log lines, the PLC connect is tried again while the PLC does not answer
 // (three calls at most), the password waits for the send delay, and the
@@ -13,17 +14,11 @@
 #include <memory>
 #include <string>
 
-class AGL_SymbolLoad;
+// The levels and answers the panel's connection has too.
+#include "../../run/AGLink/LinkLevel.h"
+#include "../../run/DevResult.h"
 
-// How far the connection got; each level only from the one below (the
-// panel's connection names its levels the same).
-enum class LinkLevel : int {
-    Closed = 0,
-    DeviceOpen = 1,
-    DialedUp = 2,
-    AdapterReady = 3,
-    PlcConnected = 4,
-};
+class AGL_SymbolLoad;
 
 // The connection's settings, filled by the import from the device's
 // properties. Every field starts defined: a connection that is destroyed
@@ -47,20 +42,10 @@ struct S7PlusCommConfig {
 
 class S7PlusCommunication {
 public:
-    // Results (the panel's codes).
-    static constexpr int kOk = 0;
-    static constexpr int kDevTypeFailed = 1;  // initParas
-    static constexpr int kParasFailed = 2;    // initParas: no settings, parameters not read or written
-    static constexpr int kOpenDeviceFailed = 3;
-    static constexpr int kDialUpFailed = 4;
-    static constexpr int kInitAdapterFailed = 5;
-    static constexpr int kPlcConnectFailed = 6;
-    static constexpr int kPasswordRefused = 7;
-    static constexpr int kPlcDisconnectFailed = 8;
-    static constexpr int kExitAdapterFailed = 9;
-    static constexpr int kHangUpFailed = 10;
-    static constexpr int kCloseDeviceFailed = 11;
-    static constexpr int kSecureRequired = 14;
+    // Answers of initParas; the others are the panel's (DevResult::Link).
+    static constexpr int kOk = DevResult::kOk;
+    static constexpr int kDevTypeFailed = 1;
+    static constexpr int kParasFailed = 2;  // no settings, parameters not read or written
 
     // PLC connect calls while the PLC does not answer (-720892).
     static constexpr int kConnectTries = 3;

@@ -189,7 +189,7 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     SIM_InjectError("AGL_PLCConnectEx", 1, AGL40_E_CONNECTION_ABORTED);
     S7PlusCommunication comm(agl, config);
     ASSERT_EQ(comm.initParas(), 0);
-    EXPECT_EQ(comm.Connect(), S7PlusCommunication::kPlcConnectFailed);
+    EXPECT_EQ(comm.Connect(), DevResult::Link::kPlcConnectFailed);
     EXPECT_EQ(comm.getState(), LinkLevel::DialedUp);
     EXPECT_EQ(SIM_GetDeviceLevel(0), 2);
     // A retry of the import tears down fully before it opens the device again.
@@ -205,7 +205,7 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     secure->m_strIP = "10.0.0.7";
     S7PlusCommunication plain(agl, secure);
     ASSERT_EQ(plain.initParas(), 0);
-    EXPECT_EQ(plain.Connect(), S7PlusCommunication::kSecureRequired);
+    EXPECT_EQ(plain.Connect(), DevResult::Link::kSecureRequired);
     EXPECT_EQ(plain.getState(), LinkLevel::Closed);
     secure->m_bSecure = true;
     secure->m_strOpenSSLDir = "C:\\Varnel\\";
@@ -238,7 +238,7 @@ TEST_F(Connection, EachLevelThatFailsAnswersItsCodeAndLeavesTheDeviceClosed)
     ASSERT_EQ(comm.initParas(), 0);
     ASSERT_EQ(comm.Connect(), 0);
     SIM_InjectError("AGL_ExitAdapter", 1, AGL40_E_SEQUENCE);
-    EXPECT_EQ(comm.Disconnect(), S7PlusCommunication::kExitAdapterFailed);
+    EXPECT_EQ(comm.Disconnect(), DevResult::Link::kExitAdapterFailed);
     EXPECT_EQ(comm.getState(), LinkLevel::AdapterReady);
     EXPECT_EQ(comm.Disconnect(), 0);
     EXPECT_EQ(comm.getState(), LinkLevel::Closed);
@@ -256,7 +256,7 @@ TEST_F(Connection, PasswordsWrongEmptyAndRetryAfterRefusal)
     EXPECT_EQ(CallsOf("AGL_SetPassword").size(), 0u);
 
     config->m_strPassword = "wrong";
-    EXPECT_EQ(comm.setPassword(), S7PlusCommunication::kPasswordRefused);
+    EXPECT_EQ(comm.setPassword(), DevResult::Link::kPasswordRefused);
     EXPECT_EQ(comm.getPasswordResult(), AGL40_E_PASSWORD);
     EXPECT_EQ(CallsOf("AGL_UnSetPassword").size(), 1u);
     S7PlusTagLoad loader(agl);
