@@ -118,7 +118,7 @@ TEST_F(DevCtrlProps, EnglishNamesSetTheStoredKeysAndTheEnglishItemsAreAccepted)
 TEST_F(DevCtrlProps, ChecksRefuseValuesAndKeepTheOldOne)
 {
     PluginFolder::setChinese(true);
-    const CString delay(kPropertyKeys[0]);
+    const CString delay = W(shownName(0));
     struct Case {
         const char* text;
         int expect;

@@ -59,7 +59,7 @@ TEST(DevCtrlSlots, WideViewOfTheWrapper)
     EXPECT_EQ("8.0.1.27", N(slot<CString (*)(void*)>(wide, 3)(wide)));
     const auto list = slot<DEVICE::PropertyListW (*)(void*)>(wide, 6)(wide);
     ASSERT_EQ(7u, list.size());
-    EXPECT_EQ(N(CString(SiemensS7Plus::kPropertyKeys[0])), N(list[0]->GetProNameW()));
+    EXPECT_EQ(shownName(0), N(list[0]->GetProNameW()));
     slot<void* (*)(void*, unsigned int)>(wide, 9)(wide, DEVICE::DESTROY_FREE);
 }
 
@@ -76,7 +76,8 @@ TEST(DevCtrlSlots, FrameworkSlotsOfTheControl)
     folder.writeLibraries();
     EXPECT_EQ(0, slot<int (*)(void*)>(view, 4)(view));  // files there, no channels
     // Slot 41: no display store under a Chinese UI; another under an English one.
-    EXPECT_EQ(nullptr, (slot<std::shared_ptr<DevicePropertyConfigWraper> (*)(void*)>(view, 41)(view)));
+    if (PluginFolder::setChinese(true))
+        EXPECT_EQ(nullptr, (slot<std::shared_ptr<DevicePropertyConfigWraper> (*)(void*)>(view, 41)(view)));
     if (PluginFolder::setChinese(false)) {
         const auto display = slot<std::shared_ptr<DevicePropertyConfigWraper> (*)(void*)>(view, 41)(view);
         ASSERT_NE(nullptr, display);

@@ -136,8 +136,8 @@ TEST_F(SvrExports, DuplicateDeleteIndicesDeleteOnce)
 
 TEST_F(SvrExports, PropertyTextsAreStrictAndShownUnsigned)
 {
-    const std::string port = N(CString(kPropertyKeys[4]));
-    const std::string rack = N(CString(kPropertyKeys[1]));
+    const std::string port = shownName(4);
+    const std::string rack = shownName(1);
     const std::pair<const char*, const char*> cases[] = {
         {" 0X1F ", "31"}, {"12", "12"}, {"0x1f", "31"}, {"abc", "31"}, {"-1", "31"}, {"", "31"}, {"99999999999", "31"},
     };
@@ -155,7 +155,7 @@ TEST_F(SvrExports, PropertyTextsAreStrictAndShownUnsigned)
 
 TEST_F(SvrExports, PasswordIsMaskedAndTheMaskSetBackChangesNothing)
 {
-    const std::string key = N(CString(kPropertyKeys[5]));
+    const std::string key = shownName(5);
     EXPECT_EQ(1, setProperty({{key, "geheim"}}));
     EXPECT_EQ(N(CString(DEVICE::kSecretMask)), property(key.c_str()));
     EXPECT_EQ(1, setProperty({{key, N(CString(DEVICE::kSecretMask))}}));
@@ -263,7 +263,7 @@ TEST_F(SvrExports, SavedDataThroughTheArchiveReloadsToTheSameBytes)
     record.pArchive = &archive;
     record.pHost = host.callback();
     withChannels({"PLC.DB1.Speed", "PLC.DB2.Level"});
-    ASSERT_EQ(1, setProperty({{N(CString(kPropertyKeys[3])), "10.1.2.3"}}));
+    ASSERT_EQ(1, setProperty({{shownName(3), "10.1.2.3"}}));
     EXPECT_EQ(1, SvrSaveDevData(&record));
     EXPECT_EQ(1, host.beforeSaveCalls);
     const Bytes first = blobOf(control(record));

@@ -33,7 +33,10 @@ PluginFolder::PluginFolder()
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
     m_savedModule = Plugin::GetPluginModule();
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    // The test program's folder holds the language library (the build copies it).
+    Plugin::SetPluginModule(GetModuleHandleW(nullptr));
+#else
     std::ofstream((m_dir / "Varnel_Lang.dll").string()) << "stand-in";
     Utf8ToWide((m_dir / "varnel.so").string(), m_native.fileName);
     Plugin::SetPluginModule(&m_native);
@@ -51,6 +54,17 @@ PluginFolder::~PluginFolder()
 #endif
     std::error_code ignored;
     std::filesystem::remove_all(m_dir, ignored);
+}
+
+bool PluginFolder::chinese()
+{
+    return (LangPlatform::threadUiLanguage() & 0x3FF) == 0x04;
+}
+
+std::string shownName(int id)
+{
+    LoadLanguageStrings();
+    return N(PluginFolder::chinese() ? CString(SiemensS7Plus::kPropertyKeys[id]) : LANG_STR_PROPNAME[id]);
 }
 
 bool PluginFolder::setChinese(bool chinese)

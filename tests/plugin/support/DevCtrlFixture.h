@@ -37,6 +37,7 @@ public:
     void writeLibraries() const;
     // Switches the UI language (natively); false where it cannot (Windows).
     static bool setChinese(bool chinese);
+    static bool chinese();
 
 private:
     std::filesystem::path m_dir;
@@ -47,6 +48,8 @@ private:
 };
 
 Control makeControl(const CString& dir);
+// The name under which the host sees property id in the current UI language.
+std::string shownName(int id);
 
 // PLC.DB1.{Speed Real, Count Int, Flag Bool, Arr[0..3] Int}, PLC.DB2.{Level Real}
 // under the main type "S7PlusRoot"; keepOnly drops DB2 (a changed PLC).
