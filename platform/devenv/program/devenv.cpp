@@ -23,6 +23,8 @@
 //   save FILE            SvrSaveDevData; the archive's bytes written to FILE
 //   same FILE1 FILE2     the two files hold the same bytes
 //   exit                 SvrExitDevRun; a new, empty record follows
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +34,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <windows.h>
 
 #include "DevEnvHost.h"
 #include "OwnerArchive.h"
@@ -66,12 +66,12 @@ struct Exports {
 bool bind(HMODULE module, Exports& e)
 {
     bool all = true;
-#define VARNEL_BIND(name, words)                                                             \
-    e.name = reinterpret_cast<decltype(e.name)>(GetProcAddress(module, #name));             \
-    if (e.name == nullptr) {                                                                 \
-        std::printf("export %s: missing\n", #name);                                          \
-        all = false;                                                                         \
-    }
+#define VARNEL_BIND(name, words)                                                                                       \
+  e.name = reinterpret_cast<decltype(e.name)>(GetProcAddress(module, #name));                                          \
+  if (e.name == nullptr) {                                                                                             \
+    std::printf("export %s: missing\n", #name);                                                                        \
+    all = false;                                                                                                       \
+  }
     VARNEL_EXPORT_LIST(VARNEL_BIND)
 #undef VARNEL_BIND
     return all;
