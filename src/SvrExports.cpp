@@ -291,15 +291,15 @@ int VARNEL_CALL SvrDeleteChlInfo(SvrDevRecord* record, CIntArray* indices)
             control.DeleteAllChannels();
             return 1;
         }
-        // The host's array ends sorted ascending; each index deletes once,
-        // from the largest down, among the channels there are.
+        // The host's array ends sorted ascending; each index among the
+        // channels there are deletes once, all in one pass.
         int* first = indices->GetData();
         std::sort(first, first + indices->GetSize());
-        std::vector<int> unique(first, first + indices->GetSize());
-        unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-        for (auto it = unique.rbegin(); it != unique.rend(); ++it) {
-            if (*it >= 0 && unsigned(*it) < control.GetChannelCount()) control.DeleteChannel(unsigned(*it));
-        }
+        std::vector<unsigned> remove;
+        remove.reserve(size_t(indices->GetSize()));
+        for (int i = 0; i < indices->GetSize(); ++i)
+            if (first[i] >= 0) remove.push_back(unsigned(first[i]));
+        control.Channels().RemoveChannels(std::move(remove));
         return 1;
     });
 }
