@@ -29,8 +29,8 @@ const CString& folder()
     static const CString dir = [] {
         const auto path = std::filesystem::temp_directory_path() / "varnel_bench_devctrl";
         std::filesystem::create_directories(path);
-        for (const char* name : {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3",
-                                 "libcrypto.so.3"})
+        for (const char* name :
+             {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3", "libcrypto.so.3"})
             std::ofstream((path / name).string()) << "image";
         CString out;
         Utf8ToWide((path / "").string(), out);

@@ -110,23 +110,24 @@ struct DeviceCtrl_Base::LoadedState {
 
 bool DeviceCtrl_Base::GetDevDataBlob(CByteArray& out)
 {
-    CByteArray container;
-    if (!SaveDevData(container)) return false;
-    const uint32_t c = static_cast<uint32_t>(container.GetSize());
-    CByteArray blob;
-    blob.SetSize(static_cast<int>(kBlobPrefixSize + c + 4));
-    BYTE* bytes = blob.GetData();
+    // The container is laid down once, between the prefix and the trailer.
+    const uint32_t c = _SaveContainer(out, kBlobPrefixSize, 4);
+    BYTE* bytes = out.GetData();
     putU32(bytes, c);
     putU32(bytes + 4, kBlobVersion);
     putU32(bytes + 8, c);
     putU32(bytes + 12, 0);
-    if (c > 0) std::copy(container.GetData(), container.GetData() + c, bytes + kBlobPrefixSize);
     putU32(bytes + kBlobPrefixSize + c, 0);
-    out.Copy(blob);
     return true;
 }
 
 bool DeviceCtrl_Base::SaveDevData(CByteArray& out)
+{
+    _SaveContainer(out, 0, 0);
+    return true;
+}
+
+uint32_t DeviceCtrl_Base::_SaveContainer(CByteArray& out, uint32_t before, uint32_t after)
 {
     if (auto* ex = dynamic_cast<IDevSetInterfaceEx*>(m_pHost)) ex->BeforeSaveDevData();
     DevSerialize container;
@@ -144,9 +145,9 @@ bool DeviceCtrl_Base::SaveDevData(CByteArray& out)
     container.writeSection(SECTION_REJECTED, rejected);
     WritePlcNameSection(container);
     const utils::MemoryBuffer& bytes = container.toBuffer();
-    out.SetSize(static_cast<int>(bytes.size()));
-    if (bytes.size() > 0) std::copy(bytes.data(), bytes.data() + bytes.size(), out.GetData());
-    return true;
+    out.SetSize(static_cast<int>(before + bytes.size() + after));
+    if (bytes.size() > 0) std::copy(bytes.data(), bytes.data() + bytes.size(), out.GetData() + before);
+    return static_cast<uint32_t>(bytes.size());
 }
 
 void DeviceCtrl_Base::_WritePropertySection(DevSerialize& out)

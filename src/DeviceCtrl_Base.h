@@ -174,6 +174,9 @@ protected:
 
 private:
     // ---- blob writer (DeviceCtrlBlob.cpp)
+    // The container at offset before of out, sized before + container + after;
+    // the container's length.
+    uint32_t _SaveContainer(CByteArray& out, uint32_t before, uint32_t after);
     void _WritePropertySection(DevSerialize& out);
     void _WriteFormatSection(DevSerialize& out);
     void _WriteTagStoreSection(DevSerialize& out, bool setForm);
