@@ -88,7 +88,7 @@ TEST(HostileTrees, LongNamesGrowTheBufferAndTextsWithoutNulAreBounded)
 {
     SmallTree t;
     const std::string longName(300, 'n');
-    const int member = t.script.addChild(t.db, longName, 1082, AGL40_HIERARCHY_ELEMENTARY, AGL40_VT_FLOAT32);
+    t.script.addChild(t.db, longName, 1082, AGL40_HIERARCHY_ELEMENTARY, AGL40_VT_FLOAT32);
     // Two long paths that share their first 255 bytes stay apart.
     const int a = t.script.addChild(t.db, longName + "A", 1088, AGL40_HIERARCHY_STRUCT);
     t.script.addChild(a, "i", 1060, AGL40_HIERARCHY_ELEMENTARY);
@@ -102,7 +102,6 @@ TEST(HostileTrees, LongNamesGrowTheBufferAndTextsWithoutNulAreBounded)
     EXPECT_EQ(db->members[1].name, longName);
     EXPECT_NE(db->members[2].typeName, db->members[3].typeName);
     EXPECT_EQ(db->members[3].typeName, "P.DB." + longName + "B");
-    (void)member;
 
     t.script.setNoTerminator(true);
     SiemensS7PlusFileparser bounded;
