@@ -104,14 +104,21 @@ void DevLoad(benchmark::State& state)
     label(state);
 }
 
-void DevList(benchmark::State& state)
+// A host record whose control (made by the exports) holds the fixture's tree.
+SiemensS7Plus::SiemensS7PlusDeviceCtrl& recordWithTree(SvrDevRecord& record, const Fixture& f)
 {
-    const Fixture& f = fixture(uint32_t(state.range(0)));
-    SvrDevRecord record;
     SvrInitDevSet(&record);
     using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
     auto& control = static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
     control.TagStore()->initParsedTree(f.list);
+    return control;
+}
+
+void DevList(benchmark::State& state)
+{
+    const Fixture& f = fixture(uint32_t(state.range(0)));
+    SvrDevRecord record;
+    auto& control = recordWithTree(record, f);
     for (const CString& p : f.paths) control.AddChannelByPath(p);
     for (auto _ : state) {
         CIntArray all;
@@ -126,10 +133,7 @@ void DevDelete(benchmark::State& state)
 {
     const Fixture& f = fixture(uint32_t(state.range(0)));
     SvrDevRecord record;
-    SvrInitDevSet(&record);
-    using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
-    auto& control = static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
-    control.TagStore()->initParsedTree(f.list);
+    auto& control = recordWithTree(record, f);
     const int step = int(state.range(0) / 10000);
     for (auto _ : state) {
         state.PauseTiming();
