@@ -40,8 +40,8 @@ CString wide(const std::string& text)
 std::shared_ptr<Fileparser> plantTree()
 {
     fixtures::Defs d;
-    d.add(fixtures::structOf("Station_T", {{"FlowRate", "REAL", ""}, {"PumpsRunning", "INT", ""}, {"Alarm", "BOOL", ""}},
-                             ""));
+    d.add(fixtures::structOf("Station_T",
+                             {{"FlowRate", "REAL", ""}, {"PumpsRunning", "INT", ""}, {"Alarm", "BOOL", ""}}, ""));
     d.add(fixtures::structOf("Tank_T", {{"Level", "REAL", ""}}, ""));
     d.add(fixtures::structOf("PLC_T", {{"Station", "Station_T", ""}, {"Tank", "Tank_T", ""}}, ""));
     auto parser = std::make_shared<fixtures::FakeParser>();
