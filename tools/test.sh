@@ -6,7 +6,8 @@
 #   win64   64-bit Windows build, tests under wine64
 #   win32   32-bit Windows deliverable, built and linked only; its DLLs' imports checked
 # and then, across builds, the blobs varnel.dll saved under wine64 read by the
-# native run-time driver.
+# native run-time driver, and a scan blob it saved read by the native and the
+# armv7 driver (under qemu), which scan the simulated PLC.
 # Ends with the line "N passed, N failed" summed over all suites; exits non-zero
 # if anything failed. Build folders under build/ are reused by later runs.
 set -uo pipefail
@@ -61,6 +62,27 @@ if [[ " $presets " == *" native "* && " $presets " == *" win64 "* ]]; then
       echo "PASS $blob"; passed=$((passed + 1))
     else
       echo "FAIL $blob (build/e2e-$(basename "$blob").log)"; failed=$((failed + 1))
+    fi
+  done
+fi
+
+# Across builds, the scan: varnel.dll under wine64 saves a device of the
+# simulated PLC with the panel build's simulated library next to it, and the
+# run-time driver of that build (natively, and on armv7 under qemu) reads the
+# blob through panelhost and scans the PLC (tests/e2e/panel-scans-devenv-blob.sh).
+# The source device comes from the native e2e tests.
+if [[ " $presets " == *" native "* && " $presets " == *" win64 "* ]]; then
+  for panel in native armv7; do
+    [[ " $presets " == *" $panel "* ]] || continue
+    runner=()
+    [ "$panel" = armv7 ] && runner=(bash cmake/qemu-run.sh arm-linux-gnueabihf)
+    echo "=== e2e across builds: a scan blob saved under wine64, read by the $panel driver"
+    log=build/e2e-scan-$panel.log
+    if bash tests/e2e/panel-scans-devenv-blob.sh "build/$panel" build/native/tests/e2e/plugin_blob/scan.blob \
+      "build/e2e-scan-$panel" "${runner[@]}" >"$log" 2>&1; then
+      echo "PASS $panel ($log)"; passed=$((passed + 1))
+    else
+      echo "FAIL $panel ($log)"; failed=$((failed + 1))
     fi
   done
 fi
