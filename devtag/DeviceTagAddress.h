@@ -66,7 +66,7 @@ enum StoreResult : int {
     STORE_BAD_TYPE_LIST = 107,       // the type list does not read
     STORE_BAD_ADDR_OR_TEXT = 108,    // address map or node texts do not read; the rest is loaded
     STORE_NO_PARSER = 1000,          // null parser, parser without a data type list, or null list
-    STORE_NO_CONVERSION = 1001,      // the conversion of the imported tags produced no list
+    STORE_NO_CONVERSION = 1001,      // the conversion produced no list (or, from an older list, unusable names)
     STORE_NO_MAIN_TYPE = 1002,       // initParsedAddrs: no main type
     STORE_PATH_NOT_FOUND = 1003,     // initParsedAddrs: a path not found or beyond the map
     STORE_FEWER_RECORDS = 1004,      // initParsedAddrs: the map has no records or fewer than paths
@@ -77,7 +77,6 @@ enum StoreResult : int {
     STORE_ADDR_NOT_FOUND = 1103,     // setTagAddress: path not found or beyond the map
     STORE_NO_LIST_ENCODING = 1200,   // toEncoding: no type list
     STORE_BAD_ENCODING = 1201,       // unsupported encoding or pair of encodings
-    STORE_CONVERSION_FAILED = 1202,  // the names of the type list do not convert
 };
 
 // The address of one tag.

@@ -1,6 +1,7 @@
 #include "DeviceTagAddressImpl.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "DataTypeList.h"
 #include "DevSerialize.h"
@@ -17,17 +18,15 @@ namespace {
 
 // ---- re-encoding a type list ------------------------------------------------
 //
-// InteriorDataTypeList::convEncoding takes a plain function; the state of one
-// run (which converter, whether to write, whether a text failed) lives here,
-// per thread.
-using TryConverter = bool (*)(const std::string&, std::string&);
-
-struct ConversionRun {
-    TryConverter convert;
-    bool apply;
-    bool failed;
-};
-thread_local ConversionRun* t_conversion = nullptr;
+// Texts are converted as the converters do: bytes that cannot be converted are
+// dropped and the rest is kept (a stray byte in a note costs that byte, not
+// the list). A list is refused only when the converted names cannot be used:
+// a type or member name that becomes empty, or two names of one scope that
+// become the same (paths and leaf ids would then shift or mix).
+//
+// InteriorDataTypeList::convEncoding takes a plain function; which converter
+// one run uses lives here, per thread.
+thread_local utils::CodecFunction t_converter = nullptr;
 
 // Text of bytes 0x01-0x7F only: the same in GB18030 and UTF-8.
 bool plainAscii(const std::string& text)
@@ -37,35 +36,53 @@ bool plainAscii(const std::string& text)
     return true;
 }
 
+std::string converted(const std::string& in, utils::CodecFunction convert)
+{
+    if (plainAscii(in)) return in;
+    std::string out;
+    convert(in, out);
+    return out;
+}
+
 int convertOneText(const std::string& in, std::string& out)
 {
-    ConversionRun& run = *t_conversion;
-    if (plainAscii(in)) return static_cast<int>(out.size());  // nothing to convert
-    std::string converted;
-    if (!run.convert(in, converted)) {
-        run.failed = true;  // the text keeps its old bytes; the caller gives up
-        return static_cast<int>(out.size());
-    }
-    if (run.apply) out.swap(converted);
+    if (!plainAscii(in)) t_converter(in, out);
     return static_cast<int>(out.size());
 }
 
-// Converts every name and note of the list. With checkFirst, a first pass
-// converts without writing, so that a list that does not convert is left as
-// it was; without it (for a list nobody else sees) a failure may leave the
-// list half converted.
-bool convertList(InteriorDataTypeList& list, TryConverter convert, bool checkFirst)
+// Adds the converted form of name to names; false when it is empty (and the
+// name was not) or already there.
+bool takeName(const std::string& name, utils::CodecFunction convert, std::unordered_set<std::string>& names)
 {
-    ConversionRun run{convert, !checkFirst, false};
-    ConversionRun* outer = t_conversion;
-    t_conversion = &run;
-    list.convEncoding(&convertOneText);
-    if (checkFirst && !run.failed) {
-        run.apply = true;
-        list.convEncoding(&convertOneText);
+    std::string text = converted(name, convert);
+    if (text.empty() && !name.empty()) return false;
+    return names.insert(std::move(text)).second;
+}
+
+// Whether the list's names stay usable once converted.
+bool usableAfterConversion(const InteriorDataTypeList& list, utils::CodecFunction convert)
+{
+    std::unordered_set<std::string> typeNames;
+    for (const ITagDataType* node : list.getDataTypeList()) {
+        if (node == nullptr) continue;
+        if (!takeName(node->getDataTypeName(), convert, typeNames)) return false;
+        const StructType* s = dynamic_cast<const StructType*>(node);
+        if (s == nullptr) continue;
+        std::unordered_set<std::string> memberNames;
+        for (uint32_t i = 0; i < s->getSubItemCount(); ++i)
+            if (!takeName(s->getMemberName(i), convert, memberNames)) return false;
     }
-    t_conversion = outer;
-    return !run.failed;
+    return true;
+}
+
+// Converts every name and note of the list (checked with
+// usableAfterConversion first).
+void convertList(InteriorDataTypeList& list, utils::CodecFunction convert)
+{
+    utils::CodecFunction outer = t_converter;
+    t_converter = convert;
+    list.convEncoding(&convertOneText);
+    t_converter = outer;
 }
 
 // ---- sections -----------------------------------------------------------------
@@ -221,14 +238,16 @@ int DeviceTagAddressImpl::toEncoding(DEVICE::Encoding_t encoding)
     // convert.
     if (!m_typeList || m_typeList->getMainDataType() == nullptr) return STORE_NO_LIST_ENCODING;
     if (encoding == m_encoding) return STORE_OK;
-    TryConverter convert = nullptr;
+    utils::CodecFunction convert = nullptr;
     if (m_encoding == DEVICE::ENCODING_GBK && encoding == DEVICE::ENCODING_UTF8)
-        convert = &utils::tryGbkToUtf8;
+        convert = &utils::GbkToUtf8;
     else if (m_encoding == DEVICE::ENCODING_UTF8 && encoding == DEVICE::ENCODING_GBK)
-        convert = &utils::tryUtf8ToGbk;
+        convert = &utils::Utf8ToGbk;
     else
         return STORE_BAD_ENCODING;
-    if (!convertList(*m_typeList, convert, true)) return STORE_CONVERSION_FAILED;
+    // A list whose names would not be usable in that encoding stays as it is.
+    if (!usableAfterConversion(*m_typeList, convert)) return STORE_BAD_ENCODING;
+    convertList(*m_typeList, convert);
     m_encoding = encoding;
     return STORE_OK;
 }
@@ -312,7 +331,8 @@ int DeviceTagAddressImpl::_Read(utils::imemoryread* reader, bool setForm, Loaded
     // other stored encoding is refused.
     const uint32_t encoding = deserializedEncoding(sections);
     if (encoding == DEVICE::ENCODING_GBK) {
-        if (!convertList(*out.list, &utils::tryGbkToUtf8, false)) return STORE_CONVERSION_FAILED;
+        if (!usableAfterConversion(*out.list, &utils::GbkToUtf8)) return STORE_BAD_TYPE_LIST;
+        convertList(*out.list, &utils::GbkToUtf8);
     } else if (encoding != DEVICE::ENCODING_UTF8) {
         return STORE_BAD_ENCODING;
     }
@@ -390,9 +410,10 @@ int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<InteriorDataTypeList> l
 {
     if (!list) return STORE_NO_PARSER;
     list->initTypesLeafCount();
-    // The list is taken to be GBK and converted to UTF-8; the caller's list is
-    // converted only when all of it converts.
-    if (!convertList(*list, &utils::tryGbkToUtf8, true)) return STORE_CONVERSION_FAILED;
+    // The list is taken to be GBK and converted to UTF-8; a list whose names
+    // would not be usable is refused and left as it was.
+    if (!usableAfterConversion(*list, &utils::GbkToUtf8)) return STORE_NO_CONVERSION;
+    convertList(*list, &utils::GbkToUtf8);
     _Install(std::move(list), _EmptyMap(), std::make_shared<TreeNodeMessage>(), DEVICE::ENCODING_UTF8);
     return STORE_OK;
 }

@@ -98,9 +98,10 @@ public:
     void clearTypeList();
     // Points the narrow interface (and the views) at the current type list.
     void makeTree();
-    // Re-encodes the names and notes of the type list: 0, 1200 without a
-    // list or main type, 1201 for a pair other than GBK <-> UTF-8, 1202 when a text does
-    // not convert (the list is then unchanged).
+    // Re-encodes the names and notes of the type list (bytes that do not
+    // convert are dropped): 0, 1200 without a list or main type, 1201 for a
+    // pair other than GBK <-> UTF-8 or for a list whose names would become
+    // empty or the same in the new encoding (the list is then unchanged).
     int toEncoding(DEVICE::Encoding_t encoding);
     // The u32 of section 2; 0 (GBK) when it is absent or short.
     static uint32_t deserializedEncoding(DevDeserialize& sections);

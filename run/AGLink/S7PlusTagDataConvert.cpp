@@ -113,6 +113,39 @@ template <typename T, typename Setter> bool writeInteger(Setter set, int h, void
     return set(h, buf, size, 0, static_cast<T>(static_cast<Bits>(n))) == 0;
 }
 
+// Milliseconds of the fraction of a date-and-time text that passed
+// isDTStringFormatOk: the digits after the "." are a decimal fraction of a
+// second, so ".5" is 500 ms, ".05" 50 ms and ".005" 5 ms; no fraction is 0.
+uint16_t fractionMilliseconds(const std::string& text)
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos) return 0;
+    unsigned int ms = 0;
+    int digits = 0;
+    for (std::size_t i = dot + 1; i < text.size() && digits < 3; ++i, ++digits) {
+        if (text[i] < '0' || text[i] > '9') break;
+        ms = ms * 10 + static_cast<unsigned int>(text[i] - '0');
+    }
+    for (; digits < 3; ++digits) ms *= 10;
+    return static_cast<uint16_t>(ms);
+}
+
+// A String8 value from GB18030 to UTF-8. Bytes that do not convert are
+// dropped; false when a non-empty text gives nothing at all (no GB18030
+// converter on this system, or no convertible byte). Plain ASCII needs no
+// converter.
+bool gbkTextToUtf8(const std::string& gbk, std::string& utf8)
+{
+    bool ascii = true;
+    for (unsigned char c : gbk) ascii = ascii && c != 0 && c < 0x80;
+    if (ascii) {
+        utf8 = gbk;
+        return true;
+    }
+    if (utils::tryGbkToUtf8(gbk, utf8)) return true;
+    return !utf8.empty() || gbk[0] == '\0';
+}
+
 enum ValueClass {
     kUntyped,
     kNumber,
@@ -268,7 +301,10 @@ bool S7PlusTagDataParse::_ReadOne(TagRWData& a, bool dtlOnly)
             std::string utf8;
             if (length > 0) {
                 const std::size_t n = std::min(static_cast<std::size_t>(length), dest.size() - 1);
-                utils::GbkToUtf8(std::string(dest.data(), n), utf8);
+                if (!gbkTextToUtf8(std::string(dest.data(), n), utf8)) {
+                    ++m_nTextConversionFailures;  // a failed read, not an empty text
+                    return false;
+                }
             }
             return a.SetChanlValue(utf8) == 0;
         }
@@ -394,6 +430,7 @@ bool S7PlusTagDataParse::_WriteOne(TagRWData& a)
             unsigned short year = 0, ms = 0;
             unsigned char month = 0, day = 0, hour = 0, minute = 0, second = 0;
             std::sscanf(text.c_str(), kDTFormat, &year, &month, &day, &hour, &minute, &second, &ms);
+            ms = fractionMilliseconds(text);
             return fn.AGL_Symbolic_SetAccessBufferS7_Date_and_TimeParts(h, buf, size, 0, year, month, day, 0, hour,
                                                                         minute, second, ms) == 0;
         }

@@ -92,6 +92,9 @@ public:
     static bool isDTStringFormatOk(const std::string& text);
 
     std::map<int, SymDataParse::DTLParts>& GetDTLTable() { return m_mapDTL; }
+    // Texts that GetDataBySymRWBuffer could not convert to UTF-8 (their
+    // accesses are flagged).
+    int GetTextConversionFailures() const { return m_nTextConversionFailures; }
     int GetSymbolHandle() const { return m_nSymHandle; }
 
 private:
@@ -103,4 +106,5 @@ private:
     int m_nSymHandle;
     std::shared_ptr<AGL_SymbolLoad> m_agl;
     std::map<int, SymDataParse::DTLParts> m_mapDTL;
+    int m_nTextConversionFailures = 0;
 };

@@ -214,7 +214,7 @@ int RangeCode(int64_t value)
 
 int CheckRange(int64_t first, int64_t count, int64_t n)
 {
-    if (first <= 0 || count <= 0 || first + count - 1 > n) return RangeCode(kRangeBase + first + count - n);
+    if (first <= 0 || count < 0 || first + count - 1 > n) return RangeCode(kRangeBase + first + count - n);
     return kDone;
 }
 

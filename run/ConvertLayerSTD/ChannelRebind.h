@@ -59,9 +59,10 @@ std::string ReplaceDelimited(const std::string& path, const std::string& oldText
 // read as success or as another negative answer.
 int RangeCode(int64_t value);
 
-// 0 when channels first .. first + count - 1 (1-based) all exist among n;
-// otherwise 100000 + first + count - n. A first channel or count of 0 or below
-// is refused as well.
+// 0 when channels first .. first + count - 1 (1-based) all exist among n, and
+// for a count of 0 (nothing to rebind) when first lies within 1 .. n + 1;
+// otherwise 100000 + first + count - n. A first channel of 0 or below and a
+// negative count are refused as well.
 int CheckRange(int64_t first, int64_t count, int64_t n);
 
 // 0 when channel c (1-based) exists among n; otherwise 100000 + c.

@@ -4,6 +4,7 @@
 #include "DevBas.h"
 #include "DevData.h"
 #include "OwnerArchive.h"
+#include "S7PlusTagDataParse.h"
 
 namespace VexaSiemensS7PlusDriver {
 pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -99,4 +100,14 @@ int ConvertLayer::ChannelRefChange(const int* refs, int n)
         if (b.m_setChannels.size() == 100) ++block;
     }
     return 0;
+}
+
+void ConvertLayer::_ReportTextConversion(S7PlusTagDataParse& parse)
+{
+    if (m_bTextConversionReported || parse.GetTextConversionFailures() == 0) return;
+    m_bTextConversionReported = true;
+    parse.setDeviceName(m_VexaData.strDevName.GetString());
+    parse.printLog("GB18030_TO_UTF8",
+                   "a text read from the PLC could not be converted from GB18030 (is the C library's GB18030 "
+                   "converter installed?); its channel reads as failed");
 }

@@ -35,6 +35,8 @@ private:
 };
 }  // namespace VexaSiemensS7PlusDriver
 
+class S7PlusTagDataParse;
+
 class ConvertLayer : public CDevCtrl {
 public:
     static constexpr int kStopped = -100;
@@ -85,7 +87,12 @@ public:
     stDevData* GetDevData() const { return m_VexaData.pDevData; }
 
 protected:
+    // Logs, once per device, that texts read from the PLC could not be
+    // converted to UTF-8 (their channels read as failed).
+    void _ReportTextConversion(S7PlusTagDataParse& parse);
+
     bool m_bStop = true;
+    bool m_bTextConversionReported = false;
 
 private:
     void _ReleaseAGLink();

@@ -67,31 +67,71 @@ std::vector<std::string> SplitConnectionArgs(const std::string& args)
     return CUtils::STR::getSplit(args.c_str());
 }
 
-std::vector<std::string> SplitArgs(const std::string& args, char separator)
-{
-    const std::string text = trimmed(args);
-    std::vector<std::string> pieces;
-    if (text.empty()) return pieces;
-    // A separator inside an index group ("M[1,2]") or a quoted name does not
-    // split.
-    size_t begin = 0;
+namespace {
+
+// Brackets and double quotes of a tag path: inside either a separator does
+// not cut.
+struct PathScan {
     int depth = 0;
     bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+
+    // Takes c; true when c is outside brackets and quotes.
+    bool outside(char c)
+    {
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted && c == '[') {
             ++depth;
         } else if (!quoted && c == ']') {
             if (depth > 0) --depth;
-        } else if (!quoted && depth == 0 && c == separator) {
+        } else {
+            return !quoted && depth == 0;
+        }
+        return false;
+    }
+};
+
+// Cuts text at separator. Within a piece, each subSeparator (when it is not
+// 0) starts a new sub-piece; isPath(piece, sub-piece) says whether brackets
+// and quotes count there.
+template <class IsPath>
+std::vector<std::string> cutPieces(const std::string& args, char separator, char subSeparator, IsPath isPath)
+{
+    const std::string text = trimmed(args);
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    size_t begin = 0;
+    size_t sub = 0;
+    PathScan scan;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isPath(pieces.size(), sub) && !scan.outside(c)) continue;
+        if (c == separator) {
             pieces.push_back(trimmed(text.substr(begin, i - begin)));
             begin = i + 1;
+            sub = 0;
+            scan = PathScan();
+        } else if (subSeparator != 0 && c == subSeparator) {
+            ++sub;
+            scan = PathScan();
         }
     }
     if (begin < text.size()) pieces.push_back(trimmed(text.substr(begin)));
     return pieces;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitArgs(const std::string& args, char separator, PathPieces paths)
+{
+    return cutPieces(args, separator, 0, [paths](size_t piece, size_t) {
+        return piece < 32 && (paths & PathPiece(static_cast<unsigned>(piece))) != 0;
+    });
+}
+
+std::vector<std::string> SplitTagEntries(const std::string& args)
+{
+    return cutPieces(args, ';', ',', [](size_t, size_t sub) { return sub == 0; });
 }
 
 Command LookupCommand(const std::string& name)

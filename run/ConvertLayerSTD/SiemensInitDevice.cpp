@@ -237,6 +237,7 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
     // a tag tree, else the device's own.
     const DevTagAddressNS::DeviceTagAddress* store = m_pTagAddress.get();
     bool readTrailerNames = true;
+    uint64_t listedChannels = 0;  // channels the blob's channel table lists, for the trailer to match
     if (format < 30000) {
         auto list = std::make_shared<InteriorDataTypeList>();
         utils::MemoryBuffer section;
@@ -255,12 +256,19 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
             if (!readBytes(container, kSectionChannelIds, ids)) return kRefused;
             if (!readChannelIds(ids, *tags, staged.channelIds)) return kRefused;
             readTrailerNames = false;
+        } else {
+            // Without its tag store the trailer names the channels; a
+            // channel table that lists more than the trailer gives would
+            // lose channels silently.
+            std::vector<unsigned char> ids;
+            if (readBytes(container, kSectionChannelIds, ids) && ids.size() >= 4) listedChannels = u32At(ids.data());
         }
     }
     if (readTrailerNames) {
         const DevTagAddressNS::IntfTag* tags = store ? store->getIntfTag() : nullptr;
         if (tags == nullptr) return kRefused;
         if (!readTrailer(cfg, length, 16 + containerLength, *tags, staged.plcName, staged.channelIds)) return kRefused;
+        if (staged.channelIds.size() < listedChannels) return kRefused;
     }
 
     // Accepted: the device takes everything over.

@@ -239,10 +239,10 @@ void SiemensConvertLayer::_SetResult(const std::string& name, int result)
 int SiemensConvertLayer::_GetTagInfoFromCommandStr(const char* args, std::vector<stDevCmd_RWTag_Para>& entries,
                                                    std::map<int, std::string>& tags)
 {
-    const std::vector<std::string> pieces = DevCmd::SplitArgs(args != nullptr ? args : "", ';');
+    const std::vector<std::string> pieces = DevCmd::SplitTagEntries(args != nullptr ? args : "");
     entries.assign(pieces.size(), stDevCmd_RWTag_Para());
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const std::vector<std::string> parts = DevCmd::SplitArgs(pieces[i], ',');
+        const std::vector<std::string> parts = DevCmd::SplitArgs(pieces[i], ',', DevCmd::PathPiece(0));
         if (parts.size() != 3) {
             if (m_arrChlValue.GetSize() > 0) m_arrChlValue[0] = kBadEntry;
             return kBadEntry;
@@ -296,6 +296,7 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
         return r;
     }
     parse.GetDataBySymRWBuffer(accesses, false);
+    _ReportTextConversion(parse);
 
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].nResult != 0) continue;

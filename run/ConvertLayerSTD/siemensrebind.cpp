@@ -174,7 +174,7 @@ int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rul
 
 int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 {
-    const std::vector<std::string> a = DevCmd::SplitArgs(args);
+    const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::kNoPaths);
     if (a.size() != 5) return ChlRebind::kBadArguments;
     int first = 0, count = 0, number = 0, dimension = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], number) ||
@@ -190,7 +190,7 @@ int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 
 int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 {
-    const std::vector<std::string> a = DevCmd::SplitArgs(args);
+    const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(3));
     if (a.size() != 5) return ChlRebind::kBadArguments;
     int first = 0, count = 0, level = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], level))
@@ -202,7 +202,7 @@ int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 
 int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 {
-    const std::vector<std::string> a = DevCmd::SplitArgs(args);
+    const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(2) | DevCmd::PathPiece(3));
     if (a.size() != 6) return ChlRebind::kBadArguments;
     int first = 0, count = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count)) return ChlRebind::kBadArguments;
@@ -217,7 +217,7 @@ int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 
 int SiemensConvertLayer::_SetChlTagString(const std::string& args)
 {
-    const std::vector<std::string> a = DevCmd::SplitArgs(args);
+    const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(1));
     if (a.size() != 3) return ChlRebind::kBadArguments;
     int c = 0;
     if (!_GetIntArg(a[0], c)) return ChlRebind::kBadArguments;

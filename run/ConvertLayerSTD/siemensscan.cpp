@@ -152,6 +152,7 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
             return 4;
         }
         parse.GetDataBySymRWBuffer(accesses, false);
+        _ReportTextConversion(parse);
 
         bool failed = false;
         for (const std::shared_ptr<TagRWData>& access : accesses) {

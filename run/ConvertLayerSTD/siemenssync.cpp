@@ -101,6 +101,7 @@ int SiemensConvertLayer::_ReadChannelSync(const std::vector<int>& channels, std:
     if (conn == nullptr || conn->isReady() != 0) return 1002;
     if (conn->ReadTag(accesses) != 0) return 1003;
     parse.GetDataBySymRWBuffer(accesses, false);
+    _ReportTextConversion(parse);
 
     // 9. A value that could not be read is no good value.
     std::vector<ReadValue> read(accesses.size());

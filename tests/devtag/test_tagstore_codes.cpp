@@ -170,7 +170,7 @@ TEST(TagStoreCodes, EveryCodeByItsCase)
          [](DeviceTagAddress& s) {
              return readRun(s, formWith({{2, valueBytes<uint32_t>(2)}}));
          }},
-        {1202, "a list whose names are not GBK",
+        {1001, "an older list whose names become unusable",
          [](DeviceTagAddress& s) {
              Defs d;
              d.add(structOf("ROOT", {{"ok", "INT"}, {"\x81", "INT"}}));  // a lead byte alone
@@ -267,15 +267,39 @@ TEST(TagStoreCodes, EncodingConversionIsAllOrNothing)
     EXPECT_EQ(store.toEncoding(DEVICE::ENCODING_GBK), -1);  // the handle does not convert
     EXPECT_EQ(impl.encoding(), DEVICE::ENCODING_UTF8);
 
-    // A list whose names are not GBK is refused whole, and stays untouched.
-    Defs bad;
-    bad.add(structOf("ROOT", {{"fine", "INT"}, {"\x81", "INT"}}));
-    auto badList = bad.compile("ROOT");
-    const Bytes badBefore = listBytes(*badList);
-    const Bytes storeBefore = setForm(store);
-    EXPECT_EQ(store.initParsedTree(badList), 1202);
-    EXPECT_EQ(listBytes(*badList), badBefore);
-    EXPECT_EQ(setForm(store), storeBefore);
+    // A list whose names become unusable (empty, or two the same) is
+    // refused whole, and stays untouched.
+    for (const std::vector<Tag::TagSubItem>& members : std::vector<std::vector<Tag::TagSubItem>>{
+             {{"fine", "INT"}, {"\x81", "INT"}},              // a lead byte alone: nothing left
+             {{"a\x81", "INT"}, {"a", "INT"}},                // both become "a"
+             {{"\xB5\xE7\xFF", "INT"}, {"\xB5\xE7", "INT"}},  // both become 电
+         }) {
+        Defs bad;
+        bad.add(structOf("ROOT", members));
+        auto badList = bad.compile("ROOT");
+        const Bytes badBefore = listBytes(*badList);
+        const Bytes storeBefore = setForm(store);
+        EXPECT_EQ(store.initParsedTree(badList), 1001);
+        EXPECT_EQ(listBytes(*badList), badBefore);
+        EXPECT_EQ(setForm(store), storeBefore);
+    }
+}
+
+// Bytes that do not convert are dropped, as the converters drop them: a stray
+// byte in a note or inside a name costs that byte, not the list.
+TEST(TagStoreCodes, UnconvertibleBytesAreDropped)
+{
+    DeviceTagAddress store;
+    Defs d;
+    d.add(structOf("ROOT", {{"plain", "INT", "note \xFF with a stray byte"}, {"\xB5\xE7\xFF", "INT", "\xB5\xE7"}},
+                   "root \x81"));
+    ASSERT_EQ(store.initParsedTree(d.compile("ROOT")), 0);
+    EXPECT_EQ(store.getIntfTag()->getTagID("plain"), 0u);
+    EXPECT_EQ(store.getIntfTag()->getTagID("\xE7\x94\xB5"), 1u);  // 电
+    const ITagDataType* root = store.impl()->typeList()->getMainDataType();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getMemberNotes(0), "note  with a stray byte");
+    EXPECT_EQ(root->getMemberNotes(1), "\xE7\x94\xB5");
 }
 
 TEST(TagStoreCodes, MovedHandles)

@@ -291,7 +291,7 @@ TEST(TagStoreForms, MalformedFormsTable)
         {"type list empty", with({{3, {}}}), false, 107},
         {"encoding 2", with({{2, valueBytes<uint32_t>(2)}}), false, 1201},
         {"encoding 0xFFFFFFFF", with({{2, valueBytes<uint32_t>(0xFFFFFFFF)}}), false, 1201},
-        {"GBK names that do not convert", with({{2, valueBytes<uint32_t>(0)}, {3, badGbk}}), false, 1202},
+        {"GBK names that become empty", with({{2, valueBytes<uint32_t>(0)}, {3, badGbk}}), false, 107},
         {"map header short", with({{4, cut(mapOf(6, 0, 0), 10)}}), false, 108},
         {"map record size 0", with({{4, mapOf(0, 6, 6)}}), false, 108},
         {"map bytes beyond the section", with({{4, mapOf(6, 12, 6)}}), false, 108},

@@ -43,6 +43,7 @@ plc Plant {
     Array[1..2, 1..3] of Int M
     Array[0..3] of String[10] Names
     DTL Stamp = 2024-01-31-08:05:09.0
+    Date_And_Time Moment = 2024-01-31-08:05:09.007
     Struct {
       Bool On
       DInt Rpm = 1500

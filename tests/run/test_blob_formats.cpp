@@ -1,5 +1,6 @@
 // Reading the configuration blob: every format, the seven properties, the
 // file images, the PLC name and the channel list.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
@@ -236,6 +237,37 @@ TEST_F(BlobFixture, ChineseNamesInTheOldTypeList)
     EXPECT_GE(dev->idOf("S7_1500.数据块.温度"), 0);
 }
 
+// Section 100 of an older writer with one byte that does not convert from
+// GB18030 (the name "Tempz" with its "z" replaced by 0xFF). The byte is
+// dropped as the converters drop it; only names that then clash refuse the
+// blob.
+TEST_F(BlobFixture, UnconvertibleBytesInTheOldTypeList)
+{
+    const auto strayByte = [](BlobPlan plan, const std::string& name) {
+        Bytes list = blobtest::typeListSection(plan.tags);
+        const std::string marked = name + "z";
+        auto at = std::search(list.begin(), list.end(), marked.begin(), marked.end());
+        EXPECT_NE(at, list.end());
+        if (at != list.end()) at[static_cast<std::ptrdiff_t>(name.size())] = 0xFF;
+        plan.sections[blobtest::SEC_TYPELIST] = list;
+        return blobtest::buildBlob(plan);
+    };
+    BlobPlan plan = samplePlan(20000);
+    plan.tags.add("DB1.Tempz", "REAL");
+    plan.channels = {"PLC.DB1.Temp", "PLC.DB1.Count"};
+    ASSERT_EQ(init(strayByte(plan, "Temp")), 0);
+    EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Temp", "S7_1500.DB1.Count"}));
+    EXPECT_EQ(dev->idOf("S7_1500.DB1.Temp"), static_cast<int>(record().m_vecChannels[0].m_nTagId));
+
+    // "Countz" loses its last byte and becomes a second "Count".
+    plan = samplePlan(20000);
+    plan.tags.add("DB1.Countz", "INT");
+    plan.props.sendDelay = 42;
+    EXPECT_EQ(init(strayByte(plan, "Count")), static_cast<int>(0x80000001u));
+    EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Temp", "S7_1500.DB1.Count"}));
+    EXPECT_EQ(record().m_vecDwProperty[0], 1500u);
+}
+
 TEST_F(BlobFixture, Format30000ChannelSources)
 {
     // Leaf ids {count 0, size 4}: no channels, a trailer present is ignored.
@@ -253,6 +285,46 @@ TEST_F(BlobFixture, Format30000ChannelSources)
     container = blobtest::container(blobtest::sectionsOf(plan));
     ASSERT_EQ(init(blobtest::wrap(container, {"S7_1500.DB1.Count", "PLC.DB1.Flag"})), 0);
     EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Count", "S7_1500.DB1.Flag"}));
+}
+
+// Format 30000 without its tag store takes its channels from the trailer;
+// when its channel table lists channels, a trailer that gives fewer (or
+// none) would lose channels, and the blob is refused.
+TEST_F(BlobFixture, Format30000TrailerMustGiveTheListedChannels)
+{
+    ASSERT_EQ(init(blobtest::buildBlob(samplePlan(30000))), 0);
+    const std::vector<std::string> before = channelNames();
+    BlobPlan plan = samplePlan(30000);
+    plan.channels = {"PLC.DB1.Count", "PLC.DB1.Flag"};
+    plan.props.sendDelay = 42;
+    plan.omit = {blobtest::SEC_TAGSTORE};  // the channel table stays
+    const Bytes container = blobtest::container(blobtest::sectionsOf(plan));
+    const struct {
+        std::vector<std::string> trailer;
+        bool taken;
+    } cases[] = {
+        {{}, false},
+        {{"PLC.DB1.Count"}, false},
+        {{"PLC.DB1.Count", "PLC.DB1.Flag"}, true},
+        {{"PLC.DB1.Count", "PLC.DB1.Flag", "PLC.DB1.Speed"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trailer.size());
+        ASSERT_EQ(init(blobtest::buildBlob(samplePlan(30000))), 0);
+        if (!c.taken) {
+            EXPECT_EQ(init(blobtest::wrap(container, c.trailer)), static_cast<int>(0x80000001u));
+            EXPECT_EQ(channelNames(), before);
+            EXPECT_EQ(record().m_vecDwProperty[0], 1500u);
+            continue;
+        }
+        ASSERT_EQ(init(blobtest::wrap(container, c.trailer)), 0);
+        EXPECT_EQ(channelNames(), withPlcName(c.trailer, "S7_1500"));
+        EXPECT_EQ(record().m_vecDwProperty[0], 42u);
+    }
+    // A channel table of no channels leaves the trailer free.
+    plan.channels.clear();
+    ASSERT_EQ(init(blobtest::wrap(blobtest::container(blobtest::sectionsOf(plan)), {})), 0);
+    EXPECT_TRUE(channelNames().empty());
 }
 
 TEST_F(BlobFixture, WithoutFormatSectionTheBlobIsOfFormat20000)

@@ -89,6 +89,50 @@ TEST(CommandParse, CommandArgumentsDropOneTrailingSeparator)
     }
 }
 
+// Only tag-path pieces are read with brackets and quotes in mind; a literal
+// "[" or double quote (a delimiter of SetChlTagStrsEx) is text like any other.
+TEST(CommandParse, OnlyPathPiecesKeepBracketsAndQuotesTogether)
+{
+    using V = std::vector<std::string>;
+    const PathPieces strsEx = PathPiece(2) | PathPiece(3);
+    struct {
+        const char* args;
+        PathPieces paths;
+        V pieces;
+    } cases[] = {
+        {"1, 2, A, B, [, R", strsEx, {"1", "2", "A", "B", "[", "R"}},
+        {"1, 2, A, B, \", R", strsEx, {"1", "2", "A", "B", "\"", "R"}},
+        {"1, 2, A, B, ]., R", strsEx, {"1", "2", "A", "B", "].", "R"}},
+        {"1, 2, m[1,2], m[3,4], ., R", strsEx, {"1", "2", "m[1,2]", "m[3,4]", ".", "R"}},
+        {"1, 2, \"a,b\", c, ., R", strsEx, {"1", "2", "\"a,b\"", "c", ".", "R"}},
+        {"1, P.DB1.M[1,2], R", PathPiece(1), {"1", "P.DB1.M[1,2]", "R"}},
+        {"[, 2, R", PathPiece(1), {"[", "2", "R"}},
+        {"1, 2, [, 0, R", kNoPaths, {"1", "2", "[", "0", "R"}},
+        {"1, 2, [, 0, R", kAllPaths, {"1", "2", "[, 0, R"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(SplitArgs(c.args, ',', c.paths), c.pieces);
+    }
+
+    struct {
+        const char* args;
+        V entries;
+    } entries[] = {
+        {"P.a[1;2], V, R; P.b, W, S", {"P.a[1;2], V, R", "P.b, W, S"}},
+        {"P.\"x;y\".z, V, R;", {"P.\"x;y\".z, V, R"}},
+        // The value of a WriteTag entry is a literal text: a "[" there must
+        // not swallow the next entry.
+        {"P.s, [, R; P.t, \", S", {"P.s, [, R", "P.t, \", S"}},
+        {"a;;b", {"a", "", "b"}},
+        {"", {}},
+    };
+    for (const auto& c : entries) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(SplitTagEntries(c.args), c.entries);
+    }
+}
+
 TEST(CommandParse, NamesCompareWithoutCase)
 {
     EXPECT_EQ(LookupCommand("SETRACKSLOT"), Command::SetRackSlot);

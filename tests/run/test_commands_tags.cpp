@@ -175,6 +175,9 @@ TEST_F(TagCommands, WriteTagTable)
         {"WriteTag(Plant.DB1.Count, -3.5, R1)", 0, "DB1.Count", "-4", 0, U},
         {"WriteTag(Plant.DB1.Name, VS, R1)", 0, "DB1.Name", "valve", 0, U},
         {"WriteTag(Plant.DB1.Name, hello, R1)", 0, "DB1.Name", "hello", 0, U},
+        // A literal value of a lone "[" or double quote is that text.
+        {"WriteTag(Plant.DB1.Name, [, R1; Plant.DB1.Count, 42, R2)", 0, "DB1.Name", "[", 0, 0},
+        {"WriteTag(Plant.DB1.Name, \", R1)", 0, "DB1.Name", "\"", 0, U},
         {"WriteTag(Plant.DB1.Label, VS, R1)", 0, "DB1.Label", "valve", 0, U},
         {"WriteTag(TagVar, VD, R1)", 0, "DB1.Speed", "33.5", 0, U},
         {"WriteTag(Plant.DB1.Arr[4], VI, R1; Plant.DB1.M[1,1], 7, R2)", 0, "DB1.M[1,1]", "7", 0, 0},
@@ -216,6 +219,20 @@ TEST_F(TagCommands, WriteTagTable)
         TearDown();
         m_dev = nullptr;
     }
+}
+
+// A date-and-time text's fraction counts in tenths, hundredths or
+// thousandths of a second by its digits, from a variable or a literal.
+TEST_F(TagCommands, WriteTagScalesDateAndTimeFractions)
+{
+    m_rtdb.defineString("VS", "2024-01-02-03:04:05.5");
+    EXPECT_EQ(cmd("WriteTag(Plant.DB1.Moment, VS, R1)"), 0);
+    EXPECT_EQ(number("R1"), 0);
+    EXPECT_EQ(simValue("DB1.Moment"), "2024-01-02-03:04:05.500");
+    EXPECT_EQ(cmd("WriteTag(Plant.DB1.Moment, 2024-01-02-03:04:05.05, R1)"), 0);
+    EXPECT_EQ(simValue("DB1.Moment"), "2024-01-02-03:04:05.050");
+    EXPECT_EQ(cmd("WriteTag(Plant.DB1.Moment, 2024-01-02-03:04:05.007, R1)"), 0);
+    EXPECT_EQ(simValue("DB1.Moment"), "2024-01-02-03:04:05.007");
 }
 
 TEST_F(TagCommands, WriteFailuresLeaveResultVariablesAlone)

@@ -134,7 +134,7 @@ TEST_F(Rebind, RefusalsChangeNothing)
         {"SetChlTag(0, 1, 1, 0, R)", 100000 + 0 + 1 - 7, 100000 + 0 + 1 - 7},
         {"SetChlTag(7, 2, 1, 0, R)", 100000 + 7 + 2 - 7, 100000 + 7 + 2 - 7},
         {"SetChlTag(-1, 3, 1, 0, R)", 100000 - 1 + 3 - 7, 100000 - 1 + 3 - 7},
-        {"SetChlTag(2, 0, 1, 0, R)", 100000 + 2 + 0 - 7, 100000 + 2 + 0 - 7},
+        {"SetChlTag(9, 0, 1, 0, R)", 100000 + 9 + 0 - 7, 100000 + 9 + 0 - 7},
         {"SetChlTag(2, -2, 1, 0, R)", 100000 + 2 - 2 - 7, 100000 + 2 - 2 - 7},
         {"SetChlTagStrs(1, 8, 2, DB2, R)", 100000 + 1 + 8 - 7, 100000 + 1 + 8 - 7},
         {"SetChlTagStrsEx(0, 2, DB1, DB2, ., R)", 100000 + 0 + 2 - 7, 100000 + 0 + 2 - 7},
@@ -185,6 +185,63 @@ TEST_F(Rebind, RefusalsChangeNothing)
         EXPECT_EQ(chl(A2), 12);
         EXPECT_EQ(chl(SPEED), 12.5);
     }
+}
+
+// The synchronous read follows a rebinding: it reads the channel's new tag,
+// before and after the group's first scan, and the configured one again once
+// the channel is bound back.
+TEST_F(Rebind, SyncReadAfterARebinding)
+{
+    const auto readSync = [this](const std::vector<int>& channels, std::vector<double>& numbers) {
+        std::vector<stValue> values(channels.size(), stValue(DATATYPE_DOUBLE));
+        const int r = m_dev->ReadChannelSync(channels, values);
+        numbers.clear();
+        for (const stValue& v : values) numbers.push_back(v.dValue);
+        return r;
+    };
+    std::vector<double> numbers;
+    EXPECT_EQ(cmd("SetChlTag(1, 3, 2, 0, R)"), 0);
+    ASSERT_EQ(readSync({A1 - 1, A2 - 1, A3 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{13, 14, 15}));
+    ASSERT_EQ(scan(), 0);
+    EXPECT_EQ(cmd("SetChlTagString(4, Plant.DB2.Speed, R)"), 0);
+    ASSERT_EQ(readSync({SPEED - 1, A1 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{1.5, 13}));
+    EXPECT_EQ(cmd("SetChlTag(1, 1, 0, 0, R)"), 0);
+    ASSERT_EQ(readSync({A1 - 1, A2 - 1}, numbers), 0);
+    EXPECT_EQ(numbers, (std::vector<double>{11, 14}));
+}
+
+TEST_F(Rebind, ACountOfZeroRebindsNothingAndAnswersZero)
+{
+    ASSERT_EQ(scan(), 0);
+    for (const char* command :
+         {"SetChlTag(2, 0, 1, 0, R)", "SetChlTagEx(1, 0, 3, 0, R)", "SetChlTagStrs(1, 0, 2, DB2, R)",
+          "SetChlTagStrsEx(7, 0, DB1, DB2, ., R)", "SetChlTagStrsEx(8, 0, DB1, DB2, ., R)"}) {
+        SCOPED_TRACE(command);
+        m_rtdb.defineInt("R", static_cast<int>(kUntouched));
+        EXPECT_EQ(cmd(command), 0);
+        EXPECT_EQ(r(), 0);
+        for (int ch = 1; ch <= kChannels; ++ch)
+            EXPECT_EQ(devData().m_vecChannels[static_cast<size_t>(ch - 1)].m_nOffsetId, -1) << "channel " << ch;
+    }
+}
+
+// A delimiter argument of a lone "[" or a double quote is the text it is,
+// not the start of a bracket group or a quoted name.
+TEST_F(Rebind, LiteralBracketAndQuoteDelimiters)
+{
+    EXPECT_EQ(cmd("SetChlTagStrsEx(1, 1, 1], 4], [, R)"), 0);
+    EXPECT_EQ(r(), 0);
+    EXPECT_EQ(name(A1), "Plant.DB1.Arr[4]");
+    m_rtdb.defineInt("R", static_cast<int>(kUntouched));
+    EXPECT_EQ(cmd("SetChlTagStrsEx(2, 1, Arr, Arr, \", R)"), 0);  // "Arr" is bounded by "." and "[" only
+    EXPECT_EQ(r(), 0);
+    EXPECT_EQ(name(A2), "Plant.DB1.Arr[2]");
+    EXPECT_EQ(cmd("SetChlTagStrsEx(4, 1, DB1, DB2, \", R)"), 0);
+    EXPECT_EQ(name(SPEED), "Plant.DB1.Speed");
+    ASSERT_EQ(scan(), 0);
+    EXPECT_EQ(chl(A1), 14);
 }
 
 TEST_F(Rebind, EmptyOldTextReplacesNothing)

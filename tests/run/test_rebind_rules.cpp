@@ -136,10 +136,16 @@ TEST(RebindRules, RangeCodes)
     EXPECT_EQ(CheckRange(0, 1, 10), 100000 + 0 + 1 - 10);
     EXPECT_EQ(CheckRange(10, 2, 10), 100000 + 10 + 2 - 10);
     EXPECT_EQ(CheckRange(1, 11, 10), 100000 + 1 + 11 - 10);
-    // Negative or zero numbers and counts are refused with the same formula.
+    // Negative or zero first channels and negative counts are refused with
+    // the same formula.
     EXPECT_EQ(CheckRange(-3, 2, 10), 100000 - 3 + 2 - 10);
-    EXPECT_EQ(CheckRange(3, 0, 10), 100000 + 3 + 0 - 10);
     EXPECT_EQ(CheckRange(3, -2, 10), 100000 + 3 - 2 - 10);
+    EXPECT_EQ(CheckRange(0, 0, 10), 100000 + 0 + 0 - 10);
+    // A count of 0 is nothing to rebind, unless the first channel lies
+    // beyond the range itself.
+    EXPECT_EQ(CheckRange(3, 0, 10), 0);
+    EXPECT_EQ(CheckRange(11, 0, 10), 0);
+    EXPECT_EQ(CheckRange(12, 0, 10), 100000 + 12 + 0 - 10);
     // A refusal never reads as success or as another negative answer.
     EXPECT_EQ(CheckRange(-100000, 1, 1), 1);
     EXPECT_EQ(CheckRange(INT_MIN, INT_MIN, 10), 1);
@@ -244,8 +250,13 @@ TEST(RebindPrepare, RangeRefusalsAskNothing)
     EXPECT_EQ(PrepareRange(0, 2, 6, counting, dev.checks(), out), 100000 + 0 + 2 - 6);
     EXPECT_EQ(PrepareRange(6, 2, 6, counting, dev.checks(), out), 100000 + 6 + 2 - 6);
     EXPECT_EQ(PrepareRange(-1, 2, 6, counting, dev.checks(), out), 100000 - 1 + 2 - 6);
-    EXPECT_EQ(PrepareRange(1, 0, 6, counting, dev.checks(), out), 100000 + 1 + 0 - 6);
     EXPECT_EQ(PrepareRange(1, -5, 6, counting, dev.checks(), out), 100000 + 1 - 5 - 6);
+    EXPECT_EQ(ruleCalls, 0);
+    EXPECT_TRUE(dev.calls.empty());
+    // A count of 0: nothing to rebind, nothing asked, nothing prepared.
+    out.push_back(ChlTagRename{});
+    EXPECT_EQ(PrepareRange(1, 0, 6, counting, dev.checks(), out), 0);
+    EXPECT_TRUE(out.empty());
     EXPECT_EQ(ruleCalls, 0);
     EXPECT_TRUE(dev.calls.empty());
     // A channel without a configured path cannot be rebound.

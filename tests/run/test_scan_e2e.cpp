@@ -152,6 +152,65 @@ TEST_F(ScanE2E, WritesChangeThePlc)
     EXPECT_EQ(d->value("PLC.DB1.Gb").s, kGbText);
 }
 
+// A String value whose GB18030 bytes give no text (nothing convertible, as
+// when the C library has no GB18030 converter) is a failed read, reported
+// once per device; a stray byte among good ones is dropped.
+TEST_F(ScanE2E, TextsThatCannotBeConvertedAreFailedReads)
+{
+    scanAll();
+    ASSERT_EQ(d->value("PLC.DB1.Gb").s, kGbText);
+    ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB1.Gb", "\xD6\xD0\xFF"), 0);
+    scanAll();
+    EXPECT_EQ(d->value("PLC.DB1.Gb").s, "\xE4\xB8\xAD");  // 中
+
+    ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB1.Gb", "\xFF\xFF"), 0);
+    panel::clearLog();
+    for (int round = 0; round < 2; ++round) {
+        const int groups = static_cast<int>((d->channels.size() + 99) / 100);
+        int failed = 0;
+        for (int g = 0; g < groups; ++g) {
+            const int status = d->collectAll();
+            if (status == 6)
+                ++failed;
+            else
+                EXPECT_EQ(status, 0);
+        }
+        EXPECT_EQ(failed, 1);
+        // Not handed over as an empty text: the host keeps the last good one.
+        EXPECT_EQ(d->value("PLC.DB1.Gb").s, "\xE4\xB8\xAD");
+    }
+    int lines = 0;
+    for (const panel::LogLine& line : panel::logLines())
+        if (line.text.find("GB18030_TO_UTF8") != std::string::npos) {
+            ++lines;
+            EXPECT_EQ(line.device, "Dev1");
+        }
+    EXPECT_EQ(lines, 1);
+}
+
+// The digits after the "." are a fraction of a second: one or two digits
+// are tenths and hundredths, not milliseconds.
+TEST_F(ScanE2E, DateAndTimeFractionsAreScaledByTheirDigits)
+{
+    const struct {
+        const char* text;
+        const char* plc;
+    } cases[] = {
+        {"2024-01-02-03:04:05.5", "2024-01-02-03:04:05.500"},   {"2024-01-02-03:04:05.05", "2024-01-02-03:04:05.050"},
+        {"2024-01-02-03:04:05.25", "2024-01-02-03:04:05.250"},  {"2024-01-02-03:04:05.005", "2024-01-02-03:04:05.005"},
+        {"2024-01-02-03:04:05.123", "2024-01-02-03:04:05.123"}, {"2024-01-02-03:04:05.0", "2024-01-02-03:04:05.000"},
+        {"2024-01-02-03:04:05", "2024-01-02-03:04:05.000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(d->writeText("PLC.DB1.Dt", c.text), 0) << c.text;
+        EXPECT_EQ(sim.tag("PLC_1", "DB1.Dt"), c.plc) << c.text;
+    }
+    // What was written reads back as the same instant.
+    ASSERT_EQ(d->writeText("PLC.DB1.Dt", "2024-01-02-03:04:05.5"), 0);
+    scanAll();
+    EXPECT_EQ(d->value("PLC.DB1.Dt").s, "2024-01-02-03:04:05.500");
+}
+
 TEST_F(ScanE2E, RefusedWritesLeaveThePlcAlone)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -2,6 +2,8 @@
 // AGLink library: a refused password (never logged), a lost link and the
 // reconnect, a PLC that accepts only secure communication, a group with one
 // failing access, a failed write, and more devices than driver numbers.
+#include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 #include "ScanFixture.h"
@@ -168,6 +170,73 @@ TEST_F(ScanFaults, DriverNumbersRunOutAt256DevicesAndComeBack)
     EXPECT_EQ(extra->device->cleanup(), 0);
     for (auto& d : devices) d->device->cleanup();
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+// A failing parameter call answers -10007 and keeps no connection, so the
+// next scan sets the device up again and reads.
+TEST_F(ScanFaults, FailedParameterCallsAreRetriedByTheNextScan)
+{
+    installSimulator();
+    auto d = makeDevice("Dev1", someChannels());
+    for (const char* function : {"AGL_GetParas", "AGL_SetParas"}) {
+        SCOPED_TRACE(function);
+        ASSERT_EQ(sim.SIM_InjectError(function, 1, AGL40_E_PARAMETER), 0);
+        EXPECT_EQ(d->collectAll(), -10007);
+        EXPECT_TRUE(logMentions(std::string("API_") + (function + 4)));
+        EXPECT_EQ(d->host.channelHistory(0).size(), 0u);
+        EXPECT_EQ(d->collectAll(), 0);
+        EXPECT_EQ(d->value("PLC.DB1.I").d, -1234);
+        EXPECT_EQ(d->device->cleanup(), 0);
+        EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+        d = makeDevice("Dev1", someChannels());
+    }
+    EXPECT_EQ(d->device->cleanup(), 0);
+}
+
+// The entry of the device's PLC number in AGLink's parameter block, as the
+// simulator keeps it after the driver set it up.
+TEST_F(ScanFaults, ParameterEntryAsAGLinkKeepsIt)
+{
+    installSimulator();
+    blobtest::BlobPlan plan = blobFor(someChannels());
+    plan.props.sendDelay = 1234;
+    auto d = makeDevice("Dev1", someChannels(), &plan);
+    ASSERT_EQ(d->collectAll(), 0);
+
+    using GetDevType = int (*)(int);
+    using GetParas = int (*)(int, int, void*, int);
+    const auto getDevType = reinterpret_cast<GetDevType>(dlsym(sim.handle, "AGL_GetDevType"));
+    const auto getParas = reinterpret_cast<GetParas>(dlsym(sim.handle, "AGL_GetParas"));
+    ASSERT_NE(getDevType, nullptr);
+    ASSERT_NE(getParas, nullptr);
+    // The one entry that carries the blob's address.
+    const std::string ip = plan.props.ip;
+    int found = 0;
+    for (int devNr = 0; devNr < 256; ++devNr) {
+        if (getDevType(devNr) != 21) continue;
+        unsigned char block[512] = {0};
+        ASSERT_EQ(getParas(devNr, 21, block, 512), 0);
+        for (int plcNr = 0; plcNr < 4; ++plcNr) {
+            const unsigned char* entry = block + plcNr * 128;
+            if (std::string(reinterpret_cast<const char*>(entry + 32), ip.size()) != ip) continue;
+            ++found;
+            uint32_t delay = 0, flags = 0xFFFFFFFF;
+            uint16_t plcNumber = 0xFFFF, port = 0;
+            std::memcpy(&delay, entry, 4);
+            std::memcpy(&plcNumber, entry + 6, 2);
+            std::memcpy(&port, entry + 100, 2);
+            std::memcpy(&flags, entry + 108, 4);
+            EXPECT_EQ(delay, 1234u);
+            EXPECT_EQ(plcNumber, plcNr);
+            EXPECT_EQ(entry[8], 0x28);
+            EXPECT_EQ(entry[16], 0);
+            for (std::size_t i = ip.size(); i < 64; ++i) EXPECT_EQ(entry[32 + i], 0) << i;
+            EXPECT_EQ(port, plan.props.port);
+            EXPECT_EQ(flags, 0u);  // no secure communication
+        }
+    }
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(d->device->cleanup(), 0);
 }
 
 }  // namespace
