@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev
   g++-arm-linux-gnueabi g++-arm-linux-gnueabihf qemu-user
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth fonts-wqy-microhei
 )
 
 missing=()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Prepares the private wine prefix for window tests: makes it when missing,
+# keeps one wineserver running for the whole suite (wineserver -p), and maps
+# the faces the grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to
+# WenQuanYi Micro Hei (package fonts-wqy-microhei), so that Chinese texts and
+# the check glyphs draw as characters instead of boxes. Done once per prefix.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${VARNEL_WINEPREFIX:-$root/build/wineprefix}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+loader=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver
+[ -x "$loader" ] || loader=$(command -v wine64)
+[ -x "$server" ] || server=$(command -v wineserver)
+
+face="WenQuanYi Micro Hei"
+mapped() { grep -q "\"MS Shell Dlg\"=\"$face\"" "$WINEPREFIX/system.reg" 2>/dev/null; }
+if mapped; then
+  "$server" -p 2>/dev/null || true
+  exit 0
+fi
+fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
+
+# The registry reaches system.reg when the prefix's server ends: stop a
+# persistent one first, write, wait for the server to end, then keep one.
+"$server" -k 2>/dev/null || true
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  "$loader" wineboot -i >/dev/null 2>&1 || true
+fi
+reg=$(mktemp --suffix=.reg)
+trap 'rm -f "$reg"' EXIT
+key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "$key"
+  for name in "SimSun" "宋体" "NSimSun" "新宋体" "MS Shell Dlg" "MS Shell Dlg 2"; do
+    printf '"%s"="%s"\r\n' "$name" "$face"
+  done
+} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+"$loader" regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1 || true
+"$server" -w 2>/dev/null || true
+"$server" -p 2>/dev/null || true
+mapped || { echo "wine-fonts: mapping the faces failed"; exit 1; }
+echo "wine-fonts: faces mapped to $face"
