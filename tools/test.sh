@@ -28,6 +28,8 @@ prepare_wine() {
     /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
   fi
+  # one server for the whole suite, and the font faces the windows name
+  bash tools/wine-fonts.sh || true
 }
 
 for preset in $presets; do

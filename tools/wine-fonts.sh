@@ -14,23 +14,24 @@ server=/usr/lib/wine/wineserver
 [ -x "$server" ] || server=$(command -v wineserver)
 
 face="WenQuanYi Micro Hei"
-mapped() { grep -q "\"MS Shell Dlg\"=\"$face\"" "$WINEPREFIX/system.reg" 2>/dev/null; }
-if mapped; then
-  "$server" -p 2>/dev/null || true
-  exit 0
-fi
-fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
+key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+# The server holds the registry; system.reg follows when it writes it out.
+mapped() {
+  grep -q "\"MS Shell Dlg\"=\"$face\"" "$WINEPREFIX/system.reg" 2>/dev/null ||
+    "$loader" reg query "$key" /v "MS Shell Dlg" 2>/dev/null | grep -q "$face"
+}
 
-# The registry reaches system.reg when the prefix's server ends: stop a
-# persistent one first, write, wait for the server to end, then keep one.
-"$server" -k 2>/dev/null || true
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$loader" wineboot -i >/dev/null 2>&1 || true
+  "$server" -w 2>/dev/null || true
 fi
+"$server" -p 2>/dev/null || true
+mapped && exit 0
+fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
+
 reg=$(mktemp --suffix=.reg)
 trap 'rm -f "$reg"' EXIT
-key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "$key"
   for name in "SimSun" "宋体" "NSimSun" "新宋体" "MS Shell Dlg" "MS Shell Dlg 2"; do
@@ -38,7 +39,5 @@ key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstit
   done
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
 "$loader" regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1 || true
-"$server" -w 2>/dev/null || true
-"$server" -p 2>/dev/null || true
 mapped || { echo "wine-fonts: mapping the faces failed"; exit 1; }
 echo "wine-fonts: faces mapped to $face"
