@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Prepares the private wine prefix for window tests: makes it when missing,
-# keeps one wineserver running for the whole suite (wineserver -p), and maps
+# Prepares the private wine prefix for window tests: keeps one wineserver running for the whole suite (wineserver -p), and maps
 # the faces the grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to
 # WenQuanYi Micro Hei (package fonts-wqy-microhei), so that Chinese texts and
 # the check glyphs draw as characters instead of boxes. Done once per prefix.
@@ -8,9 +7,9 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${VARNEL_WINEPREFIX:-$root/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-loader=/usr/lib/wine/wine64
+# wine-run.sh makes the prefix when it is missing (one process at a time)
+loader=$root/cmake/wine-run.sh
 server=/usr/lib/wine/wineserver
-[ -x "$loader" ] || loader=$(command -v wine64)
 [ -x "$server" ] || server=$(command -v wineserver)
 
 face="WenQuanYi Micro Hei"
@@ -21,11 +20,7 @@ mapped() {
     "$loader" reg query "$key" /v "MS Shell Dlg" 2>/dev/null | grep -q "$face"
 }
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  "$loader" wineboot -i >/dev/null 2>&1 || true
-  "$server" -w 2>/dev/null || true
-fi
+"$loader" cmd /c exit 0 >/dev/null 2>&1 || true
 "$server" -p 2>/dev/null || true
 mapped && exit 0
 fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
