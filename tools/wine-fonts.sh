@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Prepares the private wine prefix for window tests: keeps one wineserver running for the whole suite (wineserver -p), and maps
-# the faces the grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to
-# WenQuanYi Micro Hei (package fonts-wqy-microhei), so that Chinese texts and
-# the check glyphs draw as characters instead of boxes. Done once per prefix.
+# Prepares the private wine prefix for window tests: keeps one wineserver
+# running for the whole suite (wineserver -p), and maps the faces that the
+# grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to WenQuanYi Micro
+# Hei (package fonts-wqy-microhei), so that Chinese texts and the check glyphs
+# draw as characters instead of boxes. Done once per prefix.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${VARNEL_WINEPREFIX:-$root/build/wineprefix}
