@@ -80,6 +80,21 @@ CWnd* CVexaGridCtrl::GetOwnerWindow() const
     return GetParent();
 }
 
+void CVexaGridCtrl::SizeToClient()
+{
+    CRect client;
+    GetClientRect(client);
+    const CGridDefaultCell* def = GetDefaultCell(FALSE, FALSE);
+    if (def->GetWidth() <= 0 || def->GetHeight() <= 0) return;
+    SetColumnCount(client.Width() / def->GetWidth() + 1);
+    SetRowCount(client.Height() / def->GetHeight() + 1);
+    SetFixedRowCount(1);
+    SetFixedColumnCount(1);
+    ExpandColumnsToFit(TRUE);
+    ExpandRowsToFit(TRUE);
+    ExpandColumnsToFit(TRUE);
+}
+
 // ---- hooks
 
 void CVexaGridCtrl::ResetScrollBars()

@@ -6,9 +6,9 @@
 // Calls into what later parts of the grid build are named hooks here:
 // ResetScrollBars (scroll bars and layout), OnDraw (the unscrolled layout
 // below until scrolling joins), EndEditing and StartInPlaceEdit (the in-place
-// editor), DestroyTitleTip (title tips), RegisterDropTarget (on the first
-// WM_SIZE) and the clipboard flush in the destructor (drag and drop and
-// clipboard), SendCacheHintToParent around drawing in virtual mode.
+// editor), ExpandColumnsToFit and ExpandRowsToFit (sizing), DestroyTitleTip (title tips), RegisterDropTarget (on the
+// first WM_SIZE) and the clipboard flush in the destructor (drag and drop and clipboard), SendCacheHintToParent around
+// drawing in virtual mode.
 #pragma once
 
 #include <ole2.h>
@@ -45,6 +45,12 @@ public:
     BOOL GetCellRect(int row, int col, LPRECT rect) const;
     // The grid's receiver of notifications: its owner, else its parent.
     CWnd* GetOwnerWindow() const;
+
+    // Counts that fill the client area with default cells (one fixed row and
+    // column), then the fitting of the layout part.
+    void SizeToClient();
+    virtual void ExpandColumnsToFit(BOOL expandFixed = TRUE) {}
+    virtual void ExpandRowsToFit(BOOL expandFixed = TRUE) {}
 
     // Paints every cell at its unscrolled place.
     virtual void OnDraw(CDC* dc);
