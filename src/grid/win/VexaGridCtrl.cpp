@@ -50,9 +50,15 @@ BOOL CVexaGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
     if (!CWnd::Create(WindowClassName, nullptr, style, rect, parent, id)) return FALSE;
     const UINT height = static_cast<UINT>(m_cellDefault->GetHeight());
     const UINT width = static_cast<UINT>(m_cellDefault->GetWidth());
-    m_arRowHeights.assign(static_cast<size_t>(m_nRows), height);
-    m_arColWidths.assign(static_cast<size_t>(m_nCols), width);
-    m_arColDuplicates.assign(static_cast<size_t>(m_nCols), true);
+    try {
+        std::vector<UINT> heights(static_cast<size_t>(m_nRows), height), widths(static_cast<size_t>(m_nCols), width);
+        std::vector<bool> duplicates(static_cast<size_t>(m_nCols), true);
+        m_arRowHeights.swap(heights);
+        m_arColWidths.swap(widths);
+        m_arColDuplicates.swap(duplicates);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
 }
 
