@@ -1,0 +1,356 @@
+// The grid model's structure: creation defaults, rows and columns, fixed
+// state bits, focus and selection following inserts and deletes, unique
+// columns, the modified state, item records, memory failures.
+#include <gtest/gtest.h>
+
+#include "GridCellCheck.h"
+#include "RecordingGrid.h"
+
+namespace {
+
+// Fills every cell with "r<row>c<col>".
+void Fill(CGridModel& grid)
+{
+    for (int r = 0; r < grid.GetRowCount(); ++r)
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            CString text;
+            text.Format(_T("r%dc%d"), r, c);
+            grid.SetItemText(r, c, text);
+        }
+}
+
+TEST(GridStructure, DynamicallyCreatedGridHasNoCellsAndFirstColumnMakesOneRow)
+{
+    RecordingGrid grid;
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.GetColumnCount(), 0);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+    EXPECT_EQ(grid.GetGridLines(), 3);
+    EXPECT_TRUE(grid.IsEditable());
+    EXPECT_EQ(grid.GetSortColumn(), -1);
+
+    EXPECT_EQ(grid.InsertColumn(_T("A"), 0x25, -1), 0);
+    EXPECT_EQ(grid.GetRowCount(), 1);
+    EXPECT_EQ(grid.GetColumnCount(), 1);
+    EXPECT_EQ(grid.GetItemText(0, 0), CString(_T("A")));
+    EXPECT_EQ(grid.GetItemFormat(0, 0), 0x25u);
+    // the heading's extent as the cell measures it: 7 pixels + twice the margin (3)
+    EXPECT_EQ(grid.GetColumnWidth(0), 7 + 2 * 3);
+    EXPECT_GT(grid.scrollResets, 0);
+}
+
+TEST(GridStructure, FixedRowsGrowTheGridAndCarryFixedBits)
+{
+    RecordingGrid grid(2, 3, 0, 0);
+    ASSERT_TRUE(grid.SetFixedRowCount(3));
+    EXPECT_EQ(grid.GetRowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.GetItemState(r, c) & 0x70u, 0x30u) << r << "," << c;
+
+    ASSERT_TRUE(grid.SetFixedColumnCount(1));
+    EXPECT_EQ(grid.GetItemState(0, 0) & 0x70u, 0x70u);
+    EXPECT_EQ(grid.GetItemState(0, 1) & 0x70u, 0x30u);
+
+    // releasing fixed rows: cells in the fixed column keep Fixed | FixedColumn
+    ASSERT_TRUE(grid.SetFixedRowCount(1));
+    EXPECT_EQ(grid.GetItemState(2, 0) & 0x70u, 0x50u);
+    EXPECT_EQ(grid.GetItemState(2, 1) & 0x70u, 0x00u);
+    EXPECT_EQ(grid.GetItemState(0, 1) & 0x70u, 0x30u);
+    EXPECT_EQ(grid.GetItemBkColour(2, 1), CLR_DEFAULT);
+}
+
+TEST(GridStructure, RefusesIndexesOutsideTheGrid)
+{
+    RecordingGrid grid(3, 3, 1, 1);
+    EXPECT_EQ(grid.InsertRow(_T("x"), 0), -1);  // inside the fixed rows
+    EXPECT_EQ(grid.InsertRow(_T("x"), 4), -1);
+    EXPECT_EQ(grid.InsertColumn(_T("x"), 0, 0), -1);
+    EXPECT_EQ(grid.InsertColumn(_T("x"), 0, 4), -1);
+    EXPECT_FALSE(grid.DeleteRow(3));
+    EXPECT_FALSE(grid.DeleteRow(-1));
+    EXPECT_FALSE(grid.DeleteColumn(3));
+    EXPECT_FALSE(grid.SetRowCount(-1));
+    EXPECT_FALSE(grid.SetColumnCount(-5));
+    EXPECT_FALSE(grid.SetFixedRowCount(-1));
+    EXPECT_EQ(grid.GetCell(3, 0), nullptr);
+    EXPECT_EQ(grid.GetItemText(-1, 0), CString());
+    EXPECT_EQ(grid.GetItemImage(9, 9), -1);
+    EXPECT_FALSE(grid.SetItemText(0, 3, _T("x")));
+    EXPECT_EQ(grid.GetRowCount(), 3);
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+}
+
+TEST(GridStructure, FocusFollowsDeletedRowsAndInsertsClearIt)
+{
+    RecordingGrid grid(6, 2, 1, 0);
+    Fill(grid);
+    grid.SetFocusCell(4, 1);
+    ASSERT_TRUE(grid.DeleteRow(2));  // above: the focus moves up
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
+    EXPECT_EQ(grid.GetItemText(3, 1), CString(_T("r4c1")));
+    EXPECT_EQ(grid.editEnds, 1);
+    ASSERT_TRUE(grid.DeleteRow(3));  // the focus row: cleared
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+
+    grid.SetFocusCell(2, 0);
+    grid.SetItemState(2, 0, grid.GetItemState(2, 0) | CellState::Selected);
+    EXPECT_EQ(grid.InsertRow(_T("new"), 1), 1);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_EQ(grid.GetItemText(1, 0), CString(_T("new")));
+    EXPECT_EQ(grid.GetItemText(2, 0), CString(_T("r1c0")));
+
+    grid.SetFocusCell(2, 1);
+    grid.SetItemState(2, 1, CellState::Selected);
+    EXPECT_EQ(grid.InsertColumn(_T("col"), 0, 1), 1);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_EQ(grid.GetItemText(0, 1), CString(_T("col")));
+    EXPECT_EQ(grid.GetItemText(0, 2), CString(_T("r0c1")));
+
+    grid.SetFocusCell(2, 2);
+    grid.SetItemState(2, 2, CellState::Selected);
+    ASSERT_TRUE(grid.DeleteColumn(1));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_EQ(grid.GetItemText(0, 1), CString(_T("r0c1")));
+}
+
+TEST(GridStructure, DeleteRowMovesSelectionKeysBelowItUp)
+{
+    RecordingGrid grid(8, 3, 1, 1);
+    grid.SetItemState(2, 1, CellState::Selected);
+    grid.SetItemState(5, 2, CellState::Selected);
+    grid.SetItemState(6, 1, CellState::Selected);
+    ASSERT_TRUE(grid.DeleteRow(5));
+    using Keys = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(grid.SelectedKeys(), (Keys{{2, 1}, {5, 1}}));
+    EXPECT_TRUE(grid.IsCellSelected(5, 1));
+    EXPECT_FALSE(grid.IsCellSelected(6, 1));
+    // every key names a selected cell
+    for (auto [r, c] : grid.SelectedKeys()) EXPECT_TRUE(grid.GetItemState(r, c) & CellState::Selected);
+}
+
+TEST(GridStructure, SelectionKeysKeepRowsBeyond65535Apart)
+{
+    RecordingGrid grid(70000, 2, 1, 0);
+    ASSERT_TRUE(grid.SetItemState(5, 1, CellState::Selected));
+    ASSERT_TRUE(grid.SetItemState(5 + 65536, 1, CellState::Selected));
+    EXPECT_EQ(grid.GetSelectedCount(), 2);
+    ASSERT_TRUE(grid.SetItemState(5, 1, 0));
+    EXPECT_EQ(grid.GetSelectedCount(), 1);
+    EXPECT_TRUE(grid.IsCellSelected(5 + 65536, 1));
+    EXPECT_FALSE(grid.IsCellSelected(5, 1));
+
+    RecordingGrid virt;
+    virt.SetVirtualMode(TRUE);
+    ASSERT_TRUE(virt.SetColumnCount(2));
+    ASSERT_TRUE(virt.SetRowCount(70000));
+    virt.SetItemState(65541, 1, CellState::Selected);
+    EXPECT_TRUE(virt.IsCellSelected(65541, 1));
+    EXPECT_FALSE(virt.IsCellSelected(5, 1));
+    EXPECT_TRUE(virt.GetCell(65541, 1)->IsSelected());
+    EXPECT_FALSE(virt.GetCell(5, 1)->IsSelected());
+}
+
+TEST(GridStructure, SelectionMapGrowsItsHashTable)
+{
+    // select-all and the hidden-row bookkeeping must not sit in 17 buckets
+    RecordingGrid grid(20001, 3, 1, 1);
+    for (int r = 1; r <= 20000; ++r) grid.SetItemState(r, 1, CellState::Selected);
+    EXPECT_EQ(grid.GetSelectedCount(), 20000);
+    EXPECT_GE(grid.GetSelectionMap().GetHashTableSize(), 20000u / 4);
+    grid.ResetSelectedRange();
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_FALSE(grid.GetItemState(20000, 1) & CellState::Selected);
+}
+
+TEST(GridStructure, ShrinkingDropsCellsAndTheirSelection)
+{
+    RecordingGrid grid(10, 4, 1, 1);
+    grid.SetItemState(8, 3, CellState::Selected);
+    grid.SetItemState(2, 2, CellState::Selected);
+    grid.SetFocusCell(9, 1);
+    ASSERT_TRUE(grid.SetRowCount(5));
+    EXPECT_EQ(grid.GetSelectedCount(), 1);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID());
+    ASSERT_TRUE(grid.SetColumnCount(2));
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_EQ(grid.GetCell(4, 2), nullptr);
+    EXPECT_NE(grid.GetCell(4, 1), nullptr);
+    ASSERT_TRUE(grid.SetRowCount(0));
+    EXPECT_EQ(grid.GetFixedRowCount(), 0);
+}
+
+TEST(GridStructure, UniqueColumnRefusesAKnownTextAndSelectsIt)
+{
+    RecordingGrid grid(4, 2, 1, 0);
+    ASSERT_TRUE(grid.SetItemText(1, 1, _T("Motor")));
+    EXPECT_TRUE(grid.SetItemText(2, 1, _T("Motor")));  // duplicates allowed by default
+    ASSERT_TRUE(grid.SetItemText(2, 1, _T("Pump")));
+    ASSERT_TRUE(grid.SetColumnAllowDuplicates(1, FALSE));
+    EXPECT_FALSE(grid.SetItemText(3, 1, _T("Motor")));
+    EXPECT_EQ(grid.GetItemText(3, 1), CString());
+    EXPECT_TRUE(grid.GetItemState(1, 1) & CellState::Selected);
+    EXPECT_TRUE(grid.SetItemText(3, 1, _T("motor")));  // case-sensitive
+    int row = -1;
+    EXPECT_TRUE(grid.FindTextInColumn(1, _T("PUMP"), row, false));
+    EXPECT_EQ(row, 2);
+    EXPECT_FALSE(grid.FindTextInColumn(1, _T(""), row, false));
+    EXPECT_FALSE(grid.SetColumnAllowDuplicates(2, FALSE));
+}
+
+TEST(GridStructure, ModifiedStateOfCellsAndGrid)
+{
+    RecordingGrid grid(3, 3, 1, 1);
+    grid.SetModified(FALSE);
+    EXPECT_FALSE(grid.IsItemModified());
+    ASSERT_TRUE(grid.SetItemText(1, 1, _T("x")));
+    EXPECT_TRUE(grid.IsItemModified(1, 1));
+    EXPECT_TRUE(grid.IsItemModified());
+    ASSERT_TRUE(grid.SetItemFormat(2, 2, DT_RIGHT));
+    EXPECT_FALSE(grid.IsItemModified(2, 2));  // formats do not mark
+    grid.SetSortColumn(1);
+    grid.SetModified(TRUE, 2, 1);  // the sort column's cell drops the indicator
+    EXPECT_EQ(grid.GetSortColumn(), -1);
+    grid.SetModified(FALSE);
+    EXPECT_FALSE(grid.IsItemModified(1, 1));
+    EXPECT_FALSE(grid.IsItemModified(2, 1));
+}
+
+TEST(GridStructure, ItemRecordsCopyWhatTheMaskNames)
+{
+    RecordingGrid grid(2, 2, 0, 0);
+    LOGFONTW font{};
+    font.lfHeight = -30;
+    ASSERT_TRUE(grid.SetItemFont(1, 1, &font));
+    CGridCellBase* cell = grid.GetCell(1, 1);
+    cell->SetMargin(9);
+
+    GridItem item{};
+    item.row = 1;
+    item.col = 1;
+    item.mask = GridItemMask::Margin;
+    item.lfFont.lfHeight = 7;
+    ASSERT_TRUE(grid.GetItem(&item));
+    EXPECT_EQ(item.nMargin, 9u);
+    EXPECT_EQ(item.lfFont.lfHeight, 7);  // the font is not copied
+    item.mask = GridItemMask::Font;
+    ASSERT_TRUE(grid.GetItem(&item));
+    EXPECT_EQ(item.lfFont.lfHeight, -30);
+    EXPECT_FALSE(grid.GetItem(nullptr));
+
+    GridItem set{};
+    set.row = 0;
+    set.col = 1;
+    set.mask = GridItemMask::Text | GridItemMask::Data | GridItemMask::State;
+    set.strText = _T("set");
+    set.lParam = 77;
+    set.nState = CellState::Selected;
+    ASSERT_TRUE(grid.SetItem(&set));
+    EXPECT_EQ(grid.GetItemText(0, 1), CString(_T("set")));
+    EXPECT_EQ(grid.GetItemData(0, 1), 77);
+    EXPECT_TRUE(grid.IsCellSelected(0, 1));
+    EXPECT_EQ(grid.GetSelectedCount(), 1);
+}
+
+TEST(GridStructure, InsertRowCopyFormatAnswersTheIndexAndCopiesTheUpperRow)
+{
+    RecordingGrid grid(4, 3, 1, 1);
+    ASSERT_TRUE(grid.SetCellType(2, 2, RUNTIME_CLASS(CGridCellCheck)));
+    ASSERT_TRUE(grid.SetItemText(2, 2, _T("checked")));
+    static_cast<CGridCellCheck*>(grid.GetCell(2, 2))->SetCheck(1);
+    grid.SetItemBkColour(2, 1, RGB(1, 2, 3));
+
+    EXPECT_EQ(grid.InsertRowCopyFormat(_T("h"), 3), 3);
+    ASSERT_TRUE(grid.GetCell(3, 2)->IsKindOf(RUNTIME_CLASS(CGridCellCheck)));
+    EXPECT_EQ(grid.GetCell(3, 2)->GetCheck(), 1);
+    EXPECT_EQ(grid.GetItemText(3, 2), CString(_T("checked")));
+    EXPECT_EQ(grid.GetItemBkColour(3, 1), RGB(1, 2, 3));
+    // right below the fixed rows there is nothing to copy from, and the answer
+    // is still the index
+    EXPECT_EQ(grid.InsertRowCopyFormat(_T("top"), 1), 1);
+    EXPECT_FALSE(grid.GetCell(1, 2)->IsKindOf(RUNTIME_CLASS(CGridCellCheck)));
+    const int last = grid.GetRowCount();
+    EXPECT_EQ(grid.InsertRowCopyFormat(_T("end")), last);
+}
+
+// A cell class whose creation fails with CMemoryException once a budget is
+// spent.
+class FailingCell : public CVexaGridCell {
+    DECLARE_DYNCREATE(FailingCell)
+public:
+    static int budget;
+    FailingCell()
+    {
+        if (budget-- <= 0) AfxThrowMemoryException();
+    }
+};
+int FailingCell::budget = 0;
+IMPLEMENT_DYNCREATE(FailingCell, CVexaGridCell)
+
+TEST(GridStructure, MemoryFailureWhileGrowingChangesNothing)
+{
+    RecordingGrid grid(4, 3, 1, 1);
+    Fill(grid);
+    ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(FailingCell)));
+    const int widthBefore = grid.GetColumnWidth(2);
+
+    FailingCell::budget = 5;  // 4 rows x 2 new columns need 8
+    EXPECT_FALSE(grid.SetColumnCount(5));
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetColumnWidth(3), -1);
+    EXPECT_EQ(grid.GetColumnWidth(2), widthBefore);
+    EXPECT_EQ(grid.GetColumnOrder().size(), 3u);
+    EXPECT_EQ(grid.GetCell(3, 3), nullptr);
+    EXPECT_EQ(grid.GetItemText(3, 2), CString(_T("r3c2")));
+
+    FailingCell::budget = 4;  // 2 new rows x 3 columns need 6
+    EXPECT_FALSE(grid.SetRowCount(6));
+    EXPECT_EQ(grid.GetRowCount(), 4);
+    EXPECT_EQ(grid.GetRowHeight(4), -1);
+
+    FailingCell::budget = 2;
+    EXPECT_EQ(grid.InsertRow(_T("x")), -1);
+    EXPECT_EQ(grid.GetRowCount(), 4);
+    FailingCell::budget = 2;
+    EXPECT_EQ(grid.InsertColumn(_T("x")), -1);
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+
+    FailingCell::budget = 100;
+    EXPECT_TRUE(grid.SetColumnCount(5));
+    EXPECT_TRUE(grid.GetCell(3, 4)->IsKindOf(RUNTIME_CLASS(FailingCell)));
+}
+
+TEST(GridStructure, DeleteAllItemsEmptiesButKeepsFrozenCounts)
+{
+    RecordingGrid grid(5, 4, 1, 1);
+    ASSERT_TRUE(grid.SetFrozenCounts(1, 1));
+    EXPECT_FALSE(grid.SetFrozenRowCount(5));
+    grid.SetItemState(2, 2, CellState::Selected);
+    ASSERT_TRUE(grid.DeleteNonFixedRows());
+    EXPECT_EQ(grid.GetRowCount(), 1);
+    ASSERT_TRUE(grid.DeleteAllItems());
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.GetColumnCount(), 0);
+    EXPECT_EQ(grid.GetFixedRowCount(), 0);
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+}
+
+TEST(GridStructure, CellCoordinatesFollowInsertsAndDeletes)
+{
+    RecordingGrid grid(5, 2, 1, 0);
+    ASSERT_TRUE(grid.SetCellType(3, 1, RUNTIME_CLASS(CGridCellCheck)));
+    auto* check = static_cast<CGridCellCheck*>(grid.GetCell(3, 1));
+    check->SetLastRect(RECT{0, 0, 60, 20});
+    ASSERT_TRUE(grid.DeleteRow(1));
+    RECT box;
+    check->GetCheckPlacement(&box);
+    check->OnClick(RECT{0, 0, 60, 20}, POINT{box.left + 2, box.top + 2});
+    ASSERT_EQ(grid.notes.size(), 1u);
+    EXPECT_EQ(grid.notes[0].row, 2);  // the row it now stands in
+    EXPECT_EQ(grid.notes[0].col, 1);
+    EXPECT_EQ(grid.notes[0].code, GridNotify::EndEdit);
+}
+
+}  // namespace
