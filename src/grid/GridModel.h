@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GridCell.h"
+#include "GridSizeIndex.h"
 #include "GridTypes.h"
 
 class CGridModel {
@@ -279,7 +280,7 @@ protected:
     int m_nFrozenRows = 0, m_nFrozenCols = 0;
     int m_nNoClearColumn = -1;
     CArray<CCellRange, const CCellRange&> m_MergedRanges;
-    std::vector<UINT> m_arRowHeights;
+    GridSizeIndex m_arRowHeights;         // with running sums: hidden rows are not walked one by one
     std::vector<UINT> m_arColWidths;      // storage order
     std::vector<bool> m_arColDuplicates;  // storage order
     int m_nVScrollMax = 0, m_nHScrollMax = 0;

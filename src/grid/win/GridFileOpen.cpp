@@ -1,0 +1,23 @@
+// On Windows the grid's files are opened by their UTF-16 names.
+#include <cerrno>
+#include <cstdio>
+
+#include "GridFileOpen.h"
+
+namespace GridFile {
+
+std::FILE* Open(LPCTSTR name, bool write, int& cause)
+{
+    if (name == nullptr || name[0] == 0) {
+        cause = CFileException::badPath;
+        return nullptr;
+    }
+    std::FILE* file = _wfopen(name, write ? L"wb" : L"rb");
+    if (file == nullptr)
+        cause = errno == ENOENT   ? CFileException::fileNotFound
+                : errno == EACCES ? CFileException::accessDenied
+                                  : CFileException::genericException;
+    return file;
+}
+
+}  // namespace GridFile
