@@ -280,9 +280,8 @@ BOOL CGridLayout::IsCellVisible(int row, int col)
     const bool scrolledRow = row >= FirstScrolledRow();
     const bool scrolledCol = col >= FirstScrolledColumn();
     if ((scrolledRow && row < topLeft.row) || (scrolledCol && col < topLeft.col)) return FALSE;
-    const int64_t x = scrolledCol
-                          ? int64_t{GetFixedColumnWidth(TRUE)} + m_nHScrollOffset + ColumnSpan(topLeft.col, col)
-                          : ColumnSpan(0, col);
+    const int64_t x = scrolledCol ? int64_t{GetFixedColumnWidth(TRUE)} + m_nHScrollOffset + ColumnSpan(topLeft.col, col)
+                                  : ColumnSpan(0, col);
     if (x >= client.right) return FALSE;
     if (row < 0) return TRUE;
     const int64_t y = scrolledRow ? int64_t{GetFixedRowHeight(TRUE)} + RowSpan(topLeft.row, row) : RowSpan(0, row);

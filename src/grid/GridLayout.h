@@ -152,8 +152,7 @@ public:
 
     // ---- printing: margins and the page setup made before the first page
     void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap);
-    void GetPrintMarginInfo(int& header, int& footer, int& left, int& right, int& top, int& bottom,
-                            int& gap) const;
+    void GetPrintMarginInfo(int& header, int& footer, int& left, int& right, int& top, int& bottom, int& gap) const;
     // The page setup for a page of pageSize logical units and a character
     // size of the printer font (logical units).
     GridPrintLayout ComputePrintLayout(SIZE pageSize, SIZE charSize) const;

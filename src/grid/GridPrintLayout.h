@@ -22,8 +22,8 @@ struct GridPrintLayout {
     int pageWidth = 1;    // room for the scrolled columns of a page (>= 1)
     int pageHeight = 1;   // room for the scrolled rows of a page (>= 1)
     int fixedWidth = 0, fixedHeight = 0;
-    std::vector<int> rowBands;     // first row of each row band, ascending
-    std::vector<int> columnBands;  // first column of each column band
+    std::vector<int> rowBands;      // first row of each row band, ascending
+    std::vector<int> columnBands;   // first column of each column band
     int rowEnd = 0, columnEnd = 0;  // one past the last row and column
     int pagesAcross = 1;
     int pageCount = 1;
@@ -36,6 +36,6 @@ struct GridPrintLayout {
     // The setup for a page of pageSize and a printer font of charSize
     // (both logical units); columnWidths in display order.
     static GridPrintLayout Compute(SIZE pageSize, SIZE charSize, const GridPrintMargins& margins,
-                                   const GridSizeIndex& rowHeights, const std::vector<int>& columnWidths,
-                                   int fixedRows, int fixedCols);
+                                   const GridSizeIndex& rowHeights, const std::vector<int>& columnWidths, int fixedRows,
+                                   int fixedCols);
 };

@@ -6,10 +6,10 @@
 void CGridLayout::SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap)
 {
     // a negative value keeps the margin
-    for (auto [value, member] : {std::pair{header, &m_nHeaderHeight}, std::pair{footer, &m_nFooterHeight},
-                                 std::pair{left, &m_nLeftMargin}, std::pair{right, &m_nRightMargin},
-                                 std::pair{top, &m_nTopMargin}, std::pair{bottom, &m_nBottomMargin},
-                                 std::pair{gap, &m_nGap}})
+    for (auto [value, member] :
+         {std::pair{header, &m_nHeaderHeight}, std::pair{footer, &m_nFooterHeight}, std::pair{left, &m_nLeftMargin},
+          std::pair{right, &m_nRightMargin}, std::pair{top, &m_nTopMargin}, std::pair{bottom, &m_nBottomMargin},
+          std::pair{gap, &m_nGap}})
         if (value >= 0) *member = value;
 }
 

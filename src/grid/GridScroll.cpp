@@ -45,7 +45,7 @@ void CGridLayout::SetRedraw(BOOL allow, BOOL resetScrollBars)
 
 void CGridLayout::EnableScrollBars(int bar, BOOL enable)
 {
-    const UINT bits = bar == GridBar::Horz  ? UINT(GridBarState::HorzShown)
+    const UINT bits = bar == GridBar::Horz   ? UINT(GridBarState::HorzShown)
                       : bar == GridBar::Vert ? UINT(GridBarState::VertShown)
                                              : UINT(GridBarState::HorzShown | GridBarState::VertShown);
     ShowScrollBarCtrl(bar, enable);
@@ -191,8 +191,7 @@ void CGridLayout::OnHScroll(UINT code)
         case GridScrollCode::ThumbTrack: {
             SetScrollPos32(GridBar::Horz, GetScrollPos32(GridBar::Horz, TRUE));
             const CCellID now = GetTopleftNonFixedCell();
-            if (now.col != topLeft.col || !(m_nBarState & GridBarState::WholeColumns))
-                InvalidateRightOfFixedColumns();
+            if (now.col != topLeft.col || !(m_nBarState & GridBarState::WholeColumns)) InvalidateRightOfFixedColumns();
             break;
         }
         default:
@@ -279,8 +278,8 @@ BOOL CGridLayout::EnsureVisible(int row, int col)
     // then line by line until the cell is inside; each step must move
     const RECT client = ClientArea();
     RECT rect;
-    while (GetCellRect(row, col, &rect) && rect.right > client.right &&
-           (m_nBarState & GridBarState::HorzShown) && rect.left > GetFixedColumnWidth(TRUE)) {
+    while (GetCellRect(row, col, &rect) && rect.right > client.right && (m_nBarState & GridBarState::HorzShown) &&
+           rect.left > GetFixedColumnWidth(TRUE)) {
         const int pos = GetScrollPos32(GridBar::Horz);
         OnHScroll(GridScrollCode::LineDown);
         if (GetScrollPos32(GridBar::Horz) == pos) break;

@@ -90,7 +90,8 @@ void CGridLayout::DistributeSpare(bool rows, int first, int spare)
 {
     const int end = rows ? m_nRows : m_nCols;
     std::vector<UINT> sizes(static_cast<size_t>(end));
-    for (int i = 0; i < end; ++i) sizes[static_cast<size_t>(i)] = static_cast<UINT>(rows ? GetRowHeight(i) : GetColumnWidth(i));
+    for (int i = 0; i < end; ++i)
+        sizes[static_cast<size_t>(i)] = static_cast<UINT>(rows ? GetRowHeight(i) : GetColumnWidth(i));
     int count = 0;
     for (int i = first; i < end; ++i) count += sizes[static_cast<size_t>(i)] > 0 ? 1 : 0;
     if (count == 0) return;

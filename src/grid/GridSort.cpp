@@ -126,7 +126,8 @@ BOOL CGridLayout::SortRows(CompareFunction compare, int col, BOOL ascending, LPA
         const VirtualRowCompare before = m_pfnVirtualCompare;
         SortingGridScope scope(this);
         m_nDragCol = m_arColOrder[static_cast<size_t>(col)];
-        const auto first = m_arRowOrder.begin() + std::min<size_t>(static_cast<size_t>(m_nFixedRows), m_arRowOrder.size());
+        const auto first =
+            m_arRowOrder.begin() + std::min<size_t>(static_cast<size_t>(m_nFixedRows), m_arRowOrder.size());
         if (ascending)
             std::stable_sort(first, m_arRowOrder.end(), [before](int a, int b) { return before(a, b); });
         else
@@ -143,11 +144,9 @@ BOOL CGridLayout::SortRows(CompareFunction compare, int col, BOOL ascending, LPA
     std::iota(order.begin(), order.end(), low);
     const auto key = [&](int row) { return keys[static_cast<size_t>(row - low)]; };
     if (ascending)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return compare(key(a), key(b), param) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(key(a), key(b), param) < 0; });
     else
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return compare(key(b), key(a), param) < 0; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(key(b), key(a), param) < 0; });
     PermuteRows(low, order);
     Refresh();
     return TRUE;

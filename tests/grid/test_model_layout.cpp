@@ -20,8 +20,8 @@ TEST(GridLayout, LeftColumnPartlyScrolledOutOrWholeColumns)
         bool smooth;
         int pos, leftCol, leftX;
     } cases[] = {
-        {true, 0, 1, 50},  {true, 10, 1, 40},  {false, 10, 1, 50},
-        {true, 50, 2, 50}, {true, 60, 2, 40},  {false, 60, 2, 50},
+        {true, 0, 1, 50},  {true, 10, 1, 40}, {false, 10, 1, 50},
+        {true, 50, 2, 50}, {true, 60, 2, 40}, {false, 60, 2, 50},
     };
     for (const Case& c : cases) {
         LayoutGrid grid(5, 6, 1, 1);
@@ -117,9 +117,9 @@ TEST(GridLayout, WheelDeltasToScrollMessages)
         UINT code;
         int count;
     } cases[] = {
-        {3, 60, GridScrollCode::LineUp, 1},    {3, -240, GridScrollCode::LineDown, 6},
-        {3, 120, GridScrollCode::LineUp, 3},   {3, 39, GridScrollCode::LineDown, 0},
-        {1, -120, GridScrollCode::LineDown, 1}, {-1, 240, GridScrollCode::PageUp, 2},
+        {3, 60, GridScrollCode::LineUp, 1},      {3, -240, GridScrollCode::LineDown, 6},
+        {3, 120, GridScrollCode::LineUp, 3},     {3, 39, GridScrollCode::LineDown, 0},
+        {1, -120, GridScrollCode::LineDown, 1},  {-1, 240, GridScrollCode::PageUp, 2},
         {-1, -360, GridScrollCode::PageDown, 3}, {-1, 60, GridScrollCode::PageDown, 0},
     };
     for (const Case& c : cases) {
@@ -212,10 +212,9 @@ TEST(GridLayout, CellFromPointWithFixedFrozenAndMergedCells)
         BOOL allowFixed;
         CCellID expected, last;
     } cases[] = {
-        {10, 10, TRUE, {0, 0}, {0, 0}},     {60, 10, TRUE, {0, 1}, {0, 1}},
-        {110, 30, TRUE, {1, 2}, {1, 2}},    {10, 10, FALSE, {-1, -1}, {-1, -1}},
-        {-1, 5, TRUE, {0, -1}, {0, -1}},    {210, 90, TRUE, {3, 3}, {4, 4}},
-        {1000, 30, TRUE, {1, -1}, {1, -1}}, {60, 25, FALSE, {-1, -1}, {-1, -1}},
+        {10, 10, TRUE, {0, 0}, {0, 0}},      {60, 10, TRUE, {0, 1}, {0, 1}},      {110, 30, TRUE, {1, 2}, {1, 2}},
+        {10, 10, FALSE, {-1, -1}, {-1, -1}}, {-1, 5, TRUE, {0, -1}, {0, -1}},     {210, 90, TRUE, {3, 3}, {4, 4}},
+        {1000, 30, TRUE, {1, -1}, {1, -1}},  {60, 25, FALSE, {-1, -1}, {-1, -1}},
     };
     for (const Case& c : cases) {
         CCellID last;
@@ -294,10 +293,8 @@ TEST(GridLayout, ExpandSpreadsTheSpareAndNeverGoesNegative)
         int clientW;
         int expected[3];
     } cases[] = {
-        {FALSE, {10, 20, 30}, 67, {10, 24, 33}},
-        {FALSE, {10, 20, 30}, 53, {10, 16, 27}},
-        {TRUE, {10, 20, 30}, 67, {13, 22, 32}},
-        {FALSE, {10, 2, 30}, 2, {10, 0, 10}},
+        {FALSE, {10, 20, 30}, 67, {10, 24, 33}}, {FALSE, {10, 20, 30}, 53, {10, 16, 27}},
+        {TRUE, {10, 20, 30}, 67, {13, 22, 32}},  {FALSE, {10, 2, 30}, 2, {10, 0, 10}},
         {FALSE, {10, 0, 30}, 47, {10, 0, 37}},  // hidden columns stay hidden
     };
     for (const Case& c : cases) {
@@ -370,9 +367,9 @@ TEST(GridLayout, ResizeZonesAtColumnAndRowBorders)
         LONG x, y;
         BOOL column, row;
     } cases[] = {
-        {48, 10, TRUE, FALSE},  {51, 10, TRUE, FALSE}, {1, 10, FALSE, FALSE},  {75, 10, FALSE, FALSE},
-        {98, 30, FALSE, FALSE}, {10, 38, FALSE, TRUE}, {10, 41, FALSE, TRUE},  {10, 1, FALSE, FALSE},
-        {75, 19, FALSE, FALSE},
+        {48, 10, TRUE, FALSE},  {51, 10, TRUE, FALSE},  {1, 10, FALSE, FALSE},
+        {75, 10, FALSE, FALSE}, {98, 30, FALSE, FALSE}, {10, 38, FALSE, TRUE},
+        {10, 41, FALSE, TRUE},  {10, 1, FALSE, FALSE},  {75, 19, FALSE, FALSE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(grid.MouseOverColumnResizeArea(POINT{c.x, c.y}), c.column) << c.x << "," << c.y;

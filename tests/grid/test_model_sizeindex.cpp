@@ -1,7 +1,6 @@
 // GridSizeIndex against a plain array: every operation, then every sum,
 // lower bound and next/previous visible entry compared with a walk.
 #include <gtest/gtest.h>
-
 #include <random>
 #include <vector>
 

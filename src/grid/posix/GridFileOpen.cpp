@@ -1,8 +1,9 @@
 // Natively the grid's files are opened by their UTF-8 names.
+#include "GridFileOpen.h"
+
 #include <cerrno>
 #include <string>
 
-#include "GridFileOpen.h"
 #include "WinStringConvert.h"
 
 namespace GridFile {

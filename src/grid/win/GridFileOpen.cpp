@@ -1,8 +1,8 @@
 // On Windows the grid's files are opened by their UTF-16 names.
+#include "GridFileOpen.h"
+
 #include <cerrno>
 #include <cstdio>
-
-#include "GridFileOpen.h"
 
 namespace GridFile {
 

@@ -43,10 +43,7 @@ public:
         track = bars[bar].track;
         return TRUE;
     }
-    void StoreScrollPos(int bar, int pos, BOOL) override
-    {
-        bars[bar].pos = Clamp(bars[bar], pos);
-    }
+    void StoreScrollPos(int bar, int pos, BOOL) override { bars[bar].pos = Clamp(bars[bar], pos); }
     void StoreScrollRange(int bar, int max, int page, BOOL) override
     {
         bars[bar].max = max;
