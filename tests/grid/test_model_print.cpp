@@ -2,7 +2,6 @@
 // least one row or column, pages across and the page count, for pages of
 // every size including none.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "LayoutGrid.h"
@@ -61,7 +60,7 @@ TEST(GridPrintLayout, PagesAreNumberedRowBandFirst)
         int page;
         Band rows, cols;
     } cases[] = {
-        {1, {1, 9}, {1, 6}},   {2, {1, 9}, {6, 11}}, {3, {9, 17}, {1, 6}},
+        {1, {1, 9}, {1, 6}},    {2, {1, 9}, {6, 11}}, {3, {9, 17}, {1, 6}},
         {8, {25, 31}, {6, 11}}, {0, {1, 9}, {1, 6}},  {99, {25, 31}, {6, 11}},
     };
     for (const Case& c : cases) {

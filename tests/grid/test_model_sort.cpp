@@ -2,7 +2,6 @@
 // the row-number column, the trailing "..." row, comparators that are not a
 // strict ordering, and virtual grids.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -185,12 +184,18 @@ TEST(GridSort, CompareTextByCodeUnitsAndCompareNumericLikeWtol)
         const TCHAR *a, *b;
         int text, numeric;
     } cases[] = {
-        {_T("a"), _T("b"), -1, 0},          {_T("b"), _T("a"), 1, 0},
-        {_T(""), _T("a"), -1, 0},           {_T("ab"), _T("a"), 1, 0},
-        {_T("Z"), _T("a"), -1, 0},          {_T("\u5e8f"), _T("z"), 1, 0},
-        {_T("10"), _T("9"), -1, 1},         {_T("-3"), _T("2"), -1, -1},
-        {_T("  42x"), _T("42"), -1, 0},      {_T("+7"), _T("7"), -1, 0},
-        {_T("99999999999"), _T("2147483647"), 1, 0}, {_T("same"), _T("same"), 0, 0},
+        {_T("a"), _T("b"), -1, 0},
+        {_T("b"), _T("a"), 1, 0},
+        {_T(""), _T("a"), -1, 0},
+        {_T("ab"), _T("a"), 1, 0},
+        {_T("Z"), _T("a"), -1, 0},
+        {_T("\u5e8f"), _T("z"), 1, 0},
+        {_T("10"), _T("9"), -1, 1},
+        {_T("-3"), _T("2"), -1, -1},
+        {_T("  42x"), _T("42"), -1, 0},
+        {_T("+7"), _T("7"), -1, 0},
+        {_T("99999999999"), _T("2147483647"), 1, 0},
+        {_T("same"), _T("same"), 0, 0},
     };
     for (const Case& c : cases) {
         CVexaGridCell a, b;

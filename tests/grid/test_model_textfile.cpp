@@ -1,9 +1,8 @@
 // The grid's delimited text file: the bytes Save writes (UTF-8 without a
 // byte-order mark, CR LF), the rows and columns Load makes of whole lines of
 // any length, and files that leave the grid as it was.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 
@@ -76,9 +75,11 @@ TEST(GridTextFile, LoadMakesColumnsOfTheFirstLineAndRowsOfTheRest)
         {"trailing separator", "A,B,\nx,y,z\n", {"0,0=A", "0,1=B", "0,2=", "1,0=x", "1,1=y", "1,2=z"}},
         {"no last line feed", "A,B\nx,", {"0,0=A", "0,1=B", "1,0=x", "1,1="}},
         {"fields beyond the columns", "A\nx,y,z\n", {"0,0=A", "1,0=x"}},
-        {"long line", "A,B\n" + longText + "," + longText + "\n",
+        {"long line",
+         "A,B\n" + longText + "," + longText + "\n",
          {"0,0=A", "0,1=B", "1,0=" + longText, "1,1=" + longText}},
-        {"chinese", "\xe5\xba\x8f\xe5\x8f\xb7,B\n\xe4\xb8\xad,\xe6\x96\x87\n",
+        {"chinese",
+         "\xe5\xba\x8f\xe5\x8f\xb7,B\n\xe4\xb8\xad,\xe6\x96\x87\n",
          {"0,0=\xe5\xba\x8f\xe5\x8f\xb7", "0,1=B", "1,0=\xe4\xb8\xad", "1,1=\xe6\x96\x87"}},
         {"empty file", "", {}},
     };
