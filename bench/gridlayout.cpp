@@ -1,16 +1,15 @@
 // Grid layout, sorting and text file benchmarks at 10,000 and 100,000 rows,
 // so that the ratio shows how the cost grows:
 //   SortRows:      SortTextItems of a column of shuffled texts (n log n)
-//   PaintGeometry: the geometry of one full paint of a 1000 x 700 client
+//   PaintGeometry: the plan of one full paint of a 1000 x 700 client
 //                  (top-left cell, visible range, every visible cell's
-//                  rectangle), at the top and at the bottom of the grid, with
+//                  rectangle, grid lines and fills), at the top and at the bottom of the grid, with
 //                  every other row hidden: the cost per visible cell must not
 //                  grow with the row count
 //   LineDown:      SB_LINEDOWN through hidden rows (one row in 100 shown)
 //   LoadFile:      Load of a file of n lines of 4 fields (linear)
 //   ExpandRows:    ExpandRowsToFit of n rows (linear)
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,22 +61,15 @@ void MakePaintGrid(LayoutGrid& grid, int rows)
     grid.SetOuterSize(1000, 700);
 }
 
-// The geometry of one paint: answers the number of visible cells.
-[[gnu::noinline, gnu::noclone]] int64_t PaintOnce(LayoutGrid& grid)
+// The plan of one full paint (every cell, line and fill): answers the number
+// of cells drawn.
+[[gnu::noinline, gnu::noclone]] int64_t PaintOnce(LayoutGrid& grid, GridPaintPlan& plan)
 {
-    int64_t cells = 0;
     grid.GetTopleftNonFixedCell(TRUE);
-    const CCellRange range = grid.GetVisibleNonFixedCellRange();
-    for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r) {
-        if (grid.GetRowHeight(r) == 0) continue;
-        for (int c = range.GetMinCol(); c <= range.GetMaxCol(); ++c) {
-            RECT rect;
-            grid.GetCellRect(r, c, &rect);
-            benchmark::DoNotOptimize(rect);
-            ++cells;
-        }
-    }
-    return cells;
+    grid.PlanPaint(RECT{0, 0, 1000, 700}, plan);
+    benchmark::DoNotOptimize(plan.gridLines.data());
+    return static_cast<int64_t>(plan.corner.cells.size() + plan.fixedColumns.cells.size() +
+                                plan.fixedRows.cells.size() + plan.scrolled.cells.size());
 }
 
 void PaintGeometry(benchmark::State& state)
@@ -87,8 +79,9 @@ void PaintGeometry(benchmark::State& state)
     LayoutGrid grid;
     MakePaintGrid(grid, rows);
     grid.OnVScroll(bottom ? GridScrollCode::Bottom : GridScrollCode::Top);
+    GridPaintPlan plan;  // as the window keeps it from paint to paint
     int64_t cells = 0;
-    for (auto _ : state) cells += PaintOnce(grid);
+    for (auto _ : state) cells += PaintOnce(grid, plan);
     state.SetItemsProcessed(cells);
 }
 
@@ -117,7 +110,8 @@ void LoadFile(benchmark::State& state)
     {
         std::ofstream out(path, std::ios::binary);
         out << "Name,Type,Address,\xe6\xb3\xa8\xe9\x87\x8a\r\n";
-        for (int i = 0; i < lines; ++i) out << "DB1.Tag_" << i << ",INT,%DB1.DBW" << 2 * i << ",\xe6\xb8\xa9\xe5\xba\xa6\r\n";
+        for (int i = 0; i < lines; ++i)
+            out << "DB1.Tag_" << i << ",INT,%DB1.DBW" << 2 * i << ",\xe6\xb8\xa9\xe5\xba\xa6\r\n";
     }
     const CString name = Wide(path);
     for (auto _ : state) {

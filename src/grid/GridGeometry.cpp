@@ -207,8 +207,10 @@ BOOL CGridLayout::GetVisibleRangeRect(const CCellRange& range, LPRECT rect)
     if (rect == nullptr || !IsValid(range)) return FALSE;
     const CCellID topLeft = GetTopleftNonFixedCell();
     int minRow = range.GetMinRow(), minCol = range.GetMinCol();
-    if (minRow >= m_nFixedRows) minRow = std::max(minRow, m_nFrozenRows > 0 ? m_nFixedRows : topLeft.row);
-    if (minCol >= m_nFixedCols) minCol = std::max(minCol, m_nFrozenCols > 0 ? m_nFixedCols : topLeft.col);
+    // a range that starts among the scrolled rows shows from the top row on
+    // (frozen rows stay in view and keep their place)
+    if (minRow >= FirstScrolledRow()) minRow = std::max(minRow, topLeft.row);
+    if (minCol >= FirstScrolledColumn()) minCol = std::max(minCol, topLeft.col);
     int maxRow = range.GetMaxRow(), maxCol = range.GetMaxCol();
     if (minRow > maxRow || minCol > maxCol) return FALSE;
     while (maxRow > minRow && !IsCellVisible(maxRow, minCol)) --maxRow;

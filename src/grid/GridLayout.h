@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GridModel.h"
+#include "GridPaintPlan.h"
 #include "GridPrintLayout.h"
 
 // Scroll bars and scroll codes (Win32's SB_ values).
@@ -91,6 +92,13 @@ public:
     BOOL GetVisibleRangeRect(const CCellRange& range, LPRECT rect);
     CCellID GetCellFromPt(POINT point, BOOL allowFixed = TRUE, CCellID* lastCell = nullptr);
     BOOL IsCellVisible(int row, int col) override;
+
+    // ---- painting: what a paint of the clip box draws (GridPaintPlan.h)
+    GridPaintPlan PlanPaint(const RECT& clip);
+    // The same into plan, whose arrays keep their room from paint to paint.
+    void PlanPaint(const RECT& clip, GridPaintPlan& plan);
+    BOOL GetNoFiller() const { return m_bNoFiller; }
+    void SetNoFiller(BOOL on) { m_bNoFiller = on; }
 
     // ---- scrolling
     // Switching redrawing on invalidates the window; reset recomputes the bars.
@@ -177,6 +185,15 @@ protected:
     int PageMove(UINT code, int pos, int page, int max) const;
     void DistributeSpare(bool rows, int first, int spare);
     CCellRange MeasuredRows(UINT style) const;
+    // Rows from first to end (exclusive) with a height, in order, with their
+    // top edges from y on; those ending above or starting below the clip box
+    // are left out. Hidden rows are jumped over.
+    template <class F> void ForVisibleRows(int first, int end, int y, const RECT& clip, F&& each) const;
+    template <class F> void ForVisibleColumns(int first, int end, int x, const RECT& clip, F&& each) const;
+    void PlanGroup(GridPaintPlan::CellGroup& group, int firstRow, int endRow, int y, int firstCol, int endCol, int x,
+                   const RECT& clip) const;
+    void PlanFillers(GridPaintPlan& plan, const RECT& client) const;
+    void PlanLines(GridPaintPlan& plan, const RECT& client) const;
 
     int m_nResizeCaptureRange = 3;
     BOOL m_bAllowRowResize = TRUE;
