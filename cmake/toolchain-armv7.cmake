@@ -10,4 +10,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(VARNEL_TARGET_TRIPLE arm-linux-gnueabihf)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/qemu-run.sh;arm-linux-gnueabihf)
+set(VARNEL_DEPS_BUILD armv7)
+
+# Tests and the demo run under qemu-arm, with iconv's modules from the machine's cache.
+include(${CMAKE_CURRENT_LIST_DIR}/VarnelPrerequisites.cmake)
+varnel_require_programs(armv7 arm-linux-gnueabihf-gcc arm-linux-gnueabihf-g++ qemu-arm)
+varnel_require_gconv(armv7 arm-linux-gnueabihf VARNEL_GCONV_DIR)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/qemu-run.sh;--gconv=${VARNEL_GCONV_DIR};arm-linux-gnueabihf)

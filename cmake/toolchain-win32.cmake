@@ -10,3 +10,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(VARNEL_TARGET_TRIPLE i686-w64-mingw32)
+set(VARNEL_DEPS_BUILD win32)
+
+include(${CMAKE_CURRENT_LIST_DIR}/VarnelPrerequisites.cmake)
+varnel_require_programs(win32 i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix i686-w64-mingw32-windres)

@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
-# Runs a 64-bit Windows program under wine64 with the project's private prefix.
+# Runs a 64-bit Windows program under wine64 with the project's private prefix
+# (build/wineprefix, or $VARNEL_WINEPREFIX), which the first run makes.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${VARNEL_WINEPREFIX:-$here/build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 loader=/usr/lib/wine/wine64
-[ -x "$loader" ] || loader=$(command -v wine64)
+[ -x "$loader" ] || loader=$(command -v wine64 || true)
+if [ -z "$loader" ]; then
+  echo "wine-run.sh: wine64 is not installed; run: bash tools/install-deps.sh win64" >&2
+  exit 127
+fi
+# One process makes the prefix while parallel tests wait for it.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$loader" wineboot -i >/dev/null 2>&1 || true
+      wineserver=/usr/lib/wine/wineserver
+      [ -x "$wineserver" ] || wineserver=wineserver
+      "$wineserver" -w 2>/dev/null || true
+    fi
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "wine-run.sh: cannot make the wine prefix $WINEPREFIX; run: bash tools/install-deps.sh win64" >&2
+      exit 127
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
 exec "$loader" "$@"

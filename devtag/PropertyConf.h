@@ -139,7 +139,9 @@ private:
     Text m_text;
 };
 
+#if !defined(VARNEL_WIDE_PROPERTIES)  // see "the narrow form" at the end
 using Value = BasicValue<std::string>;
+#endif
 
 }  // namespace ADT
 
@@ -626,13 +628,21 @@ private:
 
 // ------------------------------------------------------ the narrow form
 
+// The plain names (PropertyWraper, DevicePropertyConfigWraper, ...) name the
+// narrow form, except in the plug-in's sources (VARNEL_WIDE_PROPERTIES), where
+// src/PropertyConfWide.h gives them to the UTF-16 form over CString. The
+// Basic* templates name either form explicitly.
+#if !defined(VARNEL_WIDE_PROPERTIES)
 template <class T> using PropertyConfig = BasicPropertyConfig<std::string, T>;
 template <class T> using GeneralPropertyConfig = BasicGeneralPropertyConfig<std::string, T>;
 using IPropertyConfig = BasicIPropertyConfig<std::string>;
 using EnumPropertyConfig = BasicEnumPropertyConfig<std::string>;
 using StringPropertyConfig = BasicStringPropertyConfig<std::string>;
+#endif
 
 }  // namespace DEVICE
 
+#if !defined(VARNEL_WIDE_PROPERTIES)
 template <class T> using PropertyWraper = DEVICE::BasicPropertyWraper<std::string, T>;
 using DevicePropertyConfigWraper = DEVICE::BasicDevicePropertyConfigWraper<std::string>;
+#endif

@@ -229,4 +229,6 @@ private:
 
 }  // namespace DEVICE
 
+#if !defined(VARNEL_WIDE_PROPERTIES)
 using DevicePropertySerilize = DEVICE::BasicDevicePropertySerilize<std::string>;
+#endif

@@ -1,22 +1,18 @@
 // The driver kit's byte archive: a growable byte array with a position and a
-// mode (loading or storing). Storing begins with a 2-byte header 20000.
+// mode (loading or storing). Storing begins with a 2-byte header 20000. The
+// storage, its growth and the cut of a mode change are shared with the
+// plug-in's archive (devtag/OwnerArchiveStorage.h).
 #pragma once
 
+#include "OwnerArchiveStorage.h"
 #include "VexaMfc.h"
 
-class COwnerArchive {
+class COwnerArchive : public OwnerArchiveStorage<CByteArray> {
 public:
-    enum ARCHIVESTATUS : int {
-        LOADING = 0,
-        STORING = 1
-    };
     static constexpr unsigned int kHeader = 20000;
-    static constexpr int kGrowStep = 16534;
 
-    COwnerArchive() = default;
+    COwnerArchive() : OwnerArchiveStorage(STORING) {}
     ~COwnerArchive() = default;
-    COwnerArchive(const COwnerArchive&) = delete;
-    COwnerArchive& operator=(const COwnerArchive&) = delete;
 
     // Appends n bytes at the position (switching to storing first when
     // loading). Nothing for null bytes or n <= 0.
@@ -30,14 +26,6 @@ public:
     // 20000 or more at the start, else stays at 0.
     void SvrChangeMode(ARCHIVESTATUS mode);
 
-    const CByteArray& GetBuffer() const { return m_buffer; }
-    int GetPosition() const { return m_nPosition; }
-    ARCHIVESTATUS GetMode() const { return m_mode; }
-
 private:
     void _Put(const unsigned char* bytes, int n);
-
-    CByteArray m_buffer;
-    int m_nPosition = 0;
-    ARCHIVESTATUS m_mode = STORING;
 };

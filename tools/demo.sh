@@ -6,20 +6,26 @@
 #
 #   bash tools/demo.sh            on this machine (x86_64)
 #   bash tools/demo.sh --armv7    the ARMv7 panel build, run under qemu-arm
+#   bash tools/demo.sh --script FILE   your own script instead of demo/plant.script
 #
-# Installs what is missing, builds only what the demo needs in build/demo
+# Installs what is missing (tools/install-deps.sh demo, or demo-armv7), builds only what the demo needs in build/demo
 # (or build/demo-armv7), without sanitizers, and prints a short trace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+dir=build/demo; deps=demo; toolchain=(); script=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --armv7) dir=build/demo-armv7; deps=demo-armv7; toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armv7.cmake"); shift ;;
+    --script) [ $# -ge 2 ] || { echo "usage: bash tools/demo.sh [--armv7] [--script FILE]" >&2; exit 2; }
+      [ -f "$2" ] || { echo "demo.sh: cannot read $2" >&2; exit 2; }
+      script=(--script "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"); shift 2 ;;
+    *) echo "usage: bash tools/demo.sh [--armv7] [--script FILE]" >&2; exit 2 ;;
+  esac
+done
 cd "$root"
 
-case "${1:-}" in
-  "") dir=build/demo; toolchain=() ;;
-  --armv7) dir=build/demo-armv7; toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armv7.cmake") ;;
-  *) echo "usage: bash tools/demo.sh [--armv7]" >&2; exit 2 ;;
-esac
-
-bash tools/install-deps.sh
+bash tools/install-deps.sh "$deps"
 mkdir -p "$dir"
 
 echo "=== building the demo in $dir"
@@ -36,4 +42,4 @@ IFS=';' read -r -a words <<< "$emulator"
 for w in "${words[@]}"; do emulator_args+=(--emulator "$w"); done
 echo "=== running the demo"
 bash demo/run-demo.sh --blob-tool "$blob_tool" --panelhost "$panelhost" --driver "$driver" \
-  --aglink "$aglink" --work "$root/$dir/demo-run" "${emulator_args[@]}"
+  --aglink "$aglink" --work "$root/$dir/demo-run" "${script[@]}" "${emulator_args[@]}"

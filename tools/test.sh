@@ -4,31 +4,23 @@
 #   armv5   ARMv5TE panel build, tests under qemu-arm
 #   armv7   ARMv7 Thumb-2 panel build, tests under qemu-arm
 #   win64   64-bit Windows build, tests under wine64
-#   win32   32-bit Windows deliverable, built and linked only
+#   win32   32-bit Windows deliverable, built and linked only; its DLLs' imports checked
 # Ends with the line "N passed, N failed" summed over all suites; exits non-zero
 # if anything failed. Build folders under build/ are reused by later runs.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-bash tools/install-deps.sh || { echo "dependency installation failed"; exit 1; }
+jobs=${VARNEL_JOBS:-$(nproc)}
+presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
+
+# shellcheck disable=SC2086 # one word per preset
+bash tools/install-deps.sh format $presets || { echo "dependency installation failed"; exit 1; }
 
 # Formatting first: cheap, and before the slow builds.
 bash tools/format.sh --check || { echo "0 passed, 1 failed"; exit 1; }
-
-jobs=${VARNEL_JOBS:-$(nproc)}
-presets=${VARNEL_PRESETS:-"native armv5 armv7 win64 win32"}
+mkdir -p build
 passed=0; failed=0; broken=()
-
-# The private wine prefix, made once.
-prepare_wine() {
-  export WINEPREFIX=$root/build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
-    /usr/lib/wine/wineserver -w 2>/dev/null || true
-  fi
-}
 
 for preset in $presets; do
   echo "=== $preset: configure and build"
@@ -38,8 +30,12 @@ for preset in $presets; do
   if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.build.log" 2>&1; then
     grep -E "error|Error|FAILED" "build/$preset.build.log" | head -60; broken+=("$preset (build)"); continue
   fi
-  [ "$preset" = win32 ] && { echo "win32: built (this machine cannot run 32-bit x86 code)"; continue; }
-  [ "$preset" = win64 ] && prepare_wine
+  if [ "$preset" = win32 ]; then
+    # Built only (this machine cannot run 32-bit x86 code); its DLLs' imports are checked.
+    echo "=== win32: shipped binaries (tests cannot run here)"
+    if bash tools/check-binaries.sh "build/$preset"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+    continue
+  fi
   echo "=== $preset: tests"
   log=build/$preset.test.log
   ctest --preset "$preset" -j "$jobs" --timeout 900 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true

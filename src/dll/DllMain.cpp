@@ -5,7 +5,6 @@
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH) {
-        DisableThreadLibraryCalls(module);
         Plugin::SetPluginModule(module);
         AfxSetResourceHandle(module);
     }

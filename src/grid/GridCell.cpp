@@ -133,7 +133,7 @@ CGridDefaultCell::CGridDefaultCell()
     font.lfHeight = DpiScale::Instance().Scale(-13);
     CGridDefaultCell::SetFont(&font);
 
-    const int minHeight = GridPlatform::SystemMetric(SM_CYHSCROLL) + 1;
+    const int minHeight = DpiScale::SystemMetric(SM_CYHSCROLL) + 1;
     if (m_Size.cy < minHeight) m_Size.cy = minHeight;
 }
 

@@ -43,7 +43,7 @@ void CGridCellCheck::GetCheckPlacement(LPRECT box) const
     const LONG H = B - T, W = Rr - L;
     const LONG m = static_cast<LONG>(GetMargin());
     const DpiScale& dpi = DpiScale::Instance();
-    const LONG s = GridPlatform::SystemMetric(SM_CXHSCROLL) - dpi.Scale(2);
+    const LONG s = DpiScale::SystemMetric(SM_CXHSCROLL) - dpi.Scale(2);
     const LONG d = dpi.Scale(1);
     const bool hasText = !m_strText.IsEmpty();
     RECT r{L + m, T, Rr + m, B};
@@ -89,7 +89,7 @@ LRESULT CGridCellCheck::NotifyGrid(int row, int col, int code)
 SIZE CGridCellCheck::GetCellExtent(CDC* dc)
 {
     SIZE size = CVexaGridCell::GetCellExtent(dc);
-    const LONG box = GridPlatform::SystemMetric(SM_CXHSCROLL) + 2 * static_cast<LONG>(GetMargin());
+    const LONG box = DpiScale::SystemMetric(SM_CXHSCROLL) + 2 * static_cast<LONG>(GetMargin());
     size.cx += box;
     if (size.cy < box) size.cy = box;
     return size;

@@ -103,3 +103,11 @@ void DpiScale::OverrideDensityForTest(int dpiX, int dpiY)
     g_densityX = dpiX;
     g_densityY = dpiY;
 }
+
+int DpiScale::SystemMetric(int index)
+{
+    const int metric = GridPlatform::SystemMetric(index);
+    if (!g_densityOverridden) return metric;
+    static const DpiScale screen;  // the screen's own densities
+    return screen.m_dpiY > 0 ? metric * g_densityY / screen.m_dpiY : metric;
+}

@@ -54,6 +54,11 @@ public:
 
     static double FactorOf(int logPixelsY);
 
+    // GetSystemMetrics as the grid uses it; under a density override, scaled
+    // from the screen's density to the overriding one, as a screen of that
+    // density would answer.
+    static int SystemMetric(int index);
+
     // The seam for tests that must see other factors than the screen's: the
     // densities to answer from now on (0, 0 reads the screen again).
     static void OverrideDensityForTest(int dpiX, int dpiY);

@@ -139,8 +139,9 @@ TEST(GridCells, BackspaceLeadingEditTextIsDiscarded)
     EXPECT_EQ(plain, CString(_T("new")));
 }
 
-// Check box placement at factor 1.0 (s = 17 - 2 = 15, d = 1, margin 3) and
-// 2.0 (s = 17 - 4 = 13, d = 2).
+// Check box placement at factor 1.0 (s = 17 - 2 = 15, d = 1, margin 3), 1.25
+// (the scroll bar metric scaled to 34: s = 32, d = 1) and 2.0 (metric 38:
+// s = 34, d = 2).
 TEST(GridCheck, BoxPlacement)
 {
     struct Case {
@@ -156,9 +157,10 @@ TEST(GridCheck, BoxPlacement)
         {96, {10, 5, 110, 17}, false, {51, 6, 61, 16}},  // ... centred without text
         {96, {0, 0, 10, 40}, false, {1, 15, 9, 25}},     // narrow: s < H, W < s, kept inside
         {96, {0, 0, 12, 12}, false, {1, 1, 11, 11}},     // small square: right edge rule
-        {192, {0, 0, 100, 30}, false, {42, 7, 57, 22}},  // factor 1.25 (192 dpi)
-        {216, {0, 0, 100, 30}, true, {3, 8, 16, 21}},    // factor 2.0
-        {216, {0, 0, 100, 12}, true, {3, 2, 11, 10}},    // factor 2.0, low row
+        {192, {0, 0, 100, 30}, false, {32, 1, 60, 29}},  // factor 1.25 (192 dpi): now a low row
+        {216, {0, 0, 100, 30}, true, {3, 2, 29, 28}},    // factor 2.0, low row
+        {216, {0, 0, 100, 40}, false, {33, 3, 67, 37}},  // factor 2.0, both >= s: centred
+        {216, {0, 0, 100, 12}, true, {3, 2, 11, 10}},    // factor 2.0, very low row
     };
     RecordingGrid grid(1, 1, 0, 0);
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Afx.h"
+#include "support/MfcTestSupport.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ TEST(MfcArray, IndexOrCountOutsideTheArrayThrowsInvalidArg)
 {
     CStringArray a;
     a.Add(_T("x"));
-    auto throwsInvalidArg = [](auto f) {
-        try {
-            f();
-        } catch (CInvalidArgException* e) {
-            e->Delete();
-            return true;
-        }
-        return false;
-    };
+    using plugintest::throwsInvalidArg;
     EXPECT_TRUE(throwsInvalidArg([&] { a.GetAt(1); }));
     EXPECT_TRUE(throwsInvalidArg([&] { a.GetAt(-1); }));
     EXPECT_TRUE(throwsInvalidArg([&] { a[5] = _T("y"); }));

@@ -187,21 +187,32 @@ TEST(MfcString, ParsesNumbersLikeTheWideCLibrary)
 
 TEST(MfcString, LoadStringReadsTheResourceHandle)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "the Windows build reads real string tables (tested with the language library)";
-#else
-    AfxNativeModule module;
-    module.strings[7003] = _T("Tag Import");
     const HINSTANCE saved = AfxGetResourceHandle();
-    AfxSetResourceHandle(&module);
+#if defined(_WIN32)
+    // The language library, which the build puts next to this program.
+    WCHAR exe[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+    CString path(exe);
+    path = path.Left(path.ReverseFind('\\') + 1) + L"Varnel_Lang.dll";
+    const HINSTANCE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+#else
+    AfxNativeModule native;
+    native.strings[7003] = _T("Tag Import");
+    const HINSTANCE module = &native;
+#endif
+    AfxSetResourceHandle(module);
     CString s(_T("old"));
     EXPECT_TRUE(s.LoadString(7003));
-    EXPECT_EQ(s, _T("Tag Import"));
-    EXPECT_FALSE(s.LoadString(7004));
-    EXPECT_EQ(s, _T("Tag Import"));  // unchanged
+    EXPECT_TRUE(s == _T("Tag Import") || s == _T("\u6807\u7b7e\u5bfc\u5165")) << s.GetLength();
+    const CString loaded = s;
+    EXPECT_FALSE(s.LoadString(7999));
+    EXPECT_EQ(s, loaded);  // unchanged
     AfxSetResourceHandle(nullptr);
     EXPECT_FALSE(s.LoadString(7003));
     AfxSetResourceHandle(saved);
+#if defined(_WIN32)
+    FreeLibrary(module);
 #endif
 }
 

@@ -21,7 +21,7 @@ enum class Length {
     L
 };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;      // -1: none
     int precision = -1;  // -1: none
@@ -76,51 +76,52 @@ Length readLength(const XCHAR*& p)
     }
 }
 
-// Parses the spec after '%' (p points past it); false for an unknown form.
-bool readSpec(const XCHAR*& p, va_list& args, Spec& spec)
+// Parses the directive after '%' (p points past it); false for an unknown form.
+bool readDirective(const XCHAR*& p, va_list& args, Directive& directive)
 {
-    while (*p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#') spec.flags.push_back(static_cast<char>(*p++));
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#')
+        directive.flags.push_back(static_cast<char>(*p++));
     if (*p == '*') {
         ++p;
-        spec.width = va_arg(args, int);
-        if (spec.width < 0) {
-            spec.flags.push_back('-');
-            spec.width = spec.width == -2147483647 - 1 ? 2147483647 : -spec.width;
+        directive.width = va_arg(args, int);
+        if (directive.width < 0) {
+            directive.flags.push_back('-');
+            directive.width = directive.width == -2147483647 - 1 ? 2147483647 : -directive.width;
         }
     } else if (isDigit(*p)) {
-        spec.width = readNumber(p);
+        directive.width = readNumber(p);
     }
     if (*p == '.') {
         ++p;
         if (*p == '*') {
             ++p;
-            spec.precision = va_arg(args, int);
-            if (spec.precision < 0) spec.precision = -1;
+            directive.precision = va_arg(args, int);
+            if (directive.precision < 0) directive.precision = -1;
         } else {
-            spec.precision = readNumber(p);
+            directive.precision = readNumber(p);
         }
     }
-    spec.length = readLength(p);
-    spec.conversion = *p;
-    if (spec.conversion == 0) return false;
+    directive.length = readLength(p);
+    directive.conversion = *p;
+    if (directive.conversion == 0) return false;
     ++p;
     return true;
 }
 
-void pad(CString::StringType& out, const CString::StringType& body, const Spec& spec)
+void pad(CString::StringType& out, const CString::StringType& body, const Directive& directive)
 {
-    const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+    const size_t width = directive.width > 0 ? static_cast<size_t>(directive.width) : 0;
     const size_t fill = body.size() < width ? width - body.size() : 0;
-    if (!spec.leftAlign()) out.append(fill, ' ');
+    if (!directive.leftAlign()) out.append(fill, ' ');
     out += body;
-    if (spec.leftAlign()) out.append(fill, ' ');
+    if (directive.leftAlign()) out.append(fill, ' ');
 }
 
 // The text argument as XCHAR units, cut to the precision.
-CString::StringType textArgument(const Spec& spec, bool wide, va_list& args)
+CString::StringType textArgument(const Directive& directive, bool wide, va_list& args)
 {
     CString::StringType body;
-    const size_t max = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : static_cast<size_t>(-1);
+    const size_t max = directive.precision >= 0 ? static_cast<size_t>(directive.precision) : static_cast<size_t>(-1);
     if (wide) {
         const XCHAR* s = va_arg(args, const XCHAR*);
         if (s == nullptr) s = _T("(null)");
@@ -133,12 +134,12 @@ CString::StringType textArgument(const Spec& spec, bool wide, va_list& args)
     return body;
 }
 
-// The C library's spec for a number: flags, width, precision, length, conversion.
-std::string numberSpec(const Spec& spec, const char* length, char conversion)
+// The C library's directive for a number: flags, width, precision, length, conversion.
+std::string numberFormat(const Directive& directive, const char* length, char conversion)
 {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0) f += std::to_string(spec.width);
-    if (spec.precision >= 0) f += "." + std::to_string(spec.precision);
+    std::string f = "%" + directive.flags;
+    if (directive.width >= 0) f += std::to_string(directive.width);
+    if (directive.precision >= 0) f += "." + std::to_string(directive.precision);
     return f + length + conversion;
 }
 
@@ -157,46 +158,49 @@ template <class T> CString::StringType formatNumber(const std::string& f, T valu
     return CString::StringType(text, text + n);
 }
 
-CString::StringType integerArgument(const Spec& spec, va_list& args)
+CString::StringType integerArgument(const Directive& directive, va_list& args)
 {
-    const char c = static_cast<char>(spec.conversion);
+    const char c = static_cast<char>(directive.conversion);
     const bool isSigned = c == 'd' || c == 'i';
-    switch (spec.length) {
+    switch (directive.length) {
         case Length::ll:
         case Length::j:
-            return isSigned ? formatNumber(numberSpec(spec, "ll", c), va_arg(args, long long))
-                            : formatNumber(numberSpec(spec, "ll", c), va_arg(args, unsigned long long));
+            return isSigned ? formatNumber(numberFormat(directive, "ll", c), va_arg(args, long long))
+                            : formatNumber(numberFormat(directive, "ll", c), va_arg(args, unsigned long long));
         case Length::l:
-            return isSigned ? formatNumber(numberSpec(spec, "l", c), va_arg(args, long))
-                            : formatNumber(numberSpec(spec, "l", c), va_arg(args, unsigned long));
+            return isSigned ? formatNumber(numberFormat(directive, "l", c), va_arg(args, long))
+                            : formatNumber(numberFormat(directive, "l", c), va_arg(args, unsigned long));
         case Length::z:
         case Length::t:
             return isSigned
-                       ? formatNumber(numberSpec(spec, "ll", c), static_cast<long long>(va_arg(args, ptrdiff_t)))
-                       : formatNumber(numberSpec(spec, "ll", c), static_cast<unsigned long long>(va_arg(args, size_t)));
+                       ? formatNumber(numberFormat(directive, "ll", c), static_cast<long long>(va_arg(args, ptrdiff_t)))
+                       : formatNumber(numberFormat(directive, "ll", c),
+                                      static_cast<unsigned long long>(va_arg(args, size_t)));
         case Length::h:
-            return isSigned ? formatNumber(numberSpec(spec, "", c), static_cast<short>(va_arg(args, int)))
-                            : formatNumber(numberSpec(spec, "", c), static_cast<unsigned short>(va_arg(args, int)));
+            return isSigned
+                       ? formatNumber(numberFormat(directive, "", c), static_cast<short>(va_arg(args, int)))
+                       : formatNumber(numberFormat(directive, "", c), static_cast<unsigned short>(va_arg(args, int)));
         case Length::hh:
-            return isSigned ? formatNumber(numberSpec(spec, "", c), static_cast<signed char>(va_arg(args, int)))
-                            : formatNumber(numberSpec(spec, "", c), static_cast<unsigned char>(va_arg(args, int)));
+            return isSigned
+                       ? formatNumber(numberFormat(directive, "", c), static_cast<signed char>(va_arg(args, int)))
+                       : formatNumber(numberFormat(directive, "", c), static_cast<unsigned char>(va_arg(args, int)));
         default:
-            return isSigned ? formatNumber(numberSpec(spec, "", c), va_arg(args, int))
-                            : formatNumber(numberSpec(spec, "", c), va_arg(args, unsigned int));
+            return isSigned ? formatNumber(numberFormat(directive, "", c), va_arg(args, int))
+                            : formatNumber(numberFormat(directive, "", c), va_arg(args, unsigned int));
     }
 }
 
-CString::StringType floatArgument(const Spec& spec, va_list& args)
+CString::StringType floatArgument(const Directive& directive, va_list& args)
 {
-    const char c = static_cast<char>(spec.conversion);
-    if (spec.length == Length::L) return formatNumber(numberSpec(spec, "L", c), va_arg(args, long double));
-    return formatNumber(numberSpec(spec, "", c), va_arg(args, double));
+    const char c = static_cast<char>(directive.conversion);
+    if (directive.length == Length::L) return formatNumber(numberFormat(directive, "L", c), va_arg(args, long double));
+    return formatNumber(numberFormat(directive, "", c), va_arg(args, double));
 }
 
 // One conversion into out; false for an unknown conversion letter.
-bool convert(const Spec& spec, va_list& args, CString::StringType& out)
+bool convert(const Directive& directive, va_list& args, CString::StringType& out)
 {
-    switch (spec.conversion) {
+    switch (directive.conversion) {
         case '%':
             out.push_back('%');
             return true;
@@ -206,7 +210,7 @@ bool convert(const Spec& spec, va_list& args, CString::StringType& out)
         case 'o':
         case 'x':
         case 'X':
-            out += integerArgument(spec, args);
+            out += integerArgument(directive, args);
             return true;
         case 'f':
         case 'F':
@@ -216,26 +220,28 @@ bool convert(const Spec& spec, va_list& args, CString::StringType& out)
         case 'G':
         case 'a':
         case 'A':
-            out += floatArgument(spec, args);
+            out += floatArgument(directive, args);
             return true;
         case 'p': {
-            Spec plain = spec;
+            Directive plain = directive;
             plain.flags.clear();
-            pad(out, formatNumber(numberSpec(Spec(), "", 'p'), va_arg(args, void*)), plain);
+            pad(out, formatNumber(numberFormat(Directive(), "", 'p'), va_arg(args, void*)), plain);
             return true;
         }
         case 'c':
         case 'C': {
-            const bool wide = spec.conversion == 'c' ? spec.length != Length::h : spec.length == Length::l;
+            const bool wide =
+                directive.conversion == 'c' ? directive.length != Length::h : directive.length == Length::l;
             const int ch = va_arg(args, int);
             const XCHAR unit = wide ? static_cast<XCHAR>(ch) : static_cast<XCHAR>(static_cast<unsigned char>(ch));
-            pad(out, CString::StringType(1, unit), spec);
+            pad(out, CString::StringType(1, unit), directive);
             return true;
         }
         case 's':
         case 'S': {
-            const bool wide = spec.conversion == 's' ? spec.length != Length::h : spec.length == Length::l;
-            pad(out, textArgument(spec, wide, args), spec);
+            const bool wide =
+                directive.conversion == 's' ? directive.length != Length::h : directive.length == Length::l;
+            pad(out, textArgument(directive, wide, args), directive);
             return true;
         }
         default:
@@ -256,8 +262,9 @@ void CString::FormatV(const XCHAR* format, va_list args)
             continue;
         }
         const XCHAR* start = p++;
-        Spec spec;
-        if (!readSpec(p, ap, spec) || !convert(spec, ap, out)) out.append(start, p);  // unknown: copied as it is
+        Directive directive;
+        if (!readDirective(p, ap, directive) || !convert(directive, ap, out))
+            out.append(start, p);  // unknown: copied as it is
     }
     va_end(ap);
     m_str.swap(out);

@@ -1,0 +1,7 @@
+// The host driver kit's empty base class.
+#pragma once
+
+class CDevBas {
+public:
+    virtual ~CDevBas() = default;
+};

@@ -1,0 +1,270 @@
+#include "VexaGridCtrl.h"
+
+#include <optional>
+
+IMPLEMENT_DYNCREATE(CVexaGridCtrl, CWnd)
+
+IDataObject* CVexaGridCtrl::s_pClipboardSource = nullptr;
+
+BEGIN_MESSAGE_MAP(CVexaGridCtrl, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+CVexaGridCtrl::CVexaGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
+    : CGridModel(rows, cols, fixedRows, fixedCols)
+{
+    RegisterWindowClass();
+    if (!AfxOleIsInitialized() && !AfxOleInit())
+        AfxMessageBox(L"OLE initialization failed. Make sure that the OLE libraries are the correct version", MB_OK);
+}
+
+CVexaGridCtrl::~CVexaGridCtrl()
+{
+    m_bDestroying = 1;
+    DeleteAllItems();
+    if (m_bTitleTips) DestroyTitleTip();
+    DestroyWindow();
+    if (s_pClipboardSource != nullptr && ::OleIsCurrentClipboard(s_pClipboardSource) == S_OK) ::OleFlushClipboard();
+}
+
+BOOL CVexaGridCtrl::RegisterWindowClass()
+{
+    HINSTANCE instance = AfxGetInstanceHandle();
+    WNDCLASSW wc{};
+    if (::GetClassInfoW(instance, WindowClassName, &wc)) return TRUE;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    wc.lpszClassName = WindowClassName;
+    if (!::RegisterClassW(&wc)) AfxThrowResourceException();
+    return TRUE;
+}
+
+BOOL CVexaGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
+{
+    if (!CWnd::Create(WindowClassName, nullptr, style, rect, parent, id)) return FALSE;
+    const UINT height = static_cast<UINT>(m_cellDefault->GetHeight());
+    const UINT width = static_cast<UINT>(m_cellDefault->GetWidth());
+    m_arRowHeights.assign(static_cast<size_t>(m_nRows), height);
+    m_arColWidths.assign(static_cast<size_t>(m_nCols), width);
+    m_arColDuplicates.assign(static_cast<size_t>(m_nCols), true);
+    return TRUE;
+}
+
+void CVexaGridCtrl::PreSubclassWindow()
+{
+    CWnd::PreSubclassWindow();
+    static bool inside = false;  // moving the window below must not come back here
+    if (inside) return;
+    inside = true;
+    ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+    CRect rect;
+    GetWindowRect(rect);
+    if (CWnd* parent = GetParent()) parent->ScreenToClient(rect);
+    rect.InflateRect(1, 1);
+    MoveWindow(rect);
+    rect.DeflateRect(1, 1);
+    MoveWindow(rect);
+    inside = false;
+}
+
+CWnd* CVexaGridCtrl::GetOwnerWindow() const
+{
+    if (m_hWnd == nullptr) return nullptr;
+    if (CWnd* owner = GetOwner()) return owner;
+    return GetParent();
+}
+
+// ---- hooks
+
+void CVexaGridCtrl::ResetScrollBars()
+{
+    // the scroll bars come with the layout part; until then every structure
+    // change shows the whole grid again
+}
+
+void CVexaGridCtrl::Refresh()
+{
+    if (m_hWnd != nullptr && m_bAllowDraw) Invalidate();
+}
+
+BOOL CVexaGridCtrl::RedrawCell(int row, int col)
+{
+    CRect rect;
+    if (m_hWnd == nullptr || !m_bAllowDraw || !GetCellRect(row, col, rect)) return FALSE;
+    rect.right += 1;
+    rect.bottom += 1;
+    InvalidateRect(rect, FALSE);
+    return TRUE;
+}
+
+void CVexaGridCtrl::InvalidateCellRect(const RECT& rect)
+{
+    if (m_hWnd != nullptr) InvalidateRect(&rect, FALSE);
+}
+
+LRESULT CVexaGridCtrl::SendMessageToParent(int row, int col, int code)
+{
+    CWnd* receiver = GetOwnerWindow();
+    if (receiver == nullptr || !receiver->IsWindow()) return 0;
+    GridNotifyInfo info{};
+    info.hdr.hwndFrom = m_hWnd;
+    info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    info.hdr.code = static_cast<UINT>(code);
+    info.iRow = row;
+    info.iColumn = col;
+    return receiver->SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+}
+
+LRESULT CVexaGridCtrl::SendDisplayRequestToParent(GridDispInfo* info)
+{
+    CWnd* receiver = GetOwnerWindow();
+    if (info == nullptr || receiver == nullptr || !receiver->IsWindow()) return 0;
+    info->hdr.hwndFrom = m_hWnd;
+    info->hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    info->hdr.code = static_cast<UINT>(GridNotify::GetDispInfo);
+    return receiver->SendMessage(WM_NOTIFY, info->hdr.idFrom, reinterpret_cast<LPARAM>(info));
+}
+
+LRESULT CVexaGridCtrl::SendCacheHintToParent(const CCellRange& range)
+{
+    CWnd* receiver = GetOwnerWindow();
+    if (receiver == nullptr || !receiver->IsWindow()) return 0;
+    GridCacheHint hint{};
+    hint.hdr.hwndFrom = m_hWnd;
+    hint.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    hint.hdr.code = static_cast<UINT>(GridNotify::CacheHint);
+    hint.range = range;
+    return receiver->SendMessage(WM_NOTIFY, hint.hdr.idFrom, reinterpret_cast<LPARAM>(&hint));
+}
+
+BOOL CVexaGridCtrl::MeasureCellText(const CGridCellBase& cell, LPCTSTR text, CDC* dc, SIZE& size)
+{
+    std::optional<CClientDC> windowDC;
+    if (dc == nullptr) {
+        if (m_hWnd == nullptr) return FALSE;
+        dc = &windowDC.emplace(this);
+    }
+    if (dc->GetSafeHdc() == nullptr) return FALSE;
+    CFont* font = cell.GetFontObject();
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const UINT format = cell.GetFormat();
+    if ((format & DT_WORDBREAK) != 0 && (format & DT_SINGLELINE) == 0) {
+        // the widest line, then the text wrapped in that width
+        const CString all(text);
+        LONG widest = 0;
+        for (int start = 0; start <= all.GetLength();) {
+            int end = all.Find(L'\n', start);
+            if (end < 0) end = all.GetLength();
+            const SIZE line = dc->GetTextExtent(all.Mid(start, end - start));
+            if (line.cx > widest) widest = line.cx;
+            start = end + 1;
+        }
+        CRect rect(0, 0, widest + 1, 0);
+        dc->DrawText(all, rect, format | DT_CALCRECT);
+        size = SIZE{rect.Width(), rect.Height()};
+    } else {
+        size = dc->GetTextExtent(text, static_cast<int>(wcslen(text)));
+    }
+    if (old != nullptr) dc->SelectObject(old);
+    return TRUE;
+}
+
+BOOL CVexaGridCtrl::GetImageSize(int image, SIZE& size) const
+{
+    if (m_pImageList == nullptr || image < 0 || image >= m_pImageList->GetImageCount()) return FALSE;
+    IMAGEINFO info{};
+    if (!m_pImageList->GetImageInfo(image, &info)) return FALSE;
+    size = SIZE{info.rcImage.right - info.rcImage.left, info.rcImage.bottom - info.rcImage.top};
+    return TRUE;
+}
+
+BOOL CVexaGridCtrl::GetCellRect(int row, int col, LPRECT rect) const
+{
+    if (!IsValid(row, col) || rect == nullptr) return FALSE;
+    LONG x = 0, y = 0;
+    for (int c = 0; c < col; ++c) x += GetColumnWidth(c);
+    for (int r = 0; r < row; ++r) y += GetRowHeight(r);
+    *rect = RECT{x, y, x + GetColumnWidth(col) - 1, y + GetRowHeight(row) - 1};
+    return TRUE;
+}
+
+BOOL CVexaGridCtrl::GetCellRangeRect(const CCellRange& range, LPRECT rect)
+{
+    RECT first, last;
+    if (!GetCellRect(range.GetMinRow(), range.GetMinCol(), &first) ||
+        !GetCellRect(range.GetMaxRow(), range.GetMaxCol(), &last))
+        return FALSE;
+    *rect = RECT{first.left, first.top, last.right, last.bottom};
+    return TRUE;
+}
+
+// ---- painting
+
+void CVexaGridCtrl::OnDraw(CDC* dc)
+{
+    CRect client;
+    GetClientRect(client);
+    dc->FillSolidRect(client, m_crGridBkColour);
+    if (m_bVirtualMode) SendCacheHintToParent(CCellRange(0, 0, m_nRows - 1, m_nCols - 1));
+    CPen linePen(PS_SOLID, 0, m_crGridLineColour);
+    LONG y = 0;
+    for (int row = 0; row < m_nRows && y < client.bottom; ++row) {
+        const LONG height = GetRowHeight(row);
+        LONG x = 0;
+        for (int col = 0; col < m_nCols && x < client.right; ++col) {
+            const LONG width = GetColumnWidth(col);
+            if (width > 0 && height > 0) {
+                CRect rect(x, y, x + width - 1, y + height - 1);
+                if (CGridCellBase* cell = GetCell(row, col)) cell->Draw(dc, row, col, rect, FALSE);
+                if (row >= m_nFixedRows && col >= m_nFixedCols && m_nGridLines != 0) {
+                    CPen* old = dc->SelectObject(&linePen);
+                    if (m_nGridLines & 1) {
+                        dc->MoveTo(x, rect.bottom);
+                        dc->LineTo(rect.right + 1, rect.bottom);
+                    }
+                    if (m_nGridLines & 2) {
+                        dc->MoveTo(rect.right, y);
+                        dc->LineTo(rect.right, rect.bottom + 1);
+                    }
+                    dc->SelectObject(old);
+                }
+            }
+            x += width;
+        }
+        y += height;
+    }
+    if (m_bVirtualMode) SendCacheHintToParent(CCellRange());
+}
+
+void CVexaGridCtrl::OnPaint()
+{
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+BOOL CVexaGridCtrl::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CVexaGridCtrl::OnSize(UINT, int, int)
+{
+    if (!m_bDropTargetTried) {
+        m_bDropTargetTried = true;
+        RegisterDropTarget();
+    }
+    ResetScrollBars();
+}
+
+UINT CVexaGridCtrl::OnGetDlgCode()
+{
+    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    if (m_bHandleTabKey) code |= DLGC_WANTTAB;
+    return code;
+}

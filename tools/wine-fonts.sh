@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Prepares the private wine prefix for window tests: keeps one wineserver
+# running for the whole suite (wineserver -p), and maps the faces that the
+# grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to WenQuanYi Micro
+# Hei (package fonts-wqy-microhei), so that Chinese texts and the check glyphs
+# draw as characters instead of boxes. Done once per prefix.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX=${VARNEL_WINEPREFIX:-$root/build/wineprefix}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# wine-run.sh makes the prefix when it is missing (one process at a time)
+loader=$root/cmake/wine-run.sh
+server=/usr/lib/wine/wineserver
+[ -x "$server" ] || server=$(command -v wineserver)
+
+face="WenQuanYi Micro Hei"
+key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+# The server holds the registry; system.reg follows when it writes it out.
+mapped() {
+  grep -q "\"MS Shell Dlg\"=\"$face\"" "$WINEPREFIX/system.reg" 2>/dev/null ||
+    "$loader" reg query "$key" /v "MS Shell Dlg" 2>/dev/null | grep -q "$face"
+}
+
+"$loader" cmd /c exit 0 >/dev/null 2>&1 || true
+"$server" -p 2>/dev/null || true
+mapped && exit 0
+fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
+
+reg=$(mktemp --suffix=.reg)
+trap 'rm -f "$reg"' EXIT
+{
+  printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "$key"
+  for name in "SimSun" "宋体" "NSimSun" "新宋体" "MS Shell Dlg" "MS Shell Dlg 2"; do
+    printf '"%s"="%s"\r\n' "$name" "$face"
+  done
+} | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+"$loader" regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1 || true
+mapped || { echo "wine-fonts: mapping the faces failed"; exit 1; }
+echo "wine-fonts: faces mapped to $face"
