@@ -58,8 +58,8 @@ template <class F> void CGridLayout::ForVisibleColumns(int first, int end, int x
     }
 }
 
-void CGridLayout::PlanGroup(GridPaintPlan::CellGroup& group, int firstRow, int endRow, int y, int firstCol,
-                            int endCol, int x, const RECT& clip) const
+void CGridLayout::PlanGroup(GridPaintPlan::CellGroup& group, int firstRow, int endRow, int y, int firstCol, int endCol,
+                            int x, const RECT& clip) const
 {
     ForVisibleRows(firstRow, endRow, y, clip, [&](int row, int top, int height) {
         ForVisibleColumns(firstCol, endCol, x, clip, [&](int col, int left, int width) {
@@ -148,7 +148,9 @@ void CGridLayout::PlanPaint(const RECT& clip, GridPaintPlan& plan)
     const RECT& vis = plan.visibleRect;
 
     const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
-    const RECT fills[] = {clip, {clip.left, clip.top, fixedW, fixedH}, {clip.left, fixedH, fixedW, vis.bottom},
+    const RECT fills[] = {clip,
+                          {clip.left, clip.top, fixedW, fixedH},
+                          {clip.left, fixedH, fixedW, vis.bottom},
                           {fixedW - 1, clip.top, vis.right, fixedH}};
     const GridPaintPlan::Fill kinds[] = {GridPaintPlan::Fill::Normal, GridPaintPlan::Fill::Corner,
                                          GridPaintPlan::Fill::FixedColumn, GridPaintPlan::Fill::FixedRow};

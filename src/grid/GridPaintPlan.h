@@ -41,7 +41,7 @@ struct GridPaintPlan {
     };
     struct Filler {
         RECT rect;
-        bool header;  // a temporary heading cell; else a filled, framed area
+        bool header;   // a temporary heading cell; else a filled, framed area
         int row, col;  // the cell it follows
     };
     struct Line {

@@ -31,6 +31,7 @@ public:
     void clear();
     // Replaces every entry (a sort's new order).
     void assign(std::vector<UINT> sizes);
+    void assign(size_t count, UINT value) { assign(std::vector<UINT>(count, value)); }
 
     // The sum of the first count entries (count is clamped to size()).
     int64_t sum(size_t count) const;

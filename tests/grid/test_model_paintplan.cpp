@@ -2,7 +2,6 @@
 // skipping rows and columns, fillers, grid lines, merged ranges and the
 // frozen separators.
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "LayoutGrid.h"
