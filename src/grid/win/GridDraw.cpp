@@ -31,8 +31,7 @@ CGridMemDC::CGridMemDC(CDC* dc) : m_pDC(dc)
 CGridMemDC::~CGridMemDC()
 {
     if (m_bMemDC) {
-        m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top,
-                      SRCCOPY);
+        m_pDC->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top, SRCCOPY);
         SelectObject(m_oldBitmap);
         DeleteDC();
     } else {
@@ -154,7 +153,8 @@ void CVexaGridCtrl::DrawMerged(CDC* dc, const GridPaintPlan& plan)
     m_bDrawingMergedCell = TRUE;
     for (const GridPaintPlan::Merged& merged : plan.merged) {
         m_nCurrentMergeID = merged.index;
-        if (CGridCellBase* cell = GetCell(merged.row, merged.col)) cell->Draw(dc, merged.row, merged.col, merged.rect, TRUE);
+        if (CGridCellBase* cell = GetCell(merged.row, merged.col))
+            cell->Draw(dc, merged.row, merged.col, merged.rect, TRUE);
     }
     m_bDrawingMergedCell = FALSE;
     m_nCurrentMergeID = -1;

@@ -70,9 +70,8 @@ void CVexaGridCtrl::Print(CPrintDialog* dialog)
 {
     std::unique_ptr<CPrintDialog> own;
     if (dialog == nullptr) {
-        own = std::make_unique<CPrintDialog>(FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES |
-                                                        PD_HIDEPRINTTOFILE,
-                                             this);
+        own = std::make_unique<CPrintDialog>(
+            FALSE, PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE, this);
         if (own->DoModal() != IDOK) return;
         dialog = own.get();
     }

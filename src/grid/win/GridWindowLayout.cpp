@@ -186,8 +186,7 @@ void CVexaGridCtrl::OnLButtonDown(UINT, CPoint point)
     m_bLMouseButtonDown = TRUE;
     m_LeftClickDownPoint = point;
     m_LastMousePoint = point;
-    if (m_MouseMode == GridMouseMode::OverColDivide || m_MouseMode == GridMouseMode::OverRowDivide)
-        StartSizing(point);
+    if (m_MouseMode == GridMouseMode::OverColDivide || m_MouseMode == GridMouseMode::OverRowDivide) StartSizing(point);
 }
 
 void CVexaGridCtrl::OnLButtonUp(UINT, CPoint point)
