@@ -53,6 +53,8 @@ enum : UINT {
 }
 
 class CGridLayout : public CGridModel {
+    friend class CTreeGrid;  // moves rows and sets hidden heights in bulk
+
 public:
     using CompareFunction = int (*)(const CGridCellBase* cell1, const CGridCellBase* cell2, LPARAM param);
     // Row order entries a and b of a virtual grid: true when a sorts before b.
