@@ -93,6 +93,12 @@ public:
     CCellID GetCellFromPt(POINT point, BOOL allowFixed = TRUE, CCellID* lastCell = nullptr);
     BOOL IsCellVisible(int row, int col) override;
 
+    // ---- invalidation
+    void InvalidateCell(int row, int col);
+    void InvalidateCellRange(const CCellRange& range);
+    BOOL RedrawRow(int row);
+    BOOL RedrawColumn(int col);
+
     // ---- painting: what a paint of the clip box draws (GridPaintPlan.h)
     GridPaintPlan PlanPaint(const RECT& clip);
     // The same into plan, whose arrays keep their room from paint to paint.

@@ -114,6 +114,8 @@ BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
         return FALSE;
     }
     file.reset();
+    // a byte-order mark that another program wrote is not part of the first heading
+    if (text.GetLength() > 0 && text[0] == 0xFEFF) text = text.Mid(1);
     const Lines lines = SplitFields(text, separator);
 
     DeleteAllItems();

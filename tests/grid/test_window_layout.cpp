@@ -102,14 +102,14 @@ TEST_F(GridLayoutWindow, PaintedIntoAMemoryDcWithLinesFrozenRowAndMergedCells)
     {
         MemoryCanvas canvas(400, 300, RGB(1, 2, 3));
         grid.OnDraw(canvas.dc());
-        EXPECT_EQ(canvas.Pixel(5, 5), face);                // fixed corner
-        EXPECT_EQ(canvas.Pixel(119, 110), LineColour);      // right edge of column 1
-        EXPECT_EQ(canvas.Pixel(90, 119), LineColour);       // bottom of row 5
-        EXPECT_EQ(canvas.Pixel(90, 110), window);           // inside a cell
-        EXPECT_EQ(canvas.Pixel(300, 40), RGB(0, 0, 255));   // frozen separator under the frozen row
-        EXPECT_EQ(canvas.Pixel(179, 70), window);           // merged: no inner vertical line
-        EXPECT_EQ(canvas.Pixel(150, 79), window);           // merged: no inner horizontal line
-        EXPECT_EQ(canvas.Pixel(239, 70), LineColour);       // merged: its right edge stays
+        EXPECT_EQ(canvas.Pixel(5, 5), face);               // fixed corner
+        EXPECT_EQ(canvas.Pixel(119, 110), LineColour);     // right edge of column 1
+        EXPECT_EQ(canvas.Pixel(90, 119), LineColour);      // bottom of row 5
+        EXPECT_EQ(canvas.Pixel(90, 110), window);          // inside a cell
+        EXPECT_EQ(canvas.Pixel(300, 40), RGB(0, 0, 255));  // frozen separator under the frozen row
+        EXPECT_EQ(canvas.Pixel(179, 70), window);          // merged: no inner vertical line
+        EXPECT_EQ(canvas.Pixel(150, 79), window);          // merged: no inner horizontal line
+        EXPECT_EQ(canvas.Pixel(239, 70), LineColour);      // merged: its right edge stays
         EXPECT_EQ(canvas.CountNot(CRect(0, 0, 400, 300), RGB(1, 2, 3)), 400 * 300);
     }
     // a selected cell of row 6 moves up by two rows when scrolled by two lines
