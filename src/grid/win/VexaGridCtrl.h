@@ -65,6 +65,10 @@ public:
     // The grid's receiver of notifications: its owner, else its parent.
     CWnd* GetOwnerWindow() const;
 
+    // Counts that fill the client area with default cells (one fixed row and
+    // column), then expanded to fit it.
+    void SizeToClient();
+
     // ---- painting (GridDraw.cpp)
     virtual void OnDraw(CDC* dc);
     void PaintBackground(CDC* dc);
