@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "GridFileOpen.h"
 #include "GridModel.h"
 #include "GridPaintPlan.h"
 #include "GridPrintLayout.h"
@@ -172,6 +173,9 @@ public:
     GridPrintLayout ComputePrintLayout(SIZE pageSize, SIZE charSize) const;
 
 protected:
+    using FilePtr = GridFile::FilePtr;
+    FilePtr OpenReported(LPCTSTR fileName, bool write);
+    void ExpandToClient(bool rows, BOOL includeFixed);
     // The text of column 0 of a row, and whether it is the trailing "..." row.
     bool IsTrailingRow(int row) const;
     bool HasNumberColumn() const;

@@ -118,26 +118,28 @@ void CGridLayout::DistributeSpare(bool rows, int first, int spare)
     }
 }
 
-void CGridLayout::ExpandColumnsToFit(BOOL includeFixed)
+void CGridLayout::ExpandToClient(bool rows, BOOL includeFixed)
 {
-    if (includeFixed ? m_nCols == 0 : m_nCols <= m_nFixedCols) return;
-    EnableScrollBars(GridBar::Horz, FALSE);
-    const int64_t spare = int64_t{ClientArea().right} - GetVirtualWidth();
-    DistributeSpare(false, includeFixed ? 0 : m_nFixedCols,
+    const int count = rows ? m_nRows : m_nCols, fixed = rows ? m_nFixedRows : m_nFixedCols;
+    if (includeFixed ? count == 0 : count <= fixed) return;
+    EnableScrollBars(rows ? GridBar::Vert : GridBar::Horz, FALSE);
+    const RECT client = ClientArea();
+    const int64_t spare =
+        rows ? int64_t{client.bottom} - GetVirtualHeight() : int64_t{client.right} - GetVirtualWidth();
+    DistributeSpare(rows, includeFixed ? 0 : fixed,
                     static_cast<int>(std::clamp<int64_t>(spare, INT_MIN / 2, INT_MAX / 2)));
     Refresh();
     ResetScrollBars();
 }
 
+void CGridLayout::ExpandColumnsToFit(BOOL includeFixed)
+{
+    ExpandToClient(false, includeFixed);
+}
+
 void CGridLayout::ExpandRowsToFit(BOOL includeFixed)
 {
-    if (includeFixed ? m_nRows == 0 : m_nRows <= m_nFixedRows) return;
-    EnableScrollBars(GridBar::Vert, FALSE);
-    const int64_t spare = int64_t{ClientArea().bottom} - GetVirtualHeight();
-    DistributeSpare(true, includeFixed ? 0 : m_nFixedRows,
-                    static_cast<int>(std::clamp<int64_t>(spare, INT_MIN / 2, INT_MAX / 2)));
-    Refresh();
-    ResetScrollBars();
+    ExpandToClient(true, includeFixed);
 }
 
 void CGridLayout::ExpandLastColumn()

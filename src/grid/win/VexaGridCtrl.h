@@ -129,6 +129,7 @@ protected:
     void InvertTrackingLine(CPoint at);
     int ColumnLeftOfBorder(CPoint point) const;
     // printing
+    void BoldPrinterFont(CFont& bold) const;
     void PrintHeader(CDC* dc, CPrintInfo* info);
     void PrintFooter(CDC* dc, CPrintInfo* info);
     void PrintCells(CDC* dc, int firstRow, int endRow, int firstCol, int endCol, POINT origin);
