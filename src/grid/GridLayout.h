@@ -176,6 +176,7 @@ protected:
     using FilePtr = GridFile::FilePtr;
     FilePtr OpenReported(LPCTSTR fileName, bool write);
     void ExpandToClient(bool rows, BOOL includeFixed);
+    BOOL OverResizeZone(POINT point, bool rows);
     // The text of column 0 of a row, and whether it is the trailing "..." row.
     bool IsTrailingRow(int row) const;
     bool HasNumberColumn() const;

@@ -165,24 +165,28 @@ void CGridLayout::ExpandToFit(BOOL includeFixed)
     Refresh();
 }
 
-BOOL CGridLayout::MouseOverColumnResizeArea(POINT point)
+// Whether point lies within the resize zone of a border of the cell under it,
+// on the heading side (above the fixed rows for columns, left of the fixed
+// columns for rows); the first column's (row's) left (top) edge is no border.
+BOOL CGridLayout::OverResizeZone(POINT point, bool rows)
 {
-    if (point.y >= GetFixedRowHeight()) return FALSE;
+    if (rows ? point.x >= GetFixedColumnWidth() : point.y >= GetFixedRowHeight()) return FALSE;
     const CCellID cell = GetCellFromPt(point, TRUE);
     POINT start;
     if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-    const int end = start.x + GetColumnWidth(cell.col);
-    if (point.x - start.x < m_nResizeCaptureRange && cell.col != 0) return TRUE;
-    return end - point.x < m_nResizeCaptureRange ? TRUE : FALSE;
+    const LONG at = rows ? point.y : point.x, from = rows ? start.y : start.x;
+    const int index = rows ? cell.row : cell.col;
+    const LONG end = from + (rows ? GetRowHeight(index) : GetColumnWidth(index));
+    if (at - from < m_nResizeCaptureRange && index != 0) return TRUE;
+    return end - at < m_nResizeCaptureRange ? TRUE : FALSE;
+}
+
+BOOL CGridLayout::MouseOverColumnResizeArea(POINT point)
+{
+    return OverResizeZone(point, false);
 }
 
 BOOL CGridLayout::MouseOverRowResizeArea(POINT point)
 {
-    if (point.x >= GetFixedColumnWidth()) return FALSE;
-    const CCellID cell = GetCellFromPt(point, TRUE);
-    POINT start;
-    if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-    const int end = start.y + GetRowHeight(cell.row);
-    if (point.y - start.y < m_nResizeCaptureRange && cell.row != 0) return TRUE;
-    return end - point.y < m_nResizeCaptureRange ? TRUE : FALSE;
+    return OverResizeZone(point, true);
 }
