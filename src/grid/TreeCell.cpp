@@ -110,7 +110,7 @@ bool CTreeCell::CopyTreeCell(const CTreeCell& other)
     m_nBoxBottom = other.m_nBoxBottom;
     m_pNode = other.m_pNode;
     m_nLevel = other.m_nLevel;
-    m_pTree = other.m_pTree;
+    // the copy is not the node's cell: the tree binds a cell itself
     return true;
 }
 

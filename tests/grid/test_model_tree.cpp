@@ -47,6 +47,27 @@ TEST(TreeGrid, InsertPositionsPlaceRowsInTreeOrder)
     EXPECT_EQ(grid.Inconsistency(), "");
 }
 
+TEST(TreeGrid, InsertWithAnItemRecordAndCopiedCellsStayOutOfTheTree)
+{
+    TreeTestGrid grid;
+    auto n = grid.Build("A\n");
+    GridItem item{};
+    item.mask = GridItemMask::Text | GridItemMask::Data;
+    item.strText = _T("Tag");
+    item.lParam = 77;
+    CTreeNode* tag = grid.InsertItem(item, n["A"], TreeInsert::Last());
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(grid.TextOf(tag), "Tag");
+    EXPECT_EQ(grid.GetItemData(grid.GetNodeRow(tag), 1), 77);
+    // a row copied from a tree row by the grid itself belongs to no node
+    const int copied = grid.InsertRowCopyFormat(_T(""), grid.GetRowCount());
+    ASSERT_GT(copied, 0);
+    EXPECT_EQ(grid.GetNodeAtRow(copied), nullptr);
+    grid.DeleteRow(copied);
+    ASSERT_TRUE(grid.DeleteItem(tag));
+    EXPECT_EQ(grid.Inconsistency(), "");
+}
+
 TEST(TreeGrid, InsertsThatCannotBePlacedChangeNothing)
 {
     TreeTestGrid grid;
@@ -203,6 +224,12 @@ TEST(TreeGrid, MoveItemAndSortChildrenCarryWholeSubtrees)
     EXPECT_EQ(grid.Dump(), "C [0]\n  C2 [0]\nA [0]\n  A1 [h=0] [0]\nB [0]\n  C1 [0]\n    C11 [0]\n");
     EXPECT_FALSE(grid.MoveItem(n["B"], n["C11"], TreeInsert::Last()));  // under its own descendant
     ASSERT_TRUE(grid.MoveItem(n["C2"], n["A"], TreeInsert::First()));   // under a collapsed node
+    EXPECT_EQ(grid.Dump(), "C [0]\nA [0]\n  C2 [h=0] [0]\n  A1 [h=0] [0]\nB [0]\n  C1 [0]\n    C11 [0]\n");
+    EXPECT_EQ(grid.Inconsistency(), "");
+
+    ASSERT_TRUE(grid.MoveItem(n["A1"], n["A"], TreeInsert::First()));  // among its siblings
+    EXPECT_EQ(grid.Dump(), "C [0]\nA [0]\n  A1 [h=0] [0]\n  C2 [h=0] [0]\nB [0]\n  C1 [0]\n    C11 [0]\n");
+    ASSERT_TRUE(grid.MoveItem(n["A1"], n["A"], TreeInsert::Last()));
     EXPECT_EQ(grid.Dump(), "C [0]\nA [0]\n  C2 [h=0] [0]\n  A1 [h=0] [0]\nB [0]\n  C1 [0]\n    C11 [0]\n");
     EXPECT_EQ(grid.Inconsistency(), "");
 
