@@ -230,7 +230,7 @@ BOOL CGridModel::SetItemText(int row, int col, LPCTSTR text)
     CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
     if (cell == nullptr) return FALSE;
     int found = -1;
-    if (FindTextInColumn(col, text, found, true)) {
+    if (FindTextInColumn(col, text, found, true, row)) {
         SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
         return FALSE;
     }
@@ -244,7 +244,7 @@ BOOL CGridModel::SetItemTipText(int row, int col, LPCTSTR text)
     CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
     if (cell == nullptr) return FALSE;
     int found = -1;
-    if (FindTextInColumn(col, text, found, true)) {
+    if (FindTextInColumn(col, text, found, true, row)) {
         SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
         return FALSE;
     }
@@ -396,12 +396,13 @@ BOOL CGridModel::SetColumnAllowDuplicates(int col, BOOL allow)
     return TRUE;
 }
 
-bool CGridModel::FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive) const
+bool CGridModel::FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive, int skipRow) const
 {
     if (col < 0 || col >= m_nCols) return false;
     if (m_arColDuplicates[static_cast<size_t>(m_arColOrder[static_cast<size_t>(col)])]) return false;
     if (text == nullptr || text[0] == 0) return false;
     for (int r = m_nFixedRows; r < m_nRows; ++r) {
+        if (r == skipRow) continue;
         const CString cellText = GetItemText(r, col);
         const bool equal = caseSensitive ? cellText.Compare(text) == 0 : cellText.CompareNoCase(text) == 0;
         if (equal) {

@@ -141,7 +141,8 @@ public:
 
     // ---- unique columns
     BOOL SetColumnAllowDuplicates(int col, BOOL allow);
-    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive) const;
+    // The first row (other than skipRow) of a unique column holding text.
+    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive, int skipRow = -1) const;
 
     // ---- modified state
     void SetModified(BOOL modified = TRUE, int row = -1, int col = -1);
