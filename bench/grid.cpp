@@ -57,7 +57,8 @@ void SetCells(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows * Columns);
 }
 
-void DeleteAll(benchmark::State& state)
+// Times op on a freshly filled grid of state.range(0) rows, per iteration.
+template <class Op> void OnFilledGrid(benchmark::State& state, Op op)
 {
     const int rows = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -65,22 +66,21 @@ void DeleteAll(benchmark::State& state)
         CGridModel grid;
         Filled(grid, rows);
         state.ResumeTiming();
-        grid.DeleteAllItems();
+        op(grid, rows);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+void DeleteAll(benchmark::State& state)
+{
+    OnFilledGrid(state, [](CGridModel& grid, int) { grid.DeleteAllItems(); });
+}
+
 void DeleteRows(benchmark::State& state)
 {
-    const int rows = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        CGridModel grid;
-        Filled(grid, rows);
-        state.ResumeTiming();
+    OnFilledGrid(state, [](CGridModel& grid, int rows) {
         for (int r = rows; r >= 1; --r) grid.DeleteRow(r);
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
+    });
 }
 
 void SelectAll(benchmark::State& state)

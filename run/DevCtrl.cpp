@@ -5,14 +5,17 @@
 
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "OwnerArchive.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 CDevCtrl::CDevCtrl(const char* name, IDevRtdbCtrl* host)
 {
     m_VexaData.strDevName = name;
-    m_pDevRtdb = new CDevRtdb(1, host);
-    m_VexaData.pRtdb = m_pDevRtdb;
+    m_pDevRtdb = std::make_unique<CDevRtdb>(1, host);
+    m_VexaData.pRtdb = m_pDevRtdb.get();
     m_VexaData.pfnSetParamValue = &CDevCtrl::SetParamValue_Fun;
     m_VexaData.pfnGetParamValue = &CDevCtrl::GetParamValue_Fun;
     m_VexaData.pfnGetParamType = &CDevCtrl::GetParamType_Fun;
@@ -28,36 +31,46 @@ CDevCtrl::~CDevCtrl()
 int CDevCtrl::InitDevice(const unsigned char* cfg, int len)
 {
     if (cfg == nullptr || len <= 0) return kBadArgument;
-    COwnerArchive* archive = new COwnerArchive();
-    m_VexaData.pArchive = archive;
+    auto archive = std::make_unique<COwnerArchive>();
+    ScopedView<COwnerArchive> view(m_VexaData.pArchive, archive.get());
     archive->SvrWrite(cfg, len);
     archive->SvrChangeMode(COwnerArchive::LOADING);
-    CDevBas::mfCheckDevDataInit(m_VexaData);
-    delete archive;
-    m_VexaData.pArchive = nullptr;
+    _CheckDevData();
     return 0;
 }
 
 int CDevCtrl::CleanupDevice()
 {
-    if (m_VexaData.pDevData != nullptr) {
-        stDevData* record = m_VexaData.pDevData;
-        m_VexaData.pDevData = nullptr;
-        record->ClearBlocks();
-        record->m_vecChannels.clear();
-        delete record;
-    }
-    delete m_VexaData.pArchive;
+    _ReleaseDevData();
+    // An archive lives only during InitDevice, which owns it.
     m_VexaData.pArchive = nullptr;
-    delete m_pDevRtdb;
-    m_pDevRtdb = nullptr;
+    m_pDevRtdb.reset();
     m_VexaData.pRtdb = nullptr;
     return 0;
 }
 
+bool CDevCtrl::_CheckDevData()
+{
+    std::unique_ptr<stDevData> made = CDevBas::mfCheckDevDataInit(m_VexaData);
+    if (!made) return false;
+    m_pDevData = std::move(made);
+    return true;
+}
+
+void CDevCtrl::_ReleaseDevData()
+{
+    if (m_pDevData) {
+        // The groups' accesses go before the channels they were built for.
+        m_pDevData->ClearBlocks();
+        m_pDevData->m_vecChannels.clear();
+    }
+    m_VexaData.pDevData = nullptr;
+    m_pDevData.reset();
+}
+
 int CDevCtrl::CollectDevData(const int*, int)
 {
-    return -3;
+    return kNotOffered;
 }
 
 int CDevCtrl::DevIOCtrl(const char* command)

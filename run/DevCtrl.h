@@ -4,17 +4,28 @@
 // framework's default of every device operation.
 #pragma once
 
+#include <memory>
 #include <set>
 
 #include "DevCtrlIntf.h"
 #include "DevRtdb.h"
 #include "VexaMfc.h"
 
+// Points a view in the host's record at an object for one scope and clears
+// it on leaving, also by a throw.
+template <typename T> class ScopedView {
+public:
+    ScopedView(T*& view, T* object) : m_view(view) { m_view = object; }
+    ~ScopedView() { m_view = nullptr; }
+    ScopedView(const ScopedView&) = delete;
+    ScopedView& operator=(const ScopedView&) = delete;
+
+private:
+    T*& m_view;
+};
+
 class CDevCtrl : public virtual IDeviceCtrl3 {
 public:
-    static constexpr int kRefused = static_cast<int>(0x80000000u);
-    static constexpr int kBadArgument = static_cast<int>(0x80000001u);
-
     // name: the device's name; host: the host database (wrapped, not owned).
     CDevCtrl(const char* name, IDevRtdbCtrl* host);
     ~CDevCtrl() override;
@@ -45,15 +56,23 @@ public:
     static int GetParamType_Fun(VEXA_DATA& data, CString name, DATATYPE& type);
 
     VEXA_DATA& GetVexaData() { return m_VexaData; }
-    CDevRtdb* GetDevRtdb() const { return m_pDevRtdb; }
+    CDevRtdb* GetDevRtdb() const { return m_pDevRtdb.get(); }
     int GetChannelCount() const { return m_nChannelCount; }
     const CArray<int, int>& GetChannelStates() const { return m_arrChlState; }
     const CArray<double, double>& GetChannelNumbers() const { return m_arrChlValue; }
     const CStringArray& GetChannelTexts() const { return m_arrChlText; }
 
 protected:
+    // Creates the device data record when there is none (VEXA_DATA keeps a
+    // view of it): true when this call created it.
+    bool _CheckDevData();
+    // Deletes the device data record and clears VEXA_DATA's view.
+    void _ReleaseDevData();
+
+    // The host's record; its pointers are views of what the device owns below.
     VEXA_DATA m_VexaData;
-    CDevRtdb* m_pDevRtdb = nullptr;
+    std::unique_ptr<CDevRtdb> m_pDevRtdb;
+    std::unique_ptr<stDevData> m_pDevData;
     int m_nChannelCount = -1;
     CArray<int, int> m_arrChlState;        // [0] device, [i+1] channel i: host flag, then 3 or 4
     CArray<int, int> m_arrChlReserved;     // sized with the others, holds nothing

@@ -29,6 +29,9 @@ enum DevDwordIndex {
     DEV_DW_PORT = 7,
 };
 
+// Channels of one read group at most.
+constexpr int kGroupSize = 100;
+
 // One read group: up to 100 channel indexes and, once the group was read,
 // its tag accesses.
 struct stBlock {

@@ -1,6 +1,10 @@
 // CDevRtdb: see DevRtdb.h.
 #include "DevRtdb.h"
 
+#include "DevResult.h"
+
+using namespace DevResult;
+
 int CDevRtdb::GetValueTypeByName(const char* name, DATATYPE& type)
 {
     return usable() ? m_pHost->GetValueTypeByName(name, type) : kNoInterface;

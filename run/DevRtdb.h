@@ -7,8 +7,6 @@
 
 class CDevRtdb : public IDevRtdbCtrl {
 public:
-    static constexpr int kNoInterface = static_cast<int>(0x80000002u);
-
     CDevRtdb(int version, IDevRtdbCtrl* host) : m_nVersion(version), m_pHost(host) {}
     ~CDevRtdb() override = default;
 

@@ -15,10 +15,10 @@ server=/usr/lib/wine/wineserver
 
 face="WenQuanYi Micro Hei"
 key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-# The server holds the registry; system.reg follows when it writes it out.
+link_key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 mapped() {
-  grep -q "\"MS Shell Dlg\"=\"$face\"" "$WINEPREFIX/system.reg" 2>/dev/null ||
-    "$loader" reg query "$key" /v "MS Shell Dlg" 2>/dev/null | grep -q "$face"
+  "$loader" reg query "$key" /v "MS Shell Dlg" 2>/dev/null | grep -q "$face" &&
+    "$loader" reg query "$link_key" /v "Arial" 2>/dev/null | grep -q "wqy-microhei"
 }
 
 "$loader" cmd /c exit 0 >/dev/null 2>&1 || true
@@ -32,6 +32,14 @@ trap 'rm -f "$reg"' EXIT
   printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n' "$key"
   for name in "SimSun" "宋体" "NSimSun" "新宋体" "MS Shell Dlg" "MS Shell Dlg 2"; do
     printf '"%s"="%s"\r\n' "$name" "$face"
+  done
+  # as Windows links its Latin faces to a Chinese one, so that Chinese texts
+  # in the English UI's "Arial" show as well
+  link=$(printf 'wqy-microhei.ttc,%s\0\0' "$face" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 -v |
+    tr -s ' \n' ',' | sed 's/^,//; s/,$//')
+  printf '\r\n[%s]\r\n' "$link_key"
+  for name in "Arial" "Tahoma" "Microsoft Sans Serif"; do
+    printf '"%s"=hex(7):%s\r\n' "$name" "$link"
   done
 } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
 "$loader" regedit /S "Z:${reg//\//\\}" >/dev/null 2>&1 || true

@@ -93,6 +93,7 @@
 #define AGL40_DEVTYPE_S7PLUS_TCPIP 21   /* the only device type offered */
 #define AGL40_PARAS_SIZE           2048 /* bytes of a device's parameter block */
 #define AGL40_PARAS_ENTRY_SIZE     128  /* one entry per PLC number, at PlcNr * 128 */
+#define AGL40_PARAS_PANEL_SIZE     512  /* the part the panel driver exchanges: PLC numbers 0..3 */
 /* Fields of a PLC entry (offsets inside the entry; numbers in host byte order). */
 #define AGL40_PARA_TIMEOUT_MS      0  /* u32 send delay / job time-out in ms */
 #define AGL40_PARA_PLCNR           6  /* u16 the entry's own PLC number */
@@ -128,6 +129,9 @@
 #define AGL40_PERMISSION_NONE      0 /* no value */
 #define AGL40_PERMISSION_READ      1 /* read only */
 #define AGL40_PERMISSION_READWRITE 3
+#define AGL40_PERMISSION_WRITE     4 /* also writable; not given out by this library */
+/* A value or system type that is not known (yet): what callers preset. */
+#define AGL40_TYPE_UNKNOWN (-1)
 /* Value types (element encoding of an access; the typed getter/setter that fits). */
 #define AGL40_VT_NONE        0
 #define AGL40_VT_UINT8       1 /* also Bool (one byte, 0 or 1) */
@@ -148,6 +152,8 @@
 #define AGL40_VT_FLOAT64     16
 /* System types (the PLC's type of a node). Elementary types: */
 #define AGL40_ST_ANY           1001
+#define AGL40_ST_RESERVED_1006 1006 /* kinds not modelled by this library; no channel takes them */
+#define AGL40_ST_RESERVED_1007 1007
 #define AGL40_ST_BOOL          1012
 #define AGL40_ST_BYTE          1013
 #define AGL40_ST_CHAR          1014
@@ -165,6 +171,7 @@
 #define AGL40_ST_LWORD         1066
 #define AGL40_ST_POINTER       1080
 #define AGL40_ST_REAL          1082
+#define AGL40_ST_RESERVED_1083 1083 /* not modelled by this library; no channel takes it */
 #define AGL40_ST_S5TIME        1085
 #define AGL40_ST_SINT          1086
 #define AGL40_ST_STRUCT        1088 /* anonymous structure */

@@ -155,21 +155,21 @@ std::vector<std::string> split(const std::string& text, char sep)
 struct KnownCommand {
     const char* name;
     bool entries;
-    DriverCall result;
+    DevResultKind result;
     const char* arguments;
 };
 
 constexpr KnownCommand kKnownCommands[] = {
-    {"ReadTag", true, DriverCall::TagEntry, "tag, variable, result"},
-    {"WriteTag", true, DriverCall::TagEntry, "tag, value, result"},
-    {"SetChlTag", false, DriverCall::Rebinding, "first channel, count, offset, dimension, result"},
-    {"SetChlTagEx", false, DriverCall::Rebinding, "first channel, count, index value, dimension, result"},
-    {"SetChlTagString", false, DriverCall::Rebinding, "channel, tag path, result"},
-    {"SetChlTagStrs", false, DriverCall::Rebinding, "first channel, count, level, member name, result"},
-    {"SetChlTagStrsEx", false, DriverCall::Rebinding,
+    {"ReadTag", true, DevResultKind::Entry, "tag, variable, result"},
+    {"WriteTag", true, DevResultKind::Entry, "tag, value, result"},
+    {"SetChlTag", false, DevResultKind::Command, "first channel, count, offset, dimension, result"},
+    {"SetChlTagEx", false, DevResultKind::Command, "first channel, count, index value, dimension, result"},
+    {"SetChlTagString", false, DevResultKind::Command, "channel, tag path, result"},
+    {"SetChlTagStrs", false, DevResultKind::Command, "first channel, count, level, member name, result"},
+    {"SetChlTagStrsEx", false, DevResultKind::Command,
      "first channel, count, old text, new text, delimiter characters, result"},
-    {"SetRackSlot", false, DriverCall::DevIOCtrl, "rack, slot, result"},
-    {"SetPlcIP", false, DriverCall::DevIOCtrl, "IP address, port, result"},
+    {"SetRackSlot", false, DevResultKind::Command, "rack, slot, result"},
+    {"SetPlcIP", false, DevResultKind::Command, "IP address, port, result"},
 };
 
 const KnownCommand* knownCommand(const std::string& name)
@@ -237,10 +237,6 @@ private:
 
     void printScan(const std::vector<HostValue>& before, int answer);
     void nameArguments(const KnownCommand& command, const std::string& arguments);
-    std::string answered(DriverCall call, int code) const
-    {
-        return std::to_string(code) + " (" + answerText(call, code) + ")";
-    }
     bool channelNumber(const std::string& text, long& ch) const
     {
         return parseInt(text, ch) && ch >= 0 && ch < m_channels;
@@ -270,7 +266,7 @@ private:
     std::string m_shortName;
     std::string m_plc;
     std::vector<std::string> m_labels;
-    std::map<std::string, DriverCall> m_results;  // result variables of the last command
+    std::map<std::string, DevResultKind> m_results;  // result variables of the last command
     int m_lineNumber = 0;
     std::string m_lineText;
     int m_scans = 0;
@@ -400,7 +396,7 @@ bool Runner::scan(const std::string& rest, std::string& error)
 void Runner::printScan(const std::vector<HostValue>& before, int answer)
 {
     std::fprintf(m_out, "-- scan #%d: CollectDevData = %s\n", m_scans,
-                 answered(DriverCall::CollectDevData, answer).c_str());
+                 answerShown(DevResultKind::Scan, answer).c_str());
     int same = 0;
     for (int c = 0; c < m_channels; ++c) {
         std::vector<HostValue> h = m_rtdb.channelHistory(c);
@@ -452,7 +448,7 @@ bool Runner::write(const std::string& rest, std::string& error)
     }
     m_lastAnswer = answer;
     std::fprintf(m_out, "-- write [%ld] %s := %s  ->  WriteChannel = %s\n", ch, label(static_cast<int>(ch)).c_str(),
-                 value.c_str(), answered(DriverCall::WriteChannel, answer).c_str());
+                 value.c_str(), answerShown(DevResultKind::Write, answer).c_str());
     return true;
 }
 
@@ -462,9 +458,8 @@ bool Runner::cmd(const std::string& rest, std::string&)
     std::string::size_type close = rest.rfind(')');
     const KnownCommand* known = open == std::string::npos ? nullptr : knownCommand(trim(rest.substr(0, open)));
     m_lastAnswer = m_device.command(rest.c_str());
-    DriverCall call =
-        known != nullptr && known->result == DriverCall::Rebinding ? DriverCall::Rebinding : DriverCall::DevIOCtrl;
-    std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %s\n", rest.c_str(), answered(call, m_lastAnswer).c_str());
+    std::fprintf(m_out, "-- DevIOCtrl(\"%s\") = %s\n", rest.c_str(),
+                 answerShown(DevResultKind::Command, m_lastAnswer).c_str());
     m_results.clear();
     if (known != nullptr && close != std::string::npos && close > open)
         nameArguments(*known, rest.substr(open + 1, close - open - 1));
@@ -493,7 +488,8 @@ bool Runner::showVariables(const std::string& rest, std::string&)
         HostValue v = m_rtdb.variable(n);
         shown += n + " = " + ShowHostValue(v);
         auto result = m_results.find(n);
-        if (result != m_results.end() && v.type == DATATYPE_INT) shown += " (" + answerText(result->second, v.i) + ")";
+        if (result != m_results.end() && v.type == DATATYPE_INT)
+            shown += " (" + DevResultText(result->second, v.i) + ")";
     }
     std::fprintf(m_out, "   %s\n", shown.c_str());
     return true;

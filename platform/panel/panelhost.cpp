@@ -202,17 +202,12 @@ bool loadSimulator(const Options& o, std::unique_ptr<panel::SimControl>& sim)
     return true;
 }
 
-std::string answered(panel::DriverCall call, int code)
-{
-    return std::to_string(code) + " (" + panel::answerText(call, code) + ")";
-}
-
 // Drives the device from creation to destruction; false when a step failed
 // or the script did not hold.
 bool runDevice(const Options& o, const std::vector<unsigned char>& blob, panel::DriverLibrary& library,
                panel::PanelRtdb& rtdb, const panel::ChannelLabels& labels, panel::SimControl* sim)
 {
-    using panel::DriverCall;
+    using panel::answerShown;
     panel::PanelDevice device(library, o.name, &rtdb);
     if (device.device() == nullptr) {
         std::printf("CreateDeviceCtrl(\"%s\"): FAILED\n", o.name.c_str());
@@ -223,28 +218,28 @@ bool runDevice(const Options& o, const std::vector<unsigned char>& blob, panel::
                 device.version(static_cast<int>(o.version)));
 
     const int init = device.init(blob);
-    std::printf("InitDevice(%zu bytes) = %s\n", blob.size(), answered(DriverCall::InitDevice, init).c_str());
+    std::printf("InitDevice(%zu bytes) = %s\n", blob.size(), answerShown(DevResultKind::Init, init).c_str());
     bool ok = init == o.expectInit;
     if (!ok) std::printf("   expected InitDevice to answer %ld\n", o.expectInit);
 
     const int channels = static_cast<int>(o.channels);
     if (channels > 0)
         std::printf("ChannelRefChange(%d) = %s\n", channels,
-                    answered(DriverCall::Lifecycle, device.refAll(channels)).c_str());
+                    answerShown(DevResultKind::Scan, device.refAll(channels)).c_str());
     std::vector<int> flags(static_cast<std::size_t>(channels), 1);
     for (long k = 0; k < o.scans; ++k)
         std::printf("CollectDevData #%ld = %s\n", k + 1,
-                    answered(DriverCall::CollectDevData, device.collect(flags)).c_str());
+                    answerShown(DevResultKind::Scan, device.collect(flags)).c_str());
     for (const std::string& command : o.commands)
         std::printf("DevIOCtrl(\"%s\") = %s\n", command.c_str(),
-                    answered(DriverCall::DevIOCtrl, device.command(command.c_str())).c_str());
+                    answerShown(DevResultKind::Command, device.command(command.c_str())).c_str());
     if (!o.scriptPath.empty() && !panel::RunScript(o.scriptPath, device, rtdb, channels, labels, sim, stdout))
         ok = false;
 
     const int cleanup = device.cleanup();
-    std::printf("CleanupDevice = %s\n", answered(DriverCall::Lifecycle, cleanup).c_str());
+    std::printf("CleanupDevice = %s\n", answerShown(DevResultKind::Init, cleanup).c_str());
     const int destroy = device.destroy();
-    std::printf("DestroyDeviceCtrl = %s\n", answered(DriverCall::Lifecycle, destroy).c_str());
+    std::printf("DestroyDeviceCtrl = %s\n", answerShown(DevResultKind::Init, destroy).c_str());
     return ok && cleanup == 0 && destroy == 0;
 }
 

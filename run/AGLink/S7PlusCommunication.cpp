@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "AGLCall.h"
+#include "DevResult.h"
 #include "TagRWData.h"
+
+using namespace DevResult;
 
 S7PlusCommunication::S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& agl,
                                          const std::shared_ptr<S7PlusCommConfig>& config)
@@ -24,32 +27,32 @@ int S7PlusCommunication::Connect()
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
-    switch (c.m_nState) {
-        case 0:
+    switch (static_cast<LinkLevel>(c.m_nState)) {
+        case LinkLevel::Closed:
             r = fn.AGL_OpenDevice(c.m_nDevNr);
             printLog("API_OpenDevice", r);
-            if (r != 0) return kOpenDeviceFailed;
-            c.m_nState = 1;
-            // fall through
-        case 1:
+            if (r != 0) return Link::kOpenDeviceFailed;
+            c.m_nState = level(LinkLevel::DeviceOpen);
+            [[fallthrough]];
+        case LinkLevel::DeviceOpen:
             r = fn.AGL_DialUp(c.m_nDevNr, 1, 0);
             printLog("API_DialUp", r);
             if (r != 0) {
                 Disconnect();
-                return kDialUpFailed;
+                return Link::kDialUpFailed;
             }
-            c.m_nState = 2;
-            // fall through
-        case 2:
+            c.m_nState = level(LinkLevel::DialedUp);
+            [[fallthrough]];
+        case LinkLevel::DialedUp:
             r = fn.AGL_InitAdapter(c.m_nDevNr, 1, 0);
             printLog("API_InitAdapter", r);
             if (r != 0) {
                 Disconnect();
-                return kInitAdapterFailed;
+                return Link::kInitAdapterFailed;
             }
-            c.m_nState = 3;
-            // fall through
-        case 3: {
+            c.m_nState = level(LinkLevel::AdapterReady);
+            [[fallthrough]];
+        case LinkLevel::AdapterReady: {
             if (c.m_nRack != 0 || c.m_nSlot != 0) {
                 r = fn.AGL_PLCConnectEx(c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, &c.m_nConnHandle, 1, 0);
                 printLog("API_PLCConnectEx", r);
@@ -58,18 +61,18 @@ int S7PlusCommunication::Connect()
                 printLog("API_PLCConnect", r);
             }
             if (r == 0) {
-                c.m_nState = 4;
+                c.m_nState = level(LinkLevel::PlcConnected);
                 m_nLastResult = 0;
                 return 0;
             }
-            if (r == kAglConnectionAborted) m_bLost = true;
+            if (r == AGL40_E_CONNECTION_ABORTED) m_bLost = true;
             // The password is no part of this line.
             char text[257] = {0};
             std::snprintf(text, 257, "Dev%03d,Plc%02d, Rack:%d,Slot %d; IP:%s,Port:%d, Waitfor:%d, Error:%d",
                           c.m_nDevNr, c.m_nPlcNr, c.m_nRack, c.m_nSlot, c.m_strIP.c_str(), c.m_nPort, c.m_nWaitTime, r);
             printLog("Remote-Connect Fail Para: ", text);
             Disconnect();
-            return r == kAglSecureRequired ? kSecureRequired : kPlcConnectFailed;
+            return r == AGL40_E_SECURE_REQUIRED ? Link::kSecureRequired : Link::kPlcConnectFailed;
         }
         default:
             return 0;
@@ -81,54 +84,54 @@ int S7PlusCommunication::Disconnect()
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     S7PlusCommConfig& c = *m_config;
     int r;
-    switch (c.m_nState) {
-        case 4:
+    switch (static_cast<LinkLevel>(c.m_nState)) {
+        case LinkLevel::PlcConnected:
             r = fn.AGL_PLCDisconnect(c.m_nConnHandle, 1, 0);
             printLog("API_PLCDisconnect", r);
             if (r != 0) {
                 m_bLost = false;
-                return kPlcDisconnectFailed;
+                return Link::kPlcDisconnectFailed;
             }
-            c.m_nState = 3;
+            c.m_nState = level(LinkLevel::AdapterReady);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 3:
+            [[fallthrough]];
+        case LinkLevel::AdapterReady:
             r = fn.AGL_ExitAdapter(c.m_nDevNr, 1, 0);
             printLog("API_ExitAdapter", r);
             if (r != 0) {
                 m_bLost = false;
-                return kExitAdapterFailed;
+                return Link::kExitAdapterFailed;
             }
-            c.m_nState = 2;
+            c.m_nState = level(LinkLevel::DialedUp);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 2:
+            [[fallthrough]];
+        case LinkLevel::DialedUp:
             r = fn.AGL_HangUp(c.m_nDevNr, 1, 0);
             printLog("API_HangUp", r);
             if (r != 0) {
                 m_bLost = false;
-                return kHangUpFailed;
+                return Link::kHangUpFailed;
             }
-            c.m_nState = 1;
+            c.m_nState = level(LinkLevel::DeviceOpen);
             if (m_bLost) {
                 m_bLost = false;
                 return 0;
             }
-            // fall through
-        case 1:
+            [[fallthrough]];
+        case LinkLevel::DeviceOpen:
             r = fn.AGL_CloseDevice(c.m_nDevNr);
             printLog("API_CloseDevice", r);
             if (r != 0) {
                 m_bLost = false;
-                return kCloseDeviceFailed;
+                return Link::kCloseDeviceFailed;
             }
-            c.m_nState = 0;
+            c.m_nState = level(LinkLevel::Closed);
             m_bLost = false;
             return 0;
         default:
@@ -154,29 +157,30 @@ int S7PlusCommunication::Reset()
     if (m_nLastResult != 0) {
         int u = fn.AGL_UnSetPassword(m_config->m_nConnHandle, 1, 0);
         printLog("API_UnSetPassword", u);
-        return kPasswordRefused;
+        return Link::kPasswordRefused;
     }
     return 0;
 }
 
 int S7PlusCommunication::isReady() const
 {
-    if (m_config->m_nState != 4) return kPlcConnectFailed;
-    return m_nLastResult == 0 ? 0 : kNotReady;
+    if (m_config->m_nState != level(LinkLevel::PlcConnected)) return Link::kPlcConnectFailed;
+    return m_nLastResult == 0 ? 0 : Link::kNotReady;
 }
 
 int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write)
 {
     // Copies of the records share their buffers with the accesses, so read
-    // data lands in each access's own buffer.
-    std::vector<SymbolicRW_t> records;
-    std::vector<TagRWData*> owners;
-    records.reserve(accesses.size());
-    owners.reserve(accesses.size());
+    // data lands in each access's own buffer. The two lists keep their
+    // capacity from call to call.
+    std::vector<SymbolicRW_t>& records = m_vecRecords;
+    std::vector<TagRWData*>& owners = m_vecOwners;
+    records.clear();
+    owners.clear();
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         if (!access || access->IsError()) continue;
-        const std::shared_ptr<SymbolicRW_t>& rec = access->GetAGLData();
-        if (!rec) continue;
+        const SymbolicRW_t* rec = access->GetRecord();
+        if (rec == nullptr) continue;
         records.push_back(*rec);
         records.back().Result = 0;
         owners.push_back(access.get());
@@ -200,8 +204,8 @@ int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>&
         }
         return 0;
     }
-    if (m_nLastResult == kAglNoResponse || m_nLastResult == kAglConnectionClosed) m_bLost = true;
-    return write ? kWriteFailed : kNotReady;
+    if (m_nLastResult == AGL40_E_NO_RESPONSE || m_nLastResult == AGL40_E_CONNECTION_CLOSED) m_bLost = true;
+    return write ? Link::kWriteFailed : Link::kNotReady;
 }
 
 int S7PlusCommunication::ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses)

@@ -8,10 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "AGLink40.h"
 #include "DevLogPrinter.h"
 
 class AGL_SymbolLoad;
 class TagRWData;
+
+// The connection levels, taken one at a time (S7PlusCommConfig::m_nState).
+enum class LinkLevel : int {
+    Closed = 0,
+    DeviceOpen = 1,    // AGL_OpenDevice
+    DialedUp = 2,      // AGL_DialUp
+    AdapterReady = 3,  // AGL_InitAdapter
+    PlcConnected = 4,  // AGL_PLCConnect(Ex)
+};
+constexpr int level(LinkLevel l)
+{
+    return static_cast<int>(l);
+}
 
 // Settings of one connection, filled by the device's first connection.
 struct S7PlusCommConfig {
@@ -22,7 +36,7 @@ struct S7PlusCommConfig {
     std::string m_strIP;  // dotted text of the PLC's address
     int m_nPort = 0;
     int m_nWaitTime = 0;        // send delay in ms
-    int m_nState = 0;           // 0 closed .. 4 PLC connected
+    int m_nState = 0;           // a LinkLevel
     int m_nConnHandle = -1;     // AGLink connection number
     std::string m_strPassword;  // empty: none
     std::string m_strDevName;   // the host's name of the device (log lines)
@@ -34,26 +48,6 @@ struct S7PlusCommConfig {
 
 class S7PlusCommunication : private DevLogPrinter {
 public:
-    // Results.
-    static constexpr int kOpenDeviceFailed = 3;
-    static constexpr int kDialUpFailed = 4;
-    static constexpr int kInitAdapterFailed = 5;
-    static constexpr int kPlcConnectFailed = 6;
-    static constexpr int kPasswordRefused = 7;
-    static constexpr int kPlcDisconnectFailed = 8;
-    static constexpr int kExitAdapterFailed = 9;
-    static constexpr int kHangUpFailed = 10;
-    static constexpr int kCloseDeviceFailed = 11;
-    static constexpr int kNotReady = 12;  // isReady: connected, last result not 0; ReadTag failed
-    static constexpr int kWriteFailed = 13;
-    static constexpr int kSecureRequired = 14;
-
-    // AGLink results with a meaning here.
-    static constexpr int kAglSecureRequired = -720828;
-    static constexpr int kAglConnectionAborted = -720868;
-    static constexpr int kAglNoResponse = -720892;
-    static constexpr int kAglConnectionClosed = -720893;
-
     // The printer's device name is the settings' device name.
     S7PlusCommunication(const std::shared_ptr<AGL_SymbolLoad>& agl, const std::shared_ptr<S7PlusCommConfig>& config);
     // Disconnects (answer ignored).
@@ -80,4 +74,7 @@ private:
     std::shared_ptr<S7PlusCommConfig> m_config;
     int m_nLastResult = 0;
     bool m_bLost = false;
+    // Scratch lists of _MixCall.
+    std::vector<SymbolicRW_t> m_vecRecords;
+    std::vector<TagRWData*> m_vecOwners;
 };

@@ -19,13 +19,13 @@ namespace {
 bool refusedSystemType(int st)
 {
     switch (st) {
-        case -1:
-        case 1001:
-        case 1006:
-        case 1007:
-        case 1080:
-        case 1083:
-        case 1096:
+        case AGL40_TYPE_UNKNOWN:
+        case AGL40_ST_ANY:
+        case AGL40_ST_RESERVED_1006:
+        case AGL40_ST_RESERVED_1007:
+        case AGL40_ST_POINTER:
+        case AGL40_ST_RESERVED_1083:
+        case AGL40_ST_VARIANT:
             return true;
         default:
             return false;
@@ -66,7 +66,7 @@ int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, SChlInfo*>& channels
         const std::string path = entry.second != nullptr ? entry.second->getName() : std::string();
         int node = 0;
         int errorPos = 0;
-        int systemType = -1;
+        int systemType = AGL40_TYPE_UNKNOWN;
         int handle = 0;
         bool ok = !path.empty() && fn.AGL_Symbolic_GetNodeByPath(m_nSymHandle, path.c_str(), &node, &errorPos) == 0;
         ok = ok && fn.AGL_Symbolic_GetSystemType(node, &systemType) == 0 && !refusedSystemType(systemType);
@@ -128,9 +128,9 @@ int S7PlusTagDataParse::InitDTLPartsForWrite(std::map<int, std::string>& tags)
             printLog("API_Symbolic_GetNodeByPath", parent.c_str());
             continue;
         }
-        int systemType = -1;
+        int systemType = AGL40_TYPE_UNKNOWN;
         const int r = fn.AGL_Symbolic_GetSystemType(node, &systemType);
-        if (r != 0 || systemType != kSysDTL) continue;
+        if (r != 0 || systemType != AGL40_ST_DTL) continue;
 
         entry.second = parent;
         const auto partOf = std::make_pair(static_cast<SymDataParse::DTLParts_t>(part), 0u);
@@ -175,13 +175,13 @@ bool S7PlusTagDataParse::isNodeReadOnly(const std::string& path)
         printLog("API_Symbolic_GetNodeByPath", path.c_str());
         return true;
     }
-    int permission = -1;
+    int permission = AGL40_TYPE_UNKNOWN;
     const int r = fn.AGL_Symbolic_GetPermissionType(node, &permission);
     if (r != 0) {
         printLog("API_Symbolic_GetPermissionType", path.c_str());
         return true;
     }
-    return !(permission == 3 || permission == 4);
+    return !(permission == AGL40_PERMISSION_READWRITE || permission == AGL40_PERMISSION_WRITE);
 }
 
 bool S7PlusTagDataParse::isDataTypeConflict(const std::string& a, const std::string& b)
@@ -192,9 +192,11 @@ bool S7PlusTagDataParse::isDataTypeConflict(const std::string& a, const std::str
         int node = 0;
         int errorPos = 0;
         if (fn.AGL_Symbolic_GetNodeByPath(m_nSymHandle, path.c_str(), &node, &errorPos) != 0) return false;
-        int vt = -1;
+        int vt = AGL40_TYPE_UNKNOWN;
         if (fn.AGL_Symbolic_GetValueType(node, &vt) != 0) vt = -1;
-        cls = (vt == -1 || vt == 0) ? 0 : (vt >= 12 && vt <= 14) ? 1 : 2;
+        cls = (vt == AGL40_TYPE_UNKNOWN || vt == AGL40_VT_NONE)        ? 0
+              : (vt >= AGL40_VT_STRING8 && vt <= AGL40_VT_S7_DATETIME) ? 1
+                                                                       : 2;
         return true;
     };
     int ca = 0;

@@ -54,14 +54,6 @@ struct DTLParts {
 
 class S7PlusTagDataParse : public DevLogPrinter {
 public:
-    // AGLink system types that decide a conversion.
-    static constexpr int kSysBool = 1012;
-    static constexpr int kSysCounter = 1019;
-    static constexpr int kSysDateAndTime = 1022;
-    static constexpr int kSysDTL = 1027;
-    static constexpr int kSysS5Time = 1085;
-    static constexpr int kSysTimer = 1091;
-
     S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<AGL_SymbolLoad>& agl);
     ~S7PlusTagDataParse() override = default;
 
@@ -98,9 +90,31 @@ public:
     int GetSymbolHandle() const { return m_nSymHandle; }
 
 private:
+    // The number a holder gives a write (0 unless it holds one).
+    struct HeldNumber {
+        bool numeric = false;  // an integer or double holder
+        double value = 0.0;
+    };
+    static HeldNumber heldNumber(const TagRWData& access);
+
     int _BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place);
+    // ---- reading one access (S7PlusTagDataConvert.cpp); false: no good value
     bool _ReadOne(TagRWData& access, bool dtlOnly);
+    bool _ReadDTLParts(TagRWData& access, bool dtlOnly);
+    // The conversions chosen by the system type; done false for any other.
+    bool _ReadBySystemType(TagRWData& access, int systemType, bool& done);
+    bool _ReadByValueType(TagRWData& access, int valueType);
+    bool _ReadString8(TagRWData& access);
+    bool _ReadString16(TagRWData& access);
+    // ---- writing one access; false: nothing fit for sending was put in
     bool _WriteOne(TagRWData& access);
+    // The conversions chosen by the system type; done false for any other.
+    bool _WriteBySystemType(TagRWData& access, int systemType, const HeldNumber& held, bool& done);
+    bool _WriteDTLParts(TagRWData& access, const HeldNumber& held);
+    bool _WriteDateAndTime(TagRWData& access);
+    bool _WriteByValueType(TagRWData& access, int valueType, double value);
+    bool _WriteString8(TagRWData& access);
+    bool _WriteString16(TagRWData& access);
     void _VtMatchError(const TagRWData& access);
 
     int m_nSymHandle;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "DevResult.h"
+
 namespace ChlRebind {
 
 namespace {
@@ -214,22 +216,23 @@ int RangeCode(int64_t value)
 
 int CheckRange(int64_t first, int64_t count, int64_t n)
 {
-    if (first <= 0 || count < 0 || first + count - 1 > n) return RangeCode(kRangeBase + first + count - n);
-    return kDone;
+    if (first <= 0 || count < 0 || first + count - 1 > n)
+        return RangeCode(DevResult::Command::kRangeBase + first + count - n);
+    return DevResult::kOk;
 }
 
 int CheckChannel(int64_t c, int64_t n)
 {
-    if (c <= 0 || c > n) return RangeCode(kRangeBase + c);
-    return kDone;
+    if (c <= 0 || c > n) return RangeCode(DevResult::Command::kRangeBase + c);
+    return DevResult::kOk;
 }
 
 int CheckNewPath(int c, const std::string& basePath, const std::string& newPath, const Checks& checks)
 {
     if (basePath.empty() || newPath.empty() || !checks.isLeaf(newPath) || !checks.isNodeExist(newPath))
-        return kNoPathBase + c;
-    if (checks.isDataTypeConflict(basePath, newPath)) return kConflictBase + c;
-    return kDone;
+        return DevResult::Command::kNoPathBase + c;
+    if (checks.isDataTypeConflict(basePath, newPath)) return DevResult::Command::kConflictBase + c;
+    return DevResult::kOk;
 }
 
 int PrepareRange(int64_t first, int64_t count, int64_t n, const Rule& rule, const Checks& checks,
@@ -237,7 +240,7 @@ int PrepareRange(int64_t first, int64_t count, int64_t n, const Rule& rule, cons
 {
     out.clear();
     int code = CheckRange(first, count, n);
-    if (code != kDone) return code;
+    if (code != DevResult::kOk) return code;
     std::vector<ChlTagRename> prepared;
     prepared.reserve(static_cast<size_t>(count));
     for (int64_t c = first; c < first + count; ++c) {
@@ -245,11 +248,11 @@ int PrepareRange(int64_t first, int64_t count, int64_t n, const Rule& rule, cons
         std::string base = checks.basePath(channel);
         std::string path = base.empty() ? std::string() : rule(base);
         code = CheckNewPath(static_cast<int>(c), base, path, checks);
-        if (code != kDone) return code;
+        if (code != DevResult::kOk) return code;
         prepared.push_back(ChlTagRename{channel, nullptr, std::move(path)});
     }
     out = std::move(prepared);
-    return kDone;
+    return DevResult::kOk;
 }
 
 }  // namespace ChlRebind

@@ -21,14 +21,6 @@ struct SChlInfo;
 
 namespace ChlRebind {
 
-// Result codes of the rebinding commands.
-constexpr int kDone = 0;
-constexpr int kNoDeviceData = -1;
-constexpr int kBadArguments = -5;
-constexpr int kRangeBase = 100000;     // + first + count - n, or + channel
-constexpr int kConflictBase = 200000;  // + channel whose value class differs
-constexpr int kNoPathBase = 300000;    // + channel whose new path is no tag
-
 // SetChlTag: the number at one index position is shifted by offset.
 // dimension 0: the last position of the last bracket group; d >= 1: the d-th
 // position of the path. The number is decimal with an optional sign (empty

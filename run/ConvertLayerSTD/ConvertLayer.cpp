@@ -3,8 +3,12 @@
 
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "OwnerArchive.h"
+#include "S7PlusCommunication.h"
 #include "S7PlusTagDataParse.h"
+
+using namespace DevResult;
 
 namespace VexaSiemensS7PlusDriver {
 pthread_mutex_t g_mutex = PTHREAD_MUTEX_INITIALIZER;
@@ -25,18 +29,13 @@ ConvertLayer::~ConvertLayer()
 int ConvertLayer::InitDevice(const unsigned char* cfg, int len)
 {
     if (cfg == nullptr || len <= 0) return kBadArgument;
-    COwnerArchive* archive = new COwnerArchive();
-    m_VexaData.pArchive = archive;
-    const bool created = m_VexaData.pDevData == nullptr;
-    CDevBas::mfCheckDevDataInit(m_VexaData);
-    int r = _Deserialize(cfg, static_cast<unsigned int>(len));
-    delete archive;
-    m_VexaData.pArchive = nullptr;
+    // The archive exists only during this call (VEXA_DATA keeps a view).
+    auto archive = std::make_unique<COwnerArchive>();
+    ScopedView<COwnerArchive> view(m_VexaData.pArchive, archive.get());
+    const bool created = _CheckDevData();
+    const int r = _Deserialize(cfg, static_cast<unsigned int>(len));
     if (r != 0) {
-        if (created) {
-            delete m_VexaData.pDevData;
-            m_VexaData.pDevData = nullptr;
-        }
+        if (created) _ReleaseDevData();
         return kBadArgument;
     }
     m_bStop = false;
@@ -65,14 +64,14 @@ int ConvertLayer::CleanupDevice()
 int ConvertLayer::DevIOCtrl(const char*)
 {
     if (m_bStop) return kStopped;
-    if (m_VexaData.pCommunication != nullptr) return 0;
+    if (m_pConnection) return 0;
     return UpdataCommunication(nullptr);
 }
 
 int ConvertLayer::WriteChannel(int channel, DATATYPE type, void* value)
 {
     if (m_bStop) return kStopped;
-    if (m_VexaData.pCommunication == nullptr) {
+    if (!m_pConnection) {
         int r = UpdataCommunication(nullptr);
         if (r != 0) return r;
     }
@@ -83,21 +82,21 @@ int ConvertLayer::ChannelRefChange(const int* refs, int n)
 {
     if (m_bStop) return kStopped;
     stDevData* record = m_VexaData.pDevData;
-    if (record == nullptr) return -1;
+    if (record == nullptr) return Scan::kNoDeviceData;
     if (n < 0 || (refs == nullptr && n > 0)) return kBadArgument;
-    if (static_cast<std::size_t>(n) > record->m_vecChannels.size()) return -3;
+    if (static_cast<std::size_t>(n) > record->m_vecChannels.size()) return Scan::kTooManyChannels;
     record->ClearBlocks();
     int members = 0;
     for (int i = 0; i < n; ++i) {
         if (refs[i] > 0) ++members;
     }
-    record->m_arrBlocks.SetSize((members + 99) / 100);
+    record->m_arrBlocks.SetSize((members + kGroupSize - 1) / kGroupSize);
     int block = 0;
     for (int i = 0; i < n; ++i) {
         if (refs[i] <= 0) continue;
         stBlock& b = record->m_arrBlocks[block];
         b.m_setChannels.insert(i);
-        if (b.m_setChannels.size() == 100) ++block;
+        if (b.m_setChannels.size() == static_cast<std::size_t>(kGroupSize)) ++block;
     }
     return 0;
 }

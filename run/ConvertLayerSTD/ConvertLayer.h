@@ -5,11 +5,18 @@
 // device's.
 #pragma once
 
+#include <memory>
 #include <pthread.h>
 #include <system_error>
 #include <vector>
 
 #include "DevCtrl.h"
+
+class S7PlusCommunication;
+class S7PlusTagDataParse;
+class TagRWData;
+struct stBlock;
+struct stDevData;
 
 // Process-wide state of the driver, shared by all its devices.
 namespace VexaSiemensS7PlusDriver {
@@ -35,20 +42,8 @@ private:
 };
 }  // namespace VexaSiemensS7PlusDriver
 
-class S7PlusTagDataParse;
-
 class ConvertLayer : public CDevCtrl {
 public:
-    static constexpr int kStopped = -100;
-    // Connecting on first use.
-    static constexpr int kNoSymbolImage = -10001;   // no device data record, or a placeholder symbol file
-    static constexpr int kNoLibraryImage = -10002;  // a placeholder AGLink library image
-    static constexpr int kLibraryNotWritten = -10003;
-    static constexpr int kAGLinkNotLoaded = -10004;
-    static constexpr int kNoDriverNumber = -10005;
-    static constexpr int kSymbolsNotLoaded = -10006;
-    static constexpr int kDeviceSetupFailed = -10007;
-
     ConvertLayer(const char* name, IDevRtdbCtrl* host);
     ~ConvertLayer() override;
 
@@ -79,12 +74,15 @@ public:
     // True when the file at path is missing or differs from image (a file
     // that exists with the image's size but cannot be read counts as equal).
     static bool isDiffBin(const char* path, const std::vector<unsigned char>& image);
-    // Disconnects and deletes the connection (an S7PlusCommunication) and
-    // clears the pointer; 0.
-    static int releaseCommunication(void*& connection);
+    // Disconnects and deletes the connection, clearing VEXA_DATA's view of
+    // it; 0.
+    int releaseCommunication();
 
     bool IsStopped() const { return m_bStop; }
     stDevData* GetDevData() const { return m_VexaData.pDevData; }
+    // The connection made on first use (VEXA_DATA's connection is a view of
+    // it); null before.
+    S7PlusCommunication* GetConnection() const { return m_pConnection.get(); }
 
 protected:
     // Logs, once per device, that texts read from the PLC could not be
@@ -92,12 +90,38 @@ protected:
     void _ReportTextConversion(S7PlusTagDataParse& parse);
 
     bool m_bStop = true;
+    std::unique_ptr<S7PlusCommunication> m_pConnection;
     bool m_bTextConversionReported = false;
 
 private:
+    // ---- steps of CollectDevData (siemensscan.cpp)
+    // Connects on first use and reconnects a connection that is not ready:
+    // 0 with conn set, or the scan's answer.
+    int _ConnectForScan(S7PlusCommunication*& conn);
+    // Makes the group that holds channel first (from the current group
+    // upwards) the current group.
+    void _ChooseGroup(stDevData& record, int first);
+    // Reads the current group into the channel arrays: 0, or the scan's
+    // status. read: the group read (also when reading it failed).
+    int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read);
+    // The group's accesses and their holder types from the host: 0, or the
+    // scan's status with no accesses kept.
+    int _BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse);
+    // The values read into the channel arrays; false when an access was in
+    // error (its flag is cleared).
+    bool _StoreGroupValues(const std::vector<std::shared_ptr<TagRWData>>& accesses);
+    // Hands every fresh channel of the group and every channel the host
+    // flagged 3 to the host, in channel order.
+    void _HandBack(const stBlock* group, int n);
+    void _HandBackOne(int channel, DATATYPE type);
+
     void _ReleaseAGLink();
     // Deletes the connection and the read groups' accesses (before the symbol
     // table they come from) and gives the driver number back once the
     // connection closed (siemensconnect.cpp).
     void _ReleaseConnection();
+
+    // Scratch lists of the scan, kept for their capacity.
+    std::vector<int> m_vecRepeat;    // channels the host flagged 3
+    std::vector<int> m_vecHandBack;  // channels to hand back, ascending
 };

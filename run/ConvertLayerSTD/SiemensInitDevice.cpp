@@ -21,6 +21,7 @@
 #include "DataTypeList.h"
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "DevSerialize.h"
 #include "DeviceTagAddress.h"
 #include "ITagDataType.h"
@@ -30,9 +31,10 @@
 #include "serializex.h"
 #include "siemensconvertlayer.h"
 
+using namespace DevResult;
+
 namespace {
 
-constexpr int kRefused = static_cast<int>(0x80000000u);
 constexpr uint32_t kFormatDefault = 20000;
 constexpr uint32_t kSectionProperties = 1;
 constexpr uint32_t kSectionSymbolFile = 5;
@@ -68,8 +70,10 @@ bool readBytes(DevDeserialize& container, uint32_t id, std::vector<unsigned char
     return true;
 }
 
+}  // namespace
+
 // What one blob gives the device, held until the whole blob was accepted.
-struct StagedConfig {
+struct SiemensConvertLayer::StagedConfig {
     std::vector<DWORD> dwords;
     std::string password;
     bool secure = false;
@@ -78,6 +82,10 @@ struct StagedConfig {
     std::unique_ptr<DevTagAddressNS::DeviceTagAddress> store;  // set when the blob brings a tag tree
     std::vector<uint32_t> channelIds;
 };
+
+namespace {
+
+using StagedConfig = SiemensConvertLayer::StagedConfig;
 
 DWORD numberOf(const DevicePropertyConfigWraper& properties, const char* key)
 {
@@ -163,6 +171,102 @@ bool readTrailer(const unsigned char* cfg, uint64_t len, uint64_t offset, const 
     return true;
 }
 
+// The settings of the properties, over the device's current ones (or the
+// initial ones for a device without a record).
+void stageSettings(const DevicePropertyConfigWraper& properties, const stDevData* record, StagedConfig& staged)
+{
+    if (record != nullptr) {
+        staged.dwords = record->m_vecDwProperty;
+    } else {
+        staged.dwords.assign(DEV_DWORD_PROPERTYINITVALUE, DEV_DWORD_PROPERTYINITVALUE + 8);
+    }
+    staged.dwords.resize(8);
+    staged.dwords[DEV_DW_SENDDELAY] = numberOf(properties, SiemensConvertLayer::kKeySendDelay);
+    staged.dwords[DEV_DW_RACK] = numberOf(properties, SiemensConvertLayer::kKeyRack);
+    staged.dwords[DEV_DW_SLOT] = numberOf(properties, SiemensConvertLayer::kKeySlot);
+    const std::string ip = textOf(properties, SiemensConvertLayer::kKeyIpAddress);
+    staged.dwords[DEV_DW_IPADDRESS] = ip.empty() ? 0u : static_cast<DWORD>(inet_addr(ip.c_str()));
+    staged.dwords[DEV_DW_PORT] = numberOf(properties, SiemensConvertLayer::kKeyPort);
+    staged.password = textOf(properties, SiemensConvertLayer::kKeyPassword);
+    staged.secure = numberOf(properties, SiemensConvertLayer::kKeySecure) != 0;
+}
+
+// The library and symbol file images (the OpenSSL ones only with secure
+// communication).
+void stageImages(DevDeserialize& container, StagedConfig& staged)
+{
+    readBytes(container, kSectionSymbolFile, staged.symbolFile);
+    readBytes(container, kSectionAGLinkLib, staged.aglinkLib);
+    if (staged.secure) {
+        readBytes(container, kSectionLibSsl, staged.libSsl);
+        readBytes(container, kSectionLibCrypto, staged.libCrypto);
+    }
+}
+
+// The PLC name section, when there is one: false when it is damaged.
+bool stagePlcName(DevDeserialize& container, StagedConfig& staged)
+{
+    std::vector<unsigned char> section;
+    if (!readBytes(container, kSectionPlcName, section)) return true;
+    std::string name;
+    if (!readPlcName(section, name)) return false;
+    staged.plcName.SetPlcName(name);
+    return true;
+}
+
+// The blob's format (the default without a format section): false when the
+// section is damaged.
+bool formatOf(DevDeserialize& container, uint32_t& format)
+{
+    format = kFormatDefault;
+    std::vector<unsigned char> section;
+    if (!readBytes(container, kSectionFormat, section)) return true;
+    if (section.size() < 8) return false;
+    format = u32At(section.data() + 4);
+    return true;
+}
+
+// Where the channels come from.
+struct ChannelSource {
+    const DevTagAddressNS::DeviceTagAddress* store = nullptr;  // the store the channels are looked up in
+    bool fromTrailer = true;                                   // the trailer names them
+    uint64_t listedChannels = 0;  // channels the channel table lists, for the trailer to match
+};
+
+// The tag tree of the blob's format (a new store when the blob brings one)
+// and the channel ids of the channel table when they come with the tree:
+// false when either is damaged.
+bool stageTagTree(DevDeserialize& container, uint32_t format, StagedConfig& staged, ChannelSource& source)
+{
+    if (format < 30000) {
+        auto list = std::make_shared<InteriorDataTypeList>();
+        utils::MemoryBuffer section;
+        if (container.readSection(kSectionTypeList, section) && list->deserialize(&section) != 0) return false;
+        staged.store = std::make_unique<DevTagAddressNS::DeviceTagAddress>();
+        if (staged.store->initParsedTree(list) != 0) return false;
+        source.store = staged.store.get();
+        return true;
+    }
+    if (format >= 40000) return true;
+    utils::MemoryBuffer section;
+    if (container.readSection(kSectionTagStore, section)) {
+        staged.store = std::make_unique<DevTagAddressNS::DeviceTagAddress>();
+        if (staged.store->deserializeRun(&section) != 0) return false;
+        const DevTagAddressNS::IntfTag* tags = staged.store->getIntfTag();
+        if (tags == nullptr) return false;
+        std::vector<unsigned char> ids;
+        if (!readBytes(container, kSectionChannelIds, ids)) return false;
+        if (!readChannelIds(ids, *tags, staged.channelIds)) return false;
+        source.fromTrailer = false;
+        return true;
+    }
+    // Without its tag store the trailer names the channels; a channel table
+    // that lists more than the trailer gives would lose channels silently.
+    std::vector<unsigned char> ids;
+    if (readBytes(container, kSectionChannelIds, ids) && ids.size() >= 4) source.listedChannels = u32At(ids.data());
+    return true;
+}
+
 }  // namespace
 
 int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len)
@@ -192,88 +296,28 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
     }
 
     StagedConfig staged;
-    stDevData* record = m_VexaData.pDevData;
-    if (record != nullptr) {
-        staged.dwords = record->m_vecDwProperty;
-    } else {
-        staged.dwords.assign(DEV_DWORD_PROPERTYINITVALUE, DEV_DWORD_PROPERTYINITVALUE + 8);
-    }
-    staged.dwords.resize(8);
-    staged.dwords[DEV_DW_SENDDELAY] = numberOf(*properties, kKeySendDelay);
-    staged.dwords[DEV_DW_RACK] = numberOf(*properties, kKeyRack);
-    staged.dwords[DEV_DW_SLOT] = numberOf(*properties, kKeySlot);
-    const std::string ip = textOf(*properties, kKeyIpAddress);
-    staged.dwords[DEV_DW_IPADDRESS] = ip.empty() ? 0u : static_cast<DWORD>(inet_addr(ip.c_str()));
-    staged.dwords[DEV_DW_PORT] = numberOf(*properties, kKeyPort);
-    staged.password = textOf(*properties, kKeyPassword);
-    staged.secure = numberOf(*properties, kKeySecure) != 0;
-
-    readBytes(container, kSectionSymbolFile, staged.symbolFile);
-    readBytes(container, kSectionAGLinkLib, staged.aglinkLib);
-    if (staged.secure) {
-        readBytes(container, kSectionLibSsl, staged.libSsl);
-        readBytes(container, kSectionLibCrypto, staged.libCrypto);
-    }
-
-    {
-        std::vector<unsigned char> section;
-        if (readBytes(container, kSectionPlcName, section)) {
-            std::string name;
-            if (!readPlcName(section, name)) return kRefused;
-            staged.plcName.SetPlcName(name);
-        }
-    }
-
+    stageSettings(*properties, m_VexaData.pDevData, staged);
+    stageImages(container, staged);
+    if (!stagePlcName(container, staged)) return kRefused;
     uint32_t format = kFormatDefault;
-    {
-        std::vector<unsigned char> section;
-        if (readBytes(container, kSectionFormat, section)) {
-            if (section.size() < 8) return kRefused;
-            format = u32At(section.data() + 4);
-        }
-    }
-
-    // The store the channels are looked up in: a new one when the blob brings
-    // a tag tree, else the device's own.
-    const DevTagAddressNS::DeviceTagAddress* store = m_pTagAddress.get();
-    bool readTrailerNames = true;
-    uint64_t listedChannels = 0;  // channels the blob's channel table lists, for the trailer to match
-    if (format < 30000) {
-        auto list = std::make_shared<InteriorDataTypeList>();
-        utils::MemoryBuffer section;
-        if (container.readSection(kSectionTypeList, section) && list->deserialize(&section) != 0) return kRefused;
-        staged.store.reset(new DevTagAddressNS::DeviceTagAddress());
-        if (staged.store->initParsedTree(list) != 0) return kRefused;
-        store = staged.store.get();
-    } else if (format < 40000) {
-        utils::MemoryBuffer section;
-        if (container.readSection(kSectionTagStore, section)) {
-            staged.store.reset(new DevTagAddressNS::DeviceTagAddress());
-            if (staged.store->deserializeRun(&section) != 0) return kRefused;
-            const DevTagAddressNS::IntfTag* tags = staged.store->getIntfTag();
-            if (tags == nullptr) return kRefused;
-            std::vector<unsigned char> ids;
-            if (!readBytes(container, kSectionChannelIds, ids)) return kRefused;
-            if (!readChannelIds(ids, *tags, staged.channelIds)) return kRefused;
-            readTrailerNames = false;
-        } else {
-            // Without its tag store the trailer names the channels; a
-            // channel table that lists more than the trailer gives would
-            // lose channels silently.
-            std::vector<unsigned char> ids;
-            if (readBytes(container, kSectionChannelIds, ids) && ids.size() >= 4) listedChannels = u32At(ids.data());
-        }
-    }
-    if (readTrailerNames) {
-        const DevTagAddressNS::IntfTag* tags = store ? store->getIntfTag() : nullptr;
+    if (!formatOf(container, format)) return kRefused;
+    ChannelSource source;
+    source.store = m_pTagAddress.get();
+    if (!stageTagTree(container, format, staged, source)) return kRefused;
+    if (source.fromTrailer) {
+        const DevTagAddressNS::IntfTag* tags = source.store ? source.store->getIntfTag() : nullptr;
         if (tags == nullptr) return kRefused;
         if (!readTrailer(cfg, length, 16 + containerLength, *tags, staged.plcName, staged.channelIds)) return kRefused;
-        if (staged.channelIds.size() < listedChannels) return kRefused;
+        if (staged.channelIds.size() < source.listedChannels) return kRefused;
     }
+    _TakeOver(staged, properties);
+    return 0;
+}
 
-    // Accepted: the device takes everything over.
-    CDevBas::mfCheckDevDataInit(m_VexaData);
-    record = m_VexaData.pDevData;
+void SiemensConvertLayer::_TakeOver(StagedConfig& staged, const std::shared_ptr<DevicePropertyConfigWraper>& properties)
+{
+    _CheckDevData();
+    stDevData* record = m_VexaData.pDevData;
     record->m_vecDwProperty = staged.dwords;
     record->m_strPlcPassword = staged.password;
     record->m_bSecure = staged.secure;
@@ -288,7 +332,7 @@ int SiemensConvertLayer::_Deserialize(const unsigned char* cfg, unsigned int len
     record->ClearBlocks();
     record->m_vecChannels.clear();
     record->m_vecChannels.reserve(staged.channelIds.size());
-    for (uint32_t id : staged.channelIds) record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper);
+    for (uint32_t id : staged.channelIds)
+        record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper.get());
     m_pProperties = properties;
-    return 0;
 }

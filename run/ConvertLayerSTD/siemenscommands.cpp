@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DevBas.h"
 #include "DevCommandParse.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "DevServer.h"
 #include "DeviceCommand.h"
 #include "S7PlcNameHelper.h"
@@ -19,20 +21,9 @@
 #include "TagRWData.h"
 #include "siemensconvertlayer.h"
 
+using namespace DevResult::Command;
+
 namespace {
-
-constexpr int kNoDevice = -1;
-constexpr int kBadArguments = -5;
-constexpr int kOutOfRange = -6;
-constexpr int kBadEntry = -1001;
-constexpr int kNotReady = -1002;
-constexpr int kMixFailed = -1003;
-
-// Entry results of ReadTag / WriteTag.
-constexpr int kEntryReadOnly = -1;
-constexpr int kEntryNoAccess = -2;
-constexpr int kEntryBadValue = -3;
-constexpr int kEntryBadVariable = -4;
 
 using AccessList = std::vector<std::shared_ptr<TagRWData>>;
 
@@ -74,6 +65,48 @@ bool hasSpace(const std::string& s)
     return false;
 }
 
+int getRackSlot(const std::vector<std::string>& a, IDevRtdbCtrl* host, const stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 3) return kBadArguments;
+    if (!isNumericType(variableType(host, a[0])) || !isNumericType(variableType(host, a[1]))) {
+        setInt(a[2], kBadArguments, host);
+        return kBadArguments;
+    }
+    setInt(a[0], static_cast<int>(dev.m_vecDwProperty[DEV_DW_RACK]), host);
+    setInt(a[1], static_cast<int>(dev.m_vecDwProperty[DEV_DW_SLOT]), host);
+    setInt(a[2], 0, host);
+    return 0;
+}
+
+int getPlcIP(const std::vector<std::string>& a, IDevRtdbCtrl* host, const stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 3) return kBadArguments;
+    if (variableType(host, a[0]) != DATATYPE_STRING || !isNumericType(variableType(host, a[1]))) {
+        setInt(a[2], kBadArguments, host);
+        return kBadArguments;
+    }
+    setStr(a[0], CDevBas::ipAddressText(dev.m_vecDwProperty[DEV_DW_IPADDRESS]), host);
+    setInt(a[1], static_cast<int>(dev.m_vecDwProperty[DEV_DW_PORT]), host);
+    setInt(a[2], 0, host);
+    return 0;
+}
+
+// Hands the password to the script that asks for it; nothing logs it.
+int getPlcPassword(const std::vector<std::string>& a, IDevRtdbCtrl* host, const stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 2) return kBadArguments;
+    if (variableType(host, a[0]) != DATATYPE_STRING) {
+        setInt(a[1], kBadArguments, host);
+        return kBadArguments;
+    }
+    setStr(a[0], dev.m_strPlcPassword, host);
+    setInt(a[1], 0, host);
+    return 0;
+}
+
 }  // namespace
 
 int SiemensConvertLayer::DevIOCtrl(const char* command)
@@ -84,7 +117,7 @@ int SiemensConvertLayer::DevIOCtrl(const char* command)
     const DevCmd::Command which = DevCmd::LookupCommand(text.name);
     if (DevCmd::IsConnectionCommand(which)) return _ConnectionCommand(static_cast<int>(which), text.args);
 
-    if (m_VexaData.pCommunication == nullptr) {
+    if (!m_pConnection) {
         int r = UpdataCommunication(nullptr);
         if (r != 0) return r;
     }
@@ -117,95 +150,77 @@ int SiemensConvertLayer::_ConnectionCommand(int command, const std::string& args
     stDevData* dev = m_VexaData.pDevData;
     if (host == nullptr || dev == nullptr || args.empty()) return kNoDevice;
     const std::vector<std::string> a = DevCmd::SplitConnectionArgs(args);
-    std::vector<DWORD>& dw = dev->m_vecDwProperty;
     using DevCmd::Command;
-    using namespace DeviceCommand;
-
     switch (static_cast<Command>(command)) {
-        case Command::SetRackSlot: {
-            if (a.size() != 3) return kBadArguments;
-            const unsigned int rack = getUInt(a[0], host);
-            const unsigned int slot = getUInt(a[1], host);
-            int code = 0;
-            if (rack >= 256 || slot >= 256) {
-                code = kOutOfRange;
-            } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
-                dw[DEV_DW_RACK] = rack;
-                dw[DEV_DW_SLOT] = slot;
-                releaseCommunication(m_VexaData.pCommunication);
-            }
-            setInt(a[2], code, host);
-            return code;
-        }
-        case Command::SetPlcIP: {
-            if (a.size() != 3) return kBadArguments;
-            const std::string ip = getStr(a[0], host);
-            const unsigned int port = getUInt(a[1], host);
-            // inet_addr answers INADDR_NONE both for a refused text and for
-            // 255.255.255.255; it also lets trailing blanks and text pass.
-            const in_addr_t address = inet_addr(ip.c_str());
-            int code = 0;
-            if (address == INADDR_NONE || hasSpace(ip) || port >= 65536) {
-                code = kOutOfRange;
-            } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
-                dw[DEV_DW_IPADDRESS] = address;
-                dw[DEV_DW_PORT] = port;
-                releaseCommunication(m_VexaData.pCommunication);
-            }
-            setInt(a[2], code, host);
-            return code;
-        }
-        case Command::SetPlcPassword: {
-            if (a.size() != 2) return kBadArguments;
-            const std::string password = getStr(a[0], host);
-            if (password != dev->m_strPlcPassword) {
-                dev->m_strPlcPassword = password;
-                releaseCommunication(m_VexaData.pCommunication);
-            }
-            setInt(a[1], 0, host);
-            return 0;
-        }
-        case Command::GetRackSlot: {
-            if (a.size() != 3) return kBadArguments;
-            if (!isNumericType(variableType(host, a[0])) || !isNumericType(variableType(host, a[1]))) {
-                setInt(a[2], kBadArguments, host);
-                return kBadArguments;
-            }
-            setInt(a[0], static_cast<int>(dw[DEV_DW_RACK]), host);
-            setInt(a[1], static_cast<int>(dw[DEV_DW_SLOT]), host);
-            setInt(a[2], 0, host);
-            return 0;
-        }
-        case Command::GetPlcIP: {
-            if (a.size() != 3) return kBadArguments;
-            if (variableType(host, a[0]) != DATATYPE_STRING || !isNumericType(variableType(host, a[1]))) {
-                setInt(a[2], kBadArguments, host);
-                return kBadArguments;
-            }
-            const DWORD address = dw[DEV_DW_IPADDRESS];
-            char text[24];
-            std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
-                          static_cast<int>((address >> 8) & 0xFF), static_cast<int>((address >> 16) & 0xFF),
-                          static_cast<int>((address >> 24) & 0xFF));
-            setStr(a[0], text, host);
-            setInt(a[1], static_cast<int>(dw[DEV_DW_PORT]), host);
-            setInt(a[2], 0, host);
-            return 0;
-        }
-        case Command::GetPlcPassword: {
-            // Hands the password to the script that asks for it; nothing logs it.
-            if (a.size() != 2) return kBadArguments;
-            if (variableType(host, a[0]) != DATATYPE_STRING) {
-                setInt(a[1], kBadArguments, host);
-                return kBadArguments;
-            }
-            setStr(a[0], dev->m_strPlcPassword, host);
-            setInt(a[1], 0, host);
-            return 0;
-        }
+        case Command::SetRackSlot:
+            return _SetRackSlot(a, host, *dev);
+        case Command::SetPlcIP:
+            return _SetPlcIP(a, host, *dev);
+        case Command::SetPlcPassword:
+            return _SetPlcPassword(a, host, *dev);
+        case Command::GetRackSlot:
+            return getRackSlot(a, host, *dev);
+        case Command::GetPlcIP:
+            return getPlcIP(a, host, *dev);
+        case Command::GetPlcPassword:
+            return getPlcPassword(a, host, *dev);
         default:
             return kBadArguments;
     }
+}
+
+int SiemensConvertLayer::_SetRackSlot(const std::vector<std::string>& a, IDevRtdbCtrl* host, stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 3) return kBadArguments;
+    std::vector<DWORD>& dw = dev.m_vecDwProperty;
+    const unsigned int rack = getUInt(a[0], host);
+    const unsigned int slot = getUInt(a[1], host);
+    int code = 0;
+    if (rack >= 256 || slot >= 256) {
+        code = kOutOfRange;
+    } else if (rack != dw[DEV_DW_RACK] || slot != dw[DEV_DW_SLOT]) {
+        dw[DEV_DW_RACK] = rack;
+        dw[DEV_DW_SLOT] = slot;
+        releaseCommunication();
+    }
+    setInt(a[2], code, host);
+    return code;
+}
+
+int SiemensConvertLayer::_SetPlcIP(const std::vector<std::string>& a, IDevRtdbCtrl* host, stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 3) return kBadArguments;
+    std::vector<DWORD>& dw = dev.m_vecDwProperty;
+    const std::string ip = getStr(a[0], host);
+    const unsigned int port = getUInt(a[1], host);
+    // inet_addr answers INADDR_NONE both for a refused text and for
+    // 255.255.255.255; it also lets trailing blanks and text pass.
+    const in_addr_t address = inet_addr(ip.c_str());
+    int code = 0;
+    if (address == INADDR_NONE || hasSpace(ip) || port >= 65536) {
+        code = kOutOfRange;
+    } else if (address != dw[DEV_DW_IPADDRESS] || port != dw[DEV_DW_PORT]) {
+        dw[DEV_DW_IPADDRESS] = address;
+        dw[DEV_DW_PORT] = port;
+        releaseCommunication();
+    }
+    setInt(a[2], code, host);
+    return code;
+}
+
+int SiemensConvertLayer::_SetPlcPassword(const std::vector<std::string>& a, IDevRtdbCtrl* host, stDevData& dev)
+{
+    using namespace DeviceCommand;
+    if (a.size() != 2) return kBadArguments;
+    const std::string password = getStr(a[0], host);
+    if (password != dev.m_strPlcPassword) {
+        dev.m_strPlcPassword = password;
+        releaseCommunication();
+    }
+    setInt(a[1], 0, host);
+    return 0;
 }
 
 // ---- argument helpers of the tag and channel commands (parameter callbacks)
@@ -289,7 +304,7 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
         it->second->SetChanlDataType(t);
     }
 
-    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+    S7PlusCommunication* conn = GetConnection();
     const int r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(accesses); });
     if (r != 0) {
         m_arrChlValue[0] = r;
@@ -326,159 +341,204 @@ int SiemensConvertLayer::_ReadTag(const std::string& args)
     return 0;
 }
 
+// One WriteTag command on its way: its entries, their tag paths (DTL parts
+// merged into one entry per DTL variable) and the accesses built for them.
+struct SiemensConvertLayer::TagWriteJob {
+    explicit TagWriteJob(const stDevData& dev) : parse(dev.m_pTagLoad->GetHandle(), dev.m_pAGLink) {}
+
+    std::vector<stDevCmd_RWTag_Para> entries;
+    std::map<int, std::string> tags;
+    S7PlusTagDataParse parse;
+    AccessList accesses;
+    // Merged DTL parts shift the places of the later entries: an entry's
+    // access is the one built for its own index.
+    std::map<int, std::shared_ptr<TagRWData>> access;
+
+    std::map<int, SymDataParse::DTLParts>& dtl() { return parse.GetDTLTable(); }
+    // The DTL variable (its kept entry's index) whose parts hold entry i; -1
+    // when none does.
+    int dtlOwner(int i)
+    {
+        for (auto& d : dtl())
+            if (d.second.parts.count(i) != 0) return d.first;
+        return -1;
+    }
+};
+
 int SiemensConvertLayer::_WriteTag(const std::string& args)
 {
+    stDevData* dev = m_VexaData.pDevData;
     std::vector<stDevCmd_RWTag_Para> entries;
     std::map<int, std::string> tags;
     if (_GetTagInfoFromCommandStr(args.c_str(), entries, tags) != 0) return kBadEntry;
-    stDevData* dev = m_VexaData.pDevData;
     if (dev == nullptr || !dev->m_pTagLoad || !dev->m_pAGLink) return kNoDevice;
 
-    S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
-    parse.InitDTLPartsForWrite(tags);
-    AccessList accesses;
-    parse.InitSymRWBuffer(tags, accesses);
-    // Merged DTL parts shift the places of the later entries: an entry's
-    // access is the one built for its own index.
-    auto access = byIndex(accesses);
-    auto& dtl = parse.GetDTLTable();
+    TagWriteJob job(*dev);
+    job.entries = std::move(entries);
+    job.tags = std::move(tags);
+    job.parse.InitDTLPartsForWrite(job.tags);
+    job.parse.InitSymRWBuffer(job.tags, job.accesses);
+    job.access = byIndex(job.accesses);
 
-    // The DTL variable (its kept entry's index) whose parts hold entry i.
-    auto dtlOwner = [&](int i) -> int {
-        for (auto& d : dtl)
-            if (d.second.parts.count(i) != 0) return d.first;
-        return -1;
-    };
-    auto readNumber = [&](const CString& name, double& v) {
-        CString n = name;
-        v = 0;
-        return CDevServer::SvrGetParaValue(m_VexaData, n, v) == 1 && std::isfinite(v);
-    };
+    _FillWriteHolders(job);
+    _FillMergedDTLParts(job);
+    AccessList send = sendableAccesses(job);
+    const int r = _SendTagWrite(job, send);
+    if (r != 0) {
+        m_arrChlValue[0] = r;
+        return r;
+    }
+    for (size_t i = 0; i < job.entries.size(); ++i) {
+        stDevCmd_RWTag_Para& e = job.entries[i];
+        if (e.nResult != 0) continue;
+        const int own =
+            job.tags.count(static_cast<int>(i)) != 0 ? static_cast<int>(i) : job.dtlOwner(static_cast<int>(i));
+        auto it = job.access.find(own);
+        if (it != job.access.end() && it->second->IsError()) e.nResult = kEntryBadValue;
+    }
+    for (auto& a : send) a->SetError(false);
+    for (const auto& e : job.entries) _SetResult(e.strResultName.GetString(), e.nResult);
+    return 0;
+}
 
+bool SiemensConvertLayer::_NumberArg(const CString& name, double& value)
+{
+    CString n = name;
+    value = 0;
+    return CDevServer::SvrGetParaValue(m_VexaData, n, value) == 1 && std::isfinite(value);
+}
+
+void SiemensConvertLayer::_FillWriteHolders(TagWriteJob& job)
+{
     // Entries that keep an access: their values go into the holders.
-    for (auto& tag : tags) {
+    for (auto& tag : job.tags) {
         const int i = tag.first;
-        stDevCmd_RWTag_Para& e = entries[static_cast<size_t>(i)];
-        if (parse.isNodeReadOnly(tag.second)) {
+        stDevCmd_RWTag_Para& e = job.entries[static_cast<size_t>(i)];
+        if (job.parse.isNodeReadOnly(tag.second)) {
             e.nResult = kEntryReadOnly;
             continue;
         }
-        auto it = access.find(i);
-        if (it == access.end()) {
+        auto it = job.access.find(i);
+        if (it == job.access.end()) {
             e.nResult = kEntryNoAccess;
             continue;
         }
-        TagRWData& a = *it->second;
-        if (dtl.count(i) != 0) {
-            // A DTL variable written by its parts: this entry's own part needs
-            // a number; without one the part keeps the PLC's value.
-            double v = 0;
-            a.SetChanlDataType(DATATYPE_DOUBLE);
-            if (dtl[i].parts.count(i) != 0) {
-                if (readNumber(e.strValueName, v)) {
-                    a.SetChanlValue(v);
-                } else {
-                    dtl[i].parts.erase(i);
-                    e.nResult = kEntryBadValue;
-                }
-            }
-            continue;
-        }
-        const DATATYPE t = variableType(m_VexaData.pRtdb, e.strValueName.GetString());
-        if (t == DATATYPE_DOUBLE || t == DATATYPE_INT) {
-            a.SetChanlDataType(DATATYPE_DOUBLE);
-            double v = 0;
-            CString n = e.strValueName;
-            CDevServer::SvrGetParaValue(m_VexaData, n, v);
-            a.SetChanlValue(v);
-        } else if (t == DATATYPE_STRING) {
-            a.SetChanlDataType(DATATYPE_STRING);
-            a.SetChanlValue(_GetTextArg(e.strValueName.GetString()));
+        if (job.dtl().count(i) != 0) {
+            _FillOwnDTLPart(job, i, *it->second);
         } else {
-            // No variable of that name: a literal, taken as text for a text
-            // tag and as a number (strictly parsed) for any other. A literal
-            // that is no number leaves the holder empty, and the conversion
-            // reports the entry.
-            int valueType = -1;
-            int systemType = -1;
-            a.GetElementTypes(valueType, systemType);
-            const bool textTag =
-                (valueType >= 12 && valueType <= 14) || systemType == S7PlusTagDataParse::kSysDateAndTime;
-            double v = 0;
-            if (textTag) {
-                a.SetChanlDataType(DATATYPE_STRING);
-                a.SetChanlValue(std::string(e.strValueName.GetString()));
-            } else if (readNumber(e.strValueName, v)) {
-                a.SetChanlDataType(DATATYPE_DOUBLE);
-                a.SetChanlValue(v);
-            }
+            _FillWriteHolder(e, *it->second);
         }
     }
+}
 
+void SiemensConvertLayer::_FillOwnDTLPart(TagWriteJob& job, int i, TagRWData& a)
+{
+    // A DTL variable written by its parts: this entry's own part needs a
+    // number; without one the part keeps the PLC's value.
+    SymDataParse::DTLParts& parts = job.dtl()[i];
+    double v = 0;
+    a.SetChanlDataType(DATATYPE_DOUBLE);
+    if (parts.parts.count(i) == 0) return;
+    if (_NumberArg(job.entries[static_cast<size_t>(i)].strValueName, v)) {
+        a.SetChanlValue(v);
+    } else {
+        parts.parts.erase(i);
+        job.entries[static_cast<size_t>(i)].nResult = kEntryBadValue;
+    }
+}
+
+void SiemensConvertLayer::_FillWriteHolder(const stDevCmd_RWTag_Para& e, TagRWData& a)
+{
+    const DATATYPE t = variableType(m_VexaData.pRtdb, e.strValueName.GetString());
+    if (t == DATATYPE_DOUBLE || t == DATATYPE_INT) {
+        a.SetChanlDataType(DATATYPE_DOUBLE);
+        double v = 0;
+        CString n = e.strValueName;
+        CDevServer::SvrGetParaValue(m_VexaData, n, v);
+        a.SetChanlValue(v);
+        return;
+    }
+    if (t == DATATYPE_STRING) {
+        a.SetChanlDataType(DATATYPE_STRING);
+        a.SetChanlValue(_GetTextArg(e.strValueName.GetString()));
+        return;
+    }
+    // No variable of that name: a literal, taken as text for a text tag and
+    // as a number (strictly parsed) for any other. A literal that is no
+    // number leaves the holder empty, and the conversion reports the entry.
+    int valueType = AGL40_TYPE_UNKNOWN;
+    int systemType = AGL40_TYPE_UNKNOWN;
+    a.GetElementTypes(valueType, systemType);
+    const bool textTag =
+        (valueType >= AGL40_VT_STRING8 && valueType <= AGL40_VT_S7_DATETIME) || systemType == AGL40_ST_DATE_AND_TIME;
+    double v = 0;
+    if (textTag) {
+        a.SetChanlDataType(DATATYPE_STRING);
+        a.SetChanlValue(std::string(e.strValueName.GetString()));
+    } else if (_NumberArg(e.strValueName, v)) {
+        a.SetChanlDataType(DATATYPE_DOUBLE);
+        a.SetChanlValue(v);
+    }
+}
+
+void SiemensConvertLayer::_FillMergedDTLParts(TagWriteJob& job)
+{
     // Entries merged into a DTL variable: their values go into its parts.
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (tags.count(static_cast<int>(i)) != 0) continue;
-        stDevCmd_RWTag_Para& e = entries[i];
-        const int owner = dtlOwner(static_cast<int>(i));
+    for (size_t i = 0; i < job.entries.size(); ++i) {
+        if (job.tags.count(static_cast<int>(i)) != 0) continue;
+        stDevCmd_RWTag_Para& e = job.entries[i];
+        const int owner = job.dtlOwner(static_cast<int>(i));
         if (owner < 0) {
             e.nResult = kEntryNoAccess;
             continue;
         }
-        const int ownerResult = entries[static_cast<size_t>(owner)].nResult;
+        const int ownerResult = job.entries[static_cast<size_t>(owner)].nResult;
         if (ownerResult == kEntryReadOnly || ownerResult == kEntryNoAccess) {
             e.nResult = ownerResult;
             continue;
         }
         double v = 0;
-        if (!readNumber(e.strValueName, v)) {
-            dtl[owner].parts.erase(static_cast<int>(i));
+        if (!_NumberArg(e.strValueName, v)) {
+            job.dtl()[owner].parts.erase(static_cast<int>(i));
             e.nResult = kEntryBadValue;
             continue;
         }
-        dtl[owner].parts[static_cast<int>(i)].second = static_cast<unsigned int>(CDevServer::Double2Int(v));
+        job.dtl()[owner].parts[static_cast<int>(i)].second = static_cast<unsigned int>(CDevServer::Double2Int(v));
     }
+}
 
+AccessList SiemensConvertLayer::sendableAccesses(TagWriteJob& job)
+{
     // Only what may be written is sent: read-only tags and entries without a
     // value never reach the PLC.
     AccessList send;
-    bool anyDtl = false;
-    for (auto& tag : tags) {
+    for (auto& tag : job.tags) {
         const int i = tag.first;
-        auto it = access.find(i);
-        if (it == access.end()) continue;
-        const int r = entries[static_cast<size_t>(i)].nResult;
-        const bool isDtl = dtl.count(i) != 0;
+        auto it = job.access.find(i);
+        if (it == job.access.end()) continue;
+        const int r = job.entries[static_cast<size_t>(i)].nResult;
+        const bool isDtl = job.dtl().count(i) != 0;
         if (r == kEntryReadOnly || (!isDtl && r != 0)) continue;
-        if (isDtl && dtl[i].parts.empty()) continue;  // every part of it was refused
-        anyDtl = anyDtl || isDtl;
+        if (isDtl && job.dtl()[i].parts.empty()) continue;  // every part of it was refused
         send.push_back(it->second);
     }
+    return send;
+}
 
-    S7PlusCommunication* conn = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
+int SiemensConvertLayer::_SendTagWrite(TagWriteJob& job, AccessList& send)
+{
+    bool anyDtl = false;
+    for (const auto& a : send) anyDtl = anyDtl || job.dtl().count(a->GetIndex()) != 0;
+    S7PlusCommunication* conn = GetConnection();
     int r = 0;
     if (anyDtl) {
         // The parts the entries leave alone keep the PLC's values.
         r = overConnection(conn, [&](S7PlusCommunication& c) { return c.ReadTag(send); });
-        if (r == 0) parse.GetDataBySymRWBuffer(send, true);
+        if (r == 0) job.parse.GetDataBySymRWBuffer(send, true);
     }
     if (r == 0) {
-        parse.SetDataToSymRWBuffer(send);
+        job.parse.SetDataToSymRWBuffer(send);
         r = overConnection(conn, [&](S7PlusCommunication& c) { return c.WriteTag(send); });
     }
-    if (r != 0) {
-        m_arrChlValue[0] = r;
-        return r;
-    }
-
-    for (size_t i = 0; i < entries.size(); ++i) {
-        stDevCmd_RWTag_Para& e = entries[i];
-        if (e.nResult == 0) {
-            const int own = tags.count(static_cast<int>(i)) != 0 ? static_cast<int>(i) : dtlOwner(static_cast<int>(i));
-            auto it = access.find(own);
-            if (it != access.end() && it->second->IsError()) e.nResult = kEntryBadValue;
-        }
-    }
-    for (auto& a : send) a->SetError(false);
-    for (const auto& e : entries) _SetResult(e.strResultName.GetString(), e.nResult);
-    return 0;
+    return r;
 }

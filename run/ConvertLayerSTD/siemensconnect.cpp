@@ -25,8 +25,11 @@
 #include "DevBas.h"
 #include "DevData.h"
 #include "DevLogPrinter.h"
+#include "DevResult.h"
 #include "S7PlusCommunication.h"
 #include "S7PlusTagLoad.h"
+
+using namespace DevResult;
 
 namespace VexaSiemensS7PlusDriver {
 
@@ -137,14 +140,11 @@ bool ConvertLayer::isDiffBin(const char* path, const std::vector<unsigned char>&
     return differs;
 }
 
-int ConvertLayer::releaseCommunication(void*& connection)
+int ConvertLayer::releaseCommunication()
 {
-    if (connection != nullptr) {
-        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(connection);
-        c->Disconnect();
-        delete c;
-        connection = nullptr;
-    }
+    if (m_pConnection) m_pConnection->Disconnect();
+    m_pConnection.reset();
+    m_VexaData.pCommunication = nullptr;
     return 0;
 }
 
@@ -152,13 +152,12 @@ void ConvertLayer::_ReleaseConnection()
 {
     stDevData* record = m_VexaData.pDevData;
     bool closed = true;
-    if (m_VexaData.pCommunication != nullptr) {
-        S7PlusCommunication* c = static_cast<S7PlusCommunication*>(m_VexaData.pCommunication);
-        c->Disconnect();
-        closed = c->GetState() == 0;
-        delete c;
-        m_VexaData.pCommunication = nullptr;
+    if (m_pConnection) {
+        m_pConnection->Disconnect();
+        closed = m_pConnection->GetState() == level(LinkLevel::Closed);
     }
+    m_pConnection.reset();
+    m_VexaData.pCommunication = nullptr;
     if (record == nullptr) return;
     // The groups' accesses go before the symbol table they were built from.
     record->ClearBlocks();
@@ -169,135 +168,181 @@ void ConvertLayer::_ReleaseConnection()
     }
 }
 
-int ConvertLayer::UpdataCommunication(ICommunication*)
+namespace {
+
+// Loads the AGLink binding, writing the library from its image first when
+// no binding loads from the file (never over a library loaded here): 0, or
+// the first connection's answer. Takes g_mutex.
+int loadAGLink(stDevData& record)
 {
-    if (m_bStop) return kStopped;
-    stDevData* record = m_VexaData.pDevData;
-    if (record == nullptr || record->m_vecSymbolFile.size() == 1) return kNoSymbolImage;
-    if (record->m_vecAGLinkLib.size() == 1) return kNoLibraryImage;
-
-    // Load phase.
-    if (!record->m_pAGLink) {
-        MutexLock lock(g_mutex);
-        const std::string& libPath = record->m_strAGLinkPath;
-        auto binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
+    MutexLock lock(g_mutex);
+    const std::string& libPath = record.m_strAGLinkPath;
+    auto binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
+    binding->__LoadDll();
+    if (!binding->isLoaded()) {
+        binding.reset();
+        if (g_nDllLoadCount != 0) return Connect::kAGLinkNotLoaded;
+        if (!ConvertLayer::isDiffBin(libPath.c_str(), record.m_vecAGLinkLib)) return Connect::kAGLinkNotLoaded;
+        // Nothing to write from, or the old file is still mapped here.
+        if (record.m_vecAGLinkLib.empty() || IsLibraryLoaded(libPath)) return Connect::kAGLinkNotLoaded;
+        if (WriteFileImage(libPath, record.m_vecAGLinkLib) != 0) return Connect::kLibraryNotWritten;
+        binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
         binding->__LoadDll();
-        if (!binding->isLoaded()) {
-            binding.reset();
-            if (g_nDllLoadCount != 0) return kAGLinkNotLoaded;
-            if (!isDiffBin(libPath.c_str(), record->m_vecAGLinkLib)) return kAGLinkNotLoaded;
-            // Nothing to write from, or the old file is still mapped here.
-            if (record->m_vecAGLinkLib.empty() || IsLibraryLoaded(libPath)) return kAGLinkNotLoaded;
-            if (WriteFileImage(libPath, record->m_vecAGLinkLib) != 0) return kLibraryNotWritten;
-            binding = std::make_shared<AGL_SymbolLoad>(libPath.c_str());
-            binding->__LoadDll();
-            if (!binding->isLoaded()) return kAGLinkNotLoaded;
-        }
-        if (record->m_bSecure) {
-            const std::string dir = CDevBas::libOpenSSLDir();
-            const std::string ssl = dir + "libssl.so.3";
-            const std::string crypto = dir + "libcrypto.so.3";
-            if (isDiffBin(ssl.c_str(), record->m_vecLibSsl)) WriteFileImage(ssl, record->m_vecLibSsl);
-            if (isDiffBin(crypto.c_str(), record->m_vecLibCrypto)) WriteFileImage(crypto, record->m_vecLibCrypto);
-        }
-        record->m_pAGLink = binding;
-        ++g_nDllLoadCount;
+        if (!binding->isLoaded()) return Connect::kAGLinkNotLoaded;
     }
-
-    // Driver number.
-    if (record->m_nDrvNr == -1) {
-        MutexLock lock(g_mutex);
-        if (!g_vecFreeDrvNr.empty()) {
-            auto lowest = std::min_element(g_vecFreeDrvNr.begin(), g_vecFreeDrvNr.end());
-            record->m_nDrvNr = *lowest;
-            g_vecFreeDrvNr.erase(lowest);
-        } else {
-            if (g_nDrvNr >= 1024) return kNoDriverNumber;
-            record->m_nDrvNr = g_nDrvNr;
-            g_nDrvNr += 4;
-        }
+    if (record.m_bSecure) {
+        const std::string dir = CDevBas::libOpenSSLDir();
+        const std::string ssl = dir + "libssl.so.3";
+        const std::string crypto = dir + "libcrypto.so.3";
+        if (ConvertLayer::isDiffBin(ssl.c_str(), record.m_vecLibSsl)) WriteFileImage(ssl, record.m_vecLibSsl);
+        if (ConvertLayer::isDiffBin(crypto.c_str(), record.m_vecLibCrypto))
+            WriteFileImage(crypto, record.m_vecLibCrypto);
     }
-    const int devNr = record->m_nDrvNr / 4;
-    const int plcNr = record->m_nDrvNr % 4;
-    AGL_SymbolLoad* agl = record->m_pAGLink.get();
-    const AGL_PanelFunctionTable& fn = AGLFn(agl);
-    SetupPrinter printer(agl, m_VexaData.strDevName);
+    record.m_pAGLink = binding;
+    ++g_nDllLoadCount;
+    return kOk;
+}
 
-    // Symbol file and table. The holder is kept only once AGLink loaded it.
-    if (!record->m_pTagLoad) {
-        if (record->m_strTagFilePath.empty()) {
-            char name[48];
-            std::snprintf(name, sizeof name, "s7plus_tagbin_d%dp%d.bin", devNr, plcNr);
-            record->m_strTagFilePath = name;
-            CDevBas::getConfigFilePath(record->m_strTagFilePath);
-        }
-        const std::string& tagPath = record->m_strTagFilePath;
-        if (isDiffBin(tagPath.c_str(), record->m_vecSymbolFile)) {
-            if (WriteFileImage(tagPath, record->m_vecSymbolFile) != 0) return kSymbolsNotLoaded;
-        }
-        int handle = 0;
-        const int r = fn.AGL_Symbolic_LoadAGLinkSymbolsFromFile(tagPath.c_str(), &handle);
-        printer.printLog("API_Symbolic_LoadAGLinkSymbolsFromFile", r);
-        if (r != 0) return kSymbolsNotLoaded;
-        record->m_pTagLoad = std::make_shared<S7PlusTagLoad>(record->m_pAGLink, handle);
+// Gives the device a driver number (the lowest given back, else the next
+// new one): 0, or the first connection's answer. Takes g_mutex.
+int takeDriverNumber(stDevData& record)
+{
+    MutexLock lock(g_mutex);
+    if (!g_vecFreeDrvNr.empty()) {
+        auto lowest = std::min_element(g_vecFreeDrvNr.begin(), g_vecFreeDrvNr.end());
+        record.m_nDrvNr = *lowest;
+        g_vecFreeDrvNr.erase(lowest);
+        return kOk;
     }
+    if (g_nDrvNr >= 1024) return Connect::kNoDriverNumber;
+    record.m_nDrvNr = g_nDrvNr;
+    g_nDrvNr += 4;
+    return kOk;
+}
 
-    if (m_VexaData.pCommunication != nullptr) return 0;
+// Writes the device's symbol file when it differs from its image and loads
+// it; the holder is kept only once AGLink loaded it. 0, or the first
+// connection's answer.
+int loadSymbols(stDevData& record, int devNr, int plcNr, DevLogPrinter& printer)
+{
+    if (record.m_strTagFilePath.empty()) {
+        char name[48];
+        std::snprintf(name, sizeof name, "s7plus_tagbin_d%dp%d.bin", devNr, plcNr);
+        record.m_strTagFilePath = name;
+        CDevBas::getConfigFilePath(record.m_strTagFilePath);
+    }
+    const std::string& tagPath = record.m_strTagFilePath;
+    if (ConvertLayer::isDiffBin(tagPath.c_str(), record.m_vecSymbolFile)) {
+        if (WriteFileImage(tagPath, record.m_vecSymbolFile) != 0) return Connect::kSymbolsNotLoaded;
+    }
+    int handle = 0;
+    const int r = AGLFn(record.m_pAGLink.get()).AGL_Symbolic_LoadAGLinkSymbolsFromFile(tagPath.c_str(), &handle);
+    printer.printLog("API_Symbolic_LoadAGLinkSymbolsFromFile", r);
+    if (r != 0) return Connect::kSymbolsNotLoaded;
+    record.m_pTagLoad = std::make_shared<S7PlusTagLoad>(record.m_pAGLink, handle);
+    return kOk;
+}
 
-    // Connection settings.
+// The connection settings of the device's properties.
+std::shared_ptr<S7PlusCommConfig> connectionSettings(const stDevData& record, int devNr, int plcNr, const CString& name)
+{
     auto config = std::make_shared<S7PlusCommConfig>();
-    const std::vector<DWORD>& dw = record->m_vecDwProperty;
+    const std::vector<DWORD>& dw = record.m_vecDwProperty;
     config->m_nDevNr = devNr;
     config->m_nPlcNr = plcNr;
     config->m_nRack = static_cast<int>(dw[DEV_DW_RACK]);
     config->m_nSlot = static_cast<int>(dw[DEV_DW_SLOT]);
-    const DWORD ip = dw[DEV_DW_IPADDRESS];
-    char ipText[24];
-    std::snprintf(ipText, sizeof ipText, "%d.%d.%d.%d", static_cast<int>(ip & 0xFF), static_cast<int>((ip >> 8) & 0xFF),
-                  static_cast<int>((ip >> 16) & 0xFF), static_cast<int>((ip >> 24) & 0xFF));
-    config->m_strIP = ipText;
+    config->m_strIP = CDevBas::ipAddressText(dw[DEV_DW_IPADDRESS]);
     config->m_nPort = static_cast<int>(dw[DEV_DW_PORT]);
     config->m_nWaitTime = static_cast<int>(dw[DEV_DW_SENDDELAY]);
     config->m_nConnHandle = -1;
-    config->m_strPassword = record->m_strPlcPassword;
-    config->m_strDevName = m_VexaData.strDevName.GetString();
-    config->m_bSecure = record->m_bSecure;
+    config->m_strPassword = record.m_strPlcPassword;
+    config->m_strDevName = name.GetString();
+    config->m_bSecure = record.m_bSecure;
     config->m_strOpenSSLDir = CDevBas::libOpenSSLDir();
-    config->m_nState = 0;
-    std::unique_ptr<S7PlusCommunication> connection(new S7PlusCommunication(record->m_pAGLink, config));
+    config->m_nState = level(LinkLevel::Closed);
+    return config;
+}
 
-    // AGLink's device parameters.
-    if (fn.AGL_GetDevType(devNr) != 21) {
-        const int r = fn.AGL_SetDevType(devNr, 21);
-        printer.printLog("API_SetDevType", r);
-        if (r != 0) return kDeviceSetupFailed;
-    }
-    unsigned char block[512];
-    std::memset(block, 0, sizeof block);
-    int r = fn.AGL_GetParas(devNr, 21, block, 512);
-    printer.printLog("API_GetParas", r);
-    if (r != 0) return kDeviceSetupFailed;
-    unsigned char* entry = block + plcNr * 128;
-    putU32(entry + 0, dw[DEV_DW_SENDDELAY]);
-    putU16(entry + 6, static_cast<unsigned int>(plcNr));
-    entry[8] = 0x28;
-    entry[16] = 0;
-    std::memset(entry + 32, 0, 64);
-    std::memcpy(entry + 32, config->m_strIP.data(), std::min<std::size_t>(config->m_strIP.size(), 64));
-    putU16(entry + 100, dw[DEV_DW_PORT]);
+// Fills the PLC's entry of AGLink's parameter block; every other byte stays
+// as AGLink gave it.
+void fillParameterEntry(unsigned char* entry, const stDevData& record, const S7PlusCommConfig& config)
+{
+    const std::vector<DWORD>& dw = record.m_vecDwProperty;
+    putU32(entry + AGL40_PARA_TIMEOUT_MS, dw[DEV_DW_SENDDELAY]);
+    putU16(entry + AGL40_PARA_PLCNR, static_cast<unsigned int>(config.m_nPlcNr));
+    entry[AGL40_PARA_CONNTYPE] = AGL40_CONNTYPE_S7PLUS;
+    entry[AGL40_PARA_RESERVED16] = 0;
+    std::memset(entry + AGL40_PARA_IPADDR, 0, AGL40_PARA_IPADDR_LEN);
+    std::memcpy(entry + AGL40_PARA_IPADDR, config.m_strIP.data(),
+                std::min<std::size_t>(config.m_strIP.size(), AGL40_PARA_IPADDR_LEN));
+    putU16(entry + AGL40_PARA_PORT, dw[DEV_DW_PORT]);
     uint32_t flags = 0;
-    if (record->m_bSecure) {
-        std::memcpy(&flags, entry + 108, 4);
-        flags = (flags | 1u) & ~2u;
-        fn.AGL_SSL_SetLibraryPathEx(config->m_strOpenSSLDir.c_str(), config->m_strCryptoLib.c_str(),
-                                    config->m_strSslLib.c_str());
+    if (record.m_bSecure) {
+        std::memcpy(&flags, entry + AGL40_PARA_FLAGS, 4);
+        flags = (flags | AGL40_FLAG_SECURE) & ~AGL40_FLAG_LEGACY_FALLBACK;
     }
-    putU32(entry + 108, flags);
-    r = fn.AGL_SetParas(devNr, 21, block, 512);
-    printer.printLog("API_SetParas", r);
-    if (r != 0) return kDeviceSetupFailed;
+    putU32(entry + AGL40_PARA_FLAGS, flags);
+}
 
+// Device type and parameter block of the device's AGLink device number: 0,
+// or the first connection's answer.
+int setUpAGLinkDevice(const AGL_PanelFunctionTable& fn, const stDevData& record, const S7PlusCommConfig& config,
+                      DevLogPrinter& printer)
+{
+    const int devNr = config.m_nDevNr;
+    if (fn.AGL_GetDevType(devNr) != AGL40_DEVTYPE_S7PLUS_TCPIP) {
+        const int r = fn.AGL_SetDevType(devNr, AGL40_DEVTYPE_S7PLUS_TCPIP);
+        printer.printLog("API_SetDevType", r);
+        if (r != 0) return Connect::kDeviceSetupFailed;
+    }
+    unsigned char block[AGL40_PARAS_PANEL_SIZE];
+    std::memset(block, 0, sizeof block);
+    int r = fn.AGL_GetParas(devNr, AGL40_DEVTYPE_S7PLUS_TCPIP, block, AGL40_PARAS_PANEL_SIZE);
+    printer.printLog("API_GetParas", r);
+    if (r != 0) return Connect::kDeviceSetupFailed;
+    fillParameterEntry(block + config.m_nPlcNr * AGL40_PARAS_ENTRY_SIZE, record, config);
+    if (record.m_bSecure) {
+        fn.AGL_SSL_SetLibraryPathEx(config.m_strOpenSSLDir.c_str(), config.m_strCryptoLib.c_str(),
+                                    config.m_strSslLib.c_str());
+    }
+    r = fn.AGL_SetParas(devNr, AGL40_DEVTYPE_S7PLUS_TCPIP, block, AGL40_PARAS_PANEL_SIZE);
+    printer.printLog("API_SetParas", r);
+    if (r != 0) return Connect::kDeviceSetupFailed;
+    return kOk;
+}
+
+}  // namespace
+
+int ConvertLayer::UpdataCommunication(ICommunication*)
+{
+    if (m_bStop) return kStopped;
+    stDevData* record = m_VexaData.pDevData;
+    if (record == nullptr || record->m_vecSymbolFile.size() == 1) return Connect::kNoSymbolImage;
+    if (record->m_vecAGLinkLib.size() == 1) return Connect::kNoLibraryImage;
+    if (!record->m_pAGLink) {
+        const int r = loadAGLink(*record);
+        if (r != kOk) return r;
+    }
+    if (record->m_nDrvNr == -1) {
+        const int r = takeDriverNumber(*record);
+        if (r != kOk) return r;
+    }
+    const int devNr = record->m_nDrvNr / 4;
+    const int plcNr = record->m_nDrvNr % 4;
+    SetupPrinter printer(record->m_pAGLink.get(), m_VexaData.strDevName);
+    if (!record->m_pTagLoad) {
+        const int r = loadSymbols(*record, devNr, plcNr, printer);
+        if (r != kOk) return r;
+    }
+    if (m_pConnection) return kOk;
+
+    const std::shared_ptr<S7PlusCommConfig> config = connectionSettings(*record, devNr, plcNr, m_VexaData.strDevName);
+    auto connection = std::make_unique<S7PlusCommunication>(record->m_pAGLink, config);
+    const int r = setUpAGLinkDevice(AGLFn(record->m_pAGLink.get()), *record, *config, printer);
+    if (r != kOk) return r;
     connection->Reset();
-    m_VexaData.pCommunication = connection.release();
-    return 0;
+    m_pConnection = std::move(connection);
+    m_VexaData.pCommunication = m_pConnection.get();
+    return kOk;
 }

@@ -5,10 +5,13 @@
 #include <climits>
 
 #include "DevData.h"
+#include "DevResult.h"
 #include "DeviceTagAddress.h"
 #include "ITagDataType.h"
 #include "S7PlcNameHelper.h"
 #include "VexaHost.h"
+
+using namespace DevResult;
 
 namespace {
 const char* const kLogSource = "../run/ConvertLayerSTD/siemensconvertlayer";
@@ -26,7 +29,7 @@ const char* const SiemensConvertLayer::kKeyPassword = "PLC密码";
 const char* const SiemensConvertLayer::kKeySecure = "HMI安全通信";
 
 SiemensConvertLayer::SiemensConvertLayer(const char* name, IDevRtdbCtrl* host)
-    : ConvertLayer(name, host), m_pPlcNameHelper(new S7PlcNameHelper()),
+    : ConvertLayer(name, host), m_pPlcNameHelper(std::make_unique<S7PlcNameHelper>()),
       m_pTagAddress(std::make_shared<DevTagAddressNS::DeviceTagAddress>())
 {}
 
@@ -36,8 +39,7 @@ SiemensConvertLayer::~SiemensConvertLayer()
 {
     ConvertLayer::CleanupDevice();
     m_pTagAddress.reset();
-    delete m_pPlcNameHelper;
-    m_pPlcNameHelper = nullptr;
+    m_pPlcNameHelper.reset();
     m_pProperties.reset();
 }
 

@@ -14,8 +14,10 @@
 
 namespace DevTagAddressNS {
 class DeviceTagAddress;
+class IntfTag;
 }
 class S7PlcNameHelper;
+class TagRWData;
 namespace ChlRebind {
 struct ChlTagRename;
 }
@@ -55,6 +57,10 @@ public:
     // device's.
     void _InitDevPro();
 
+    // What one blob gives the device, held until the whole blob was accepted
+    // (SiemensInitDevice.cpp).
+    struct StagedConfig;
+
     // Leaf id of a tag path that carries the PLC's own name; -1 when unknown.
     int idOf(const std::string& path) const;
 
@@ -77,8 +83,8 @@ public:
     };
 
     // Splits "tag, value, result; ..." into entries and their tag paths (with
-    // the PLC's own name) keyed by entry index: 0, or -1001 (channel number 0
-    // set to -1001) when an entry is not made of three parts.
+    // the PLC's own name) keyed by entry index: 0, or DevResult::Command::kBadEntry (channel number 0
+    // set to it) when an entry is not made of three parts.
     int _GetTagInfoFromCommandStr(const char* args, std::vector<stDevCmd_RWTag_Para>& entries,
                                   std::map<int, std::string>& tags);
     // Gives the channel's access in its read group a new AGLink access for the
@@ -87,12 +93,48 @@ public:
     int _RenewTagAccessByChlIndex(const int& channel);
 
 private:
-    // The read behind ReadChannelSync, which logs its answer.
+    // Makes an accepted blob's settings, images, tag tree and channels the
+    // device's.
+    void _TakeOver(StagedConfig& staged, const std::shared_ptr<DevicePropertyConfigWraper>& properties);
+
+public:
+    // One value of the synchronous read (siemenssync.cpp).
+    struct ReadValue;
+
+private:
+    // The read behind ReadChannelSync, which logs its answer; its steps:
+    // the channels' paths, their accesses with the holder types of their
+    // leaves, and the values read.
     int _ReadChannelSync(const std::vector<int>& channels, std::vector<stValue>& values);
+    int _SyncNames(const stDevData& record, const std::vector<int>& channels, std::vector<std::string>& names);
+    int _SyncAccesses(const DevTagAddressNS::IntfTag& tags, const std::vector<std::string>& names,
+                      S7PlusTagDataParse& parse, std::vector<std::shared_ptr<TagRWData>>& accesses);
+    int _SyncValues(const std::vector<std::string>& names, const std::vector<std::shared_ptr<TagRWData>>& accesses,
+                    std::vector<ReadValue>& read);
 
     int _ConnectionCommand(int command, const std::string& args);
+    // The connection-parameter setters: a change releases the connection.
+    int _SetRackSlot(const std::vector<std::string>& args, IDevRtdbCtrl* host, stDevData& dev);
+    int _SetPlcIP(const std::vector<std::string>& args, IDevRtdbCtrl* host, stDevData& dev);
+    int _SetPlcPassword(const std::vector<std::string>& args, IDevRtdbCtrl* host, stDevData& dev);
     int _ReadTag(const std::string& args);
+    // ---- WriteTag in steps
+    struct TagWriteJob;
     int _WriteTag(const std::string& args);
+    // A numeric argument (variable or literal): false when it is none or not
+    // finite.
+    bool _NumberArg(const CString& name, double& value);
+    // The values of the entries that keep an access go into their holders.
+    void _FillWriteHolders(TagWriteJob& job);
+    void _FillOwnDTLPart(TagWriteJob& job, int entry, TagRWData& access);
+    void _FillWriteHolder(const stDevCmd_RWTag_Para& entry, TagRWData& access);
+    // The values of the entries merged into a DTL variable go into its parts.
+    void _FillMergedDTLParts(TagWriteJob& job);
+    // The accesses that may be written.
+    static std::vector<std::shared_ptr<TagRWData>> sendableAccesses(TagWriteJob& job);
+    // Reads the DTL variables among send (their other parts keep the PLC's
+    // values), then writes send: 0 or the command's answer.
+    int _SendTagWrite(TagWriteJob& job, std::vector<std::shared_ptr<TagRWData>>& send);
     int _SetChlTag(const std::string& args, int action);
     int _SetChlTagString(const std::string& args);
     int _SetChlTagStrs(const std::string& args);
@@ -112,7 +154,7 @@ private:
 
     std::shared_ptr<DevicePropertyConfigWraper> m_pProperties;
     unsigned int m_nPropertyVersion = kPropertyVersion;
-    S7PlcNameHelper* m_pPlcNameHelper;
+    std::unique_ptr<S7PlcNameHelper> m_pPlcNameHelper;
     std::shared_ptr<DevTagAddressNS::DeviceTagAddress> m_pTagAddress;
     std::shared_ptr<DevicePropertyConfigWraper> m_pPendingProperties;  // built by _InitDevPro
 };

@@ -9,6 +9,7 @@
 #include "ChannelRebind.h"
 #include "DevCommandParse.h"
 #include "DevData.h"
+#include "DevResult.h"
 #include "DeviceTagAddress.h"
 #include "S7PlcNameHelper.h"
 #include "S7PlusTagDataParse.h"
@@ -86,7 +87,7 @@ int SiemensConvertLayer::_RenewTagAccessByChlIndex(const int& channel)
 int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& renames)
 {
     stDevData* dev = m_VexaData.pDevData;
-    if (dev == nullptr) return ChlRebind::kNoDeviceData;
+    if (dev == nullptr) return DevResult::Command::kNoDevice;
 
     // Build every new access first; a failure frees what was built and
     // changes nothing.
@@ -101,7 +102,7 @@ int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& rena
                             built[i].handle, built[i].size) != 0) {
                 for (size_t j = 0; j < i; ++j)
                     if (built[j].handle != 0) fn.AGL_Symbolic_FreeHandle(built[j].handle);
-                return ChlRebind::kNoPathBase + renames[i].nChannel + 1;
+                return DevResult::Command::kNoPathBase + renames[i].nChannel + 1;
             }
         }
     }
@@ -117,12 +118,12 @@ int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& rena
             for (size_t j = 0; j < i; ++j) renames[j].pChannel->m_nOffsetId = oldOffsets[j];
             for (const auto& b : built)
                 if (b.handle != 0) AGLFn(dev->m_pAGLink.get()).AGL_Symbolic_FreeHandle(b.handle);
-            return ChlRebind::kNoPathBase + renames[i].nChannel + 1;
+            return DevResult::Command::kNoPathBase + renames[i].nChannel + 1;
         }
     }
     for (const auto& b : built)
         if (b.target && b.handle != 0) b.target->SetAccess(b.handle, b.size);
-    return ChlRebind::kDone;
+    return DevResult::kOk;
 }
 
 namespace {
@@ -160,14 +161,14 @@ int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rul
 {
     stDevData* dev = m_VexaData.pDevData;
     if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
-        _SetResult(result, ChlRebind::kNoDeviceData);
-        return ChlRebind::kNoDeviceData;
+        _SetResult(result, DevResult::Command::kNoDevice);
+        return DevResult::Command::kNoDevice;
     }
     S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
     std::vector<ChlRebind::ChlTagRename> renames;
     int code = ChlRebind::PrepareRange(first, count, static_cast<int64_t>(dev->m_vecChannels.size()), rule,
                                        deviceChecks(*this, *dev, parse), renames);
-    if (code == ChlRebind::kDone) code = _ApplyRebind(renames);
+    if (code == DevResult::kOk) code = _ApplyRebind(renames);
     _SetResult(result, code);
     return code;
 }
@@ -175,11 +176,11 @@ int SiemensConvertLayer::_RebindRange(int first, int count, const ChlRebind::Rul
 int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::kNoPaths);
-    if (a.size() != 5) return ChlRebind::kBadArguments;
+    if (a.size() != 5) return DevResult::Command::kBadArguments;
     int first = 0, count = 0, number = 0, dimension = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], number) ||
         !_GetIntArg(a[3], dimension))
-        return ChlRebind::kBadArguments;
+        return DevResult::Command::kBadArguments;
     ChlRebind::Rule rule;
     if (action == CMD_SETCHLTAG_INDEX)
         rule = [&](const std::string& p) { return ChlRebind::SetIndex(p, number, dimension); };
@@ -191,10 +192,10 @@ int SiemensConvertLayer::_SetChlTag(const std::string& args, int action)
 int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(3));
-    if (a.size() != 5) return ChlRebind::kBadArguments;
+    if (a.size() != 5) return DevResult::Command::kBadArguments;
     int first = 0, count = 0, level = 0;
     if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count) || !_GetIntArg(a[2], level))
-        return ChlRebind::kBadArguments;
+        return DevResult::Command::kBadArguments;
     const std::string member = _GetTextArg(a[3]);
     ChlRebind::Rule rule = [&](const std::string& p) { return ChlRebind::ReplaceMember(p, level, member); };
     return _RebindRange(first, count, rule, a[4]);
@@ -203,9 +204,9 @@ int SiemensConvertLayer::_SetChlTagStrs(const std::string& args)
 int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(2) | DevCmd::PathPiece(3));
-    if (a.size() != 6) return ChlRebind::kBadArguments;
+    if (a.size() != 6) return DevResult::Command::kBadArguments;
     int first = 0, count = 0;
-    if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count)) return ChlRebind::kBadArguments;
+    if (!_GetIntArg(a[0], first) || !_GetIntArg(a[1], count)) return DevResult::Command::kBadArguments;
     const std::string oldText = _GetTextArg(a[2]);
     const std::string newText = _GetTextArg(a[3]);
     const std::string delimiters = _GetTextArg(a[4]);
@@ -218,22 +219,22 @@ int SiemensConvertLayer::_SetChlTagStrsEx(const std::string& args)
 int SiemensConvertLayer::_SetChlTagString(const std::string& args)
 {
     const std::vector<std::string> a = DevCmd::SplitArgs(args, ',', DevCmd::PathPiece(1));
-    if (a.size() != 3) return ChlRebind::kBadArguments;
+    if (a.size() != 3) return DevResult::Command::kBadArguments;
     int c = 0;
-    if (!_GetIntArg(a[0], c)) return ChlRebind::kBadArguments;
+    if (!_GetIntArg(a[0], c)) return DevResult::Command::kBadArguments;
     std::string path = _GetTextArg(a[1]);
     stDevData* dev = m_VexaData.pDevData;
     if (dev == nullptr || !dev->m_pAGLink || !dev->m_pTagLoad) {
-        _SetResult(a[2], ChlRebind::kNoDeviceData);
-        return ChlRebind::kNoDeviceData;
+        _SetResult(a[2], DevResult::Command::kNoDevice);
+        return DevResult::Command::kNoDevice;
     }
     int code = ChlRebind::CheckChannel(c, static_cast<int64_t>(dev->m_vecChannels.size()));
-    if (code == ChlRebind::kDone) {
+    if (code == DevResult::kOk) {
         m_pPlcNameHelper->toOriginalName(path);
         S7PlusTagDataParse parse(dev->m_pTagLoad->GetHandle(), dev->m_pAGLink);
         ChlRebind::Checks checks = deviceChecks(*this, *dev, parse);
         code = ChlRebind::CheckNewPath(c, checks.basePath(c - 1), path, checks);
-        if (code == ChlRebind::kDone) {
+        if (code == DevResult::kOk) {
             std::vector<ChlRebind::ChlTagRename> renames{ChlRebind::ChlTagRename{c - 1, nullptr, path}};
             code = _ApplyRebind(renames);
         }

@@ -171,6 +171,17 @@ BOOL CGridModel::IsValid(const CCellRange& range) const
 
 // ---- item access
 
+// Applies change to the stored cell (none in virtual mode): FALSE without
+// one; marks the cell modified when asked.
+template <class Change> BOOL CGridModel::ChangeItem(int row, int col, bool marksModified, Change&& change)
+{
+    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
+    if (cell == nullptr) return FALSE;
+    change(cell);
+    if (marksModified) SetModified(TRUE, row, col);
+    return TRUE;
+}
+
 CString CGridModel::GetItemText(int row, int col) const
 {
     const CGridCellBase* cell = GetCell(row, col);
@@ -227,50 +238,29 @@ const LOGFONTW* CGridModel::GetItemFont(int row, int col) const
 
 BOOL CGridModel::SetItemText(int row, int col, LPCTSTR text)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    int found = -1;
-    if (FindTextInColumn(col, text, found, true, row)) {
-        SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
-        return FALSE;
-    }
-    cell->SetText(text);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text, row)) return FALSE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetText(text); });
 }
 
 BOOL CGridModel::SetItemTipText(int row, int col, LPCTSTR text)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    int found = -1;
-    if (FindTextInColumn(col, text, found, true, row)) {
-        SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
-        return FALSE;
-    }
-    cell->SetTipText(text);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text, row)) return FALSE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetTipText(text); });
 }
 
 BOOL CGridModel::SetItemTextFmt(int row, int col, LPCTSTR format, ...)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr || format == nullptr) return FALSE;
+    if (format == nullptr) return FALSE;
     CString text;
     va_list args;
     va_start(args, format);
     text.FormatV(format, args);
     va_end(args);
-    cell->SetText(text);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetText(text); });
 }
 
 BOOL CGridModel::SetItemTextFmtID(int row, int col, UINT id, ...)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
     CString format;
     format.LoadString(id);
     CString text;
@@ -278,59 +268,37 @@ BOOL CGridModel::SetItemTextFmtID(int row, int col, UINT id, ...)
     va_start(args, id);
     text.FormatV(format, args);
     va_end(args);
-    cell->SetText(text);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetText(text); });
 }
 
 BOOL CGridModel::SetItemData(int row, int col, LPARAM data)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetData(data);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetData(data); });
 }
 
 BOOL CGridModel::SetItemImage(int row, int col, int image)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetImage(image);
-    SetModified(TRUE, row, col);
-    return TRUE;
+    return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetImage(image); });
 }
 
 BOOL CGridModel::SetItemFormat(int row, int col, UINT format)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetFormat(format);
-    return TRUE;
+    return ChangeItem(row, col, false, [&](CGridCellBase* cell) { cell->SetFormat(format); });
 }
 
 BOOL CGridModel::SetItemBkColour(int row, int col, COLORREF clr)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetBackClr(clr);
-    return TRUE;
+    return ChangeItem(row, col, false, [&](CGridCellBase* cell) { cell->SetBackClr(clr); });
 }
 
 BOOL CGridModel::SetItemFgColour(int row, int col, COLORREF clr)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetTextClr(clr);
-    return TRUE;
+    return ChangeItem(row, col, false, [&](CGridCellBase* cell) { cell->SetTextClr(clr); });
 }
 
 BOOL CGridModel::SetItemFont(int row, int col, const LOGFONTW* font)
 {
-    CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
-    if (cell == nullptr) return FALSE;
-    cell->SetFont(font);
-    return TRUE;
+    return ChangeItem(row, col, false, [&](CGridCellBase* cell) { cell->SetFont(font); });
 }
 
 BOOL CGridModel::SetItemState(int row, int col, UINT state)
@@ -388,6 +356,14 @@ BOOL CGridModel::SetItem(const GridItem* item)
 }
 
 // ---- unique columns
+
+bool CGridModel::RefuseDuplicate(int col, LPCTSTR text, int row)
+{
+    int found = -1;
+    if (!FindTextInColumn(col, text, found, true, row)) return false;
+    SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
+    return true;
+}
 
 BOOL CGridModel::SetColumnAllowDuplicates(int col, BOOL allow)
 {

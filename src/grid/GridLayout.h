@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "GridFileOpen.h"
 #include "GridModel.h"
 #include "GridPaintPlan.h"
 #include "GridPrintLayout.h"
@@ -93,6 +94,12 @@ public:
     CCellID GetCellFromPt(POINT point, BOOL allowFixed = TRUE, CCellID* lastCell = nullptr);
     BOOL IsCellVisible(int row, int col) override;
 
+    // ---- invalidation
+    void InvalidateCell(int row, int col);
+    void InvalidateCellRange(const CCellRange& range);
+    BOOL RedrawRow(int row);
+    BOOL RedrawColumn(int col);
+
     // ---- painting: what a paint of the clip box draws (GridPaintPlan.h)
     GridPaintPlan PlanPaint(const RECT& clip);
     // The same into plan, whose arrays keep their room from paint to paint.
@@ -166,6 +173,10 @@ public:
     GridPrintLayout ComputePrintLayout(SIZE pageSize, SIZE charSize) const;
 
 protected:
+    using FilePtr = GridFile::FilePtr;
+    FilePtr OpenReported(LPCTSTR fileName, bool write);
+    void ExpandToClient(bool rows, BOOL includeFixed);
+    BOOL OverResizeZone(POINT point, bool rows);
     // The text of column 0 of a row, and whether it is the trailing "..." row.
     bool IsTrailingRow(int row) const;
     bool HasNumberColumn() const;

@@ -240,6 +240,11 @@ protected:
     void IdentityColumnOrder();
     void ClearAllModifiedBits();
     void StructureChanged();
+    // A text already in a column that allows no duplicates: the cell holding
+    // it is selected, and the answer is true.
+    // The edited row itself is no duplicate.
+    bool RefuseDuplicate(int col, LPCTSTR text, int row);
+    template <class Change> BOOL ChangeItem(int row, int col, bool marksModified, Change&& change);
     void ApplyFixedRowState(int from, int to, bool fixing);
     void ApplyFixedColumnState(int from, int to, bool fixing);
 

@@ -73,12 +73,14 @@ void CGridLayout::PlanGroup(GridPaintPlan::CellGroup& group, int firstRow, int e
 void CGridLayout::PlanFillers(GridPaintPlan& plan, const RECT& client) const
 {
     if (m_bNoFiller) return;
+    int lastCol = m_nCols - 1;  // hidden columns at the end do not count
+    while (lastCol >= 0 && GetColumnWidth(lastCol) <= 0) --lastCol;
     // after the last column of a row, when it ends left of the client right
     const auto follow = [&](const GridPaintPlan::CellGroup& group, bool header) {
         for (size_t i = 0; i < group.cells.size(); ++i) {
             const GridPaintPlan::CellDraw& cell = group.cells[i];
             const bool lastOfRow = i + 1 == group.cells.size() || group.cells[i + 1].row != cell.row;
-            if (!lastOfRow || cell.col != m_nCols - 1 || cell.rect.right >= client.right) continue;
+            if (!lastOfRow || cell.col != lastCol || cell.rect.right >= client.right) continue;
             const RECT rect{cell.rect.right + 1, cell.rect.top, client.right - (header ? 2 : 1), cell.rect.bottom};
             plan.fillers.push_back({rect, header, cell.row, cell.col});
         }

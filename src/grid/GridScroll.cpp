@@ -112,6 +112,47 @@ void CGridLayout::ResetScrollBars()
     m_idTopLeftCell = CCellID();
 }
 
+void CGridLayout::InvalidateCell(int row, int col)
+{
+    if (!m_bAllowDraw || !IsCellVisible(row, col)) return;
+    RECT rect;
+    int first = row, firstCol = col;
+    // a merged cell repaints its whole range's visible part
+    if (GetMergedCellStart(first, firstCol, const_cast<RECT&>(EmptyRect))) {
+        if (!GetMergedCellRect(first, firstCol, &rect)) return;
+    } else if (!GetCellRect(row, col, &rect)) {
+        return;
+    }
+    ++rect.right;
+    ++rect.bottom;
+    InvalidateArea(&rect);
+}
+
+void CGridLayout::InvalidateCellRange(const CCellRange& range)
+{
+    if (!m_bAllowDraw || !IsValid(range)) return;
+    const CCellRange visible = range.Intersect(GetVisibleNonFixedCellRange());
+    RECT rect;
+    if (!visible.IsValid() || !GetCellRangeRect(visible, &rect)) return;
+    ++rect.right;
+    ++rect.bottom;
+    InvalidateArea(&rect);
+}
+
+BOOL CGridLayout::RedrawRow(int row)
+{
+    BOOL all = TRUE;
+    for (int col = 0; col < m_nCols; ++col) all = RedrawCell(row, col) && all;
+    return all;
+}
+
+BOOL CGridLayout::RedrawColumn(int col)
+{
+    BOOL all = TRUE;
+    for (int row = 0; row < m_nRows; ++row) all = RedrawCell(row, col) && all;
+    return all;
+}
+
 void CGridLayout::InvalidateBelowFixedRows()
 {
     RECT rect = ClientArea();

@@ -11,23 +11,25 @@ size_t LowBit(size_t i)
     return i & (~i + 1);
 }
 
+// The running-sum tree of sizes, in O(n).
+std::vector<int64_t> BuildTree(const std::vector<UINT>& sizes)
+{
+    const size_t n = sizes.size();
+    std::vector<int64_t> tree(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        tree[i] += sizes[i - 1];
+        const size_t parent = i + LowBit(i);
+        if (parent <= n) tree[parent] += tree[i];
+    }
+    return tree;
+}
+
 }  // namespace
 
 void GridSizeIndex::reserve(size_t count)
 {
     m_sizes.reserve(count);
     m_tree.reserve(count + 1);
-}
-
-void GridSizeIndex::rebuild()
-{
-    const size_t n = m_sizes.size();
-    m_tree.assign(n + 1, 0);
-    for (size_t i = 1; i <= n; ++i) {
-        m_tree[i] += m_sizes[i - 1];
-        const size_t parent = i + LowBit(i);
-        if (parent <= n) m_tree[parent] += m_tree[i];
-    }
 }
 
 void GridSizeIndex::set(size_t index, UINT value)
@@ -39,7 +41,9 @@ void GridSizeIndex::set(size_t index, UINT value)
 
 void GridSizeIndex::push_back(UINT value)
 {
+    // room in both first: a memory failure changes nothing
     if (m_tree.empty()) m_tree.push_back(0);
+    m_tree.reserve(m_tree.size() + 1);
     m_sizes.push_back(value);
     // The new node i covers (i - lowbit(i), i]: its own value plus the nodes
     // that tile the entries just below it.
@@ -60,15 +64,19 @@ void GridSizeIndex::pop_back()
 void GridSizeIndex::insert(size_t index, UINT value)
 {
     if (index == m_sizes.size()) return push_back(value);
-    m_sizes.insert(m_sizes.begin() + static_cast<std::ptrdiff_t>(index), value);
-    rebuild();
+    std::vector<UINT> sizes;
+    sizes.reserve(m_sizes.size() + 1);
+    sizes.assign(m_sizes.begin(), m_sizes.end());
+    sizes.insert(sizes.begin() + static_cast<std::ptrdiff_t>(index), value);
+    assign(std::move(sizes));
 }
 
 void GridSizeIndex::erase(size_t index)
 {
     if (index + 1 == m_sizes.size()) return pop_back();
-    m_sizes.erase(m_sizes.begin() + static_cast<std::ptrdiff_t>(index));
-    rebuild();
+    std::vector<UINT> sizes = m_sizes;
+    sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(index));
+    assign(std::move(sizes));
 }
 
 void GridSizeIndex::resize(size_t count, UINT value)
@@ -78,8 +86,9 @@ void GridSizeIndex::resize(size_t count, UINT value)
         m_tree.resize(count + 1);
         return;
     }
-    reserve(count);
-    while (m_sizes.size() < count) push_back(value);
+    std::vector<UINT> sizes = m_sizes;
+    sizes.resize(count, value);
+    assign(std::move(sizes));
 }
 
 void GridSizeIndex::clear()
@@ -90,8 +99,10 @@ void GridSizeIndex::clear()
 
 void GridSizeIndex::assign(std::vector<UINT> sizes)
 {
+    // the tree first: a memory failure leaves the index as it was
+    std::vector<int64_t> tree = BuildTree(sizes);
     m_sizes = std::move(sizes);
-    rebuild();
+    m_tree = std::move(tree);
 }
 
 int64_t GridSizeIndex::sum(size_t count) const

@@ -4,7 +4,7 @@
 // previous row that is not hidden cost O(log n) instead of a walk over the
 // rows. Appending and dropping the last entries keep the tree in step in
 // O(log n); inserting or erasing in the middle rebuilds it in O(n), as the
-// caller's own arrays move anyway.
+// caller's own arrays move anyway. A memory failure changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -46,8 +46,6 @@ public:
     long prevNonZero(size_t index) const;
 
 private:
-    void rebuild();
-
     std::vector<UINT> m_sizes;
     std::vector<int64_t> m_tree;  // 1-based: m_tree[i] sums (i - lowbit(i), i]
 };

@@ -118,26 +118,28 @@ void CGridLayout::DistributeSpare(bool rows, int first, int spare)
     }
 }
 
-void CGridLayout::ExpandColumnsToFit(BOOL includeFixed)
+void CGridLayout::ExpandToClient(bool rows, BOOL includeFixed)
 {
-    if (includeFixed ? m_nCols == 0 : m_nCols <= m_nFixedCols) return;
-    EnableScrollBars(GridBar::Horz, FALSE);
-    const int64_t spare = int64_t{ClientArea().right} - GetVirtualWidth();
-    DistributeSpare(false, includeFixed ? 0 : m_nFixedCols,
+    const int count = rows ? m_nRows : m_nCols, fixed = rows ? m_nFixedRows : m_nFixedCols;
+    if (includeFixed ? count == 0 : count <= fixed) return;
+    EnableScrollBars(rows ? GridBar::Vert : GridBar::Horz, FALSE);
+    const RECT client = ClientArea();
+    const int64_t spare =
+        rows ? int64_t{client.bottom} - GetVirtualHeight() : int64_t{client.right} - GetVirtualWidth();
+    DistributeSpare(rows, includeFixed ? 0 : fixed,
                     static_cast<int>(std::clamp<int64_t>(spare, INT_MIN / 2, INT_MAX / 2)));
     Refresh();
     ResetScrollBars();
 }
 
+void CGridLayout::ExpandColumnsToFit(BOOL includeFixed)
+{
+    ExpandToClient(false, includeFixed);
+}
+
 void CGridLayout::ExpandRowsToFit(BOOL includeFixed)
 {
-    if (includeFixed ? m_nRows == 0 : m_nRows <= m_nFixedRows) return;
-    EnableScrollBars(GridBar::Vert, FALSE);
-    const int64_t spare = int64_t{ClientArea().bottom} - GetVirtualHeight();
-    DistributeSpare(true, includeFixed ? 0 : m_nFixedRows,
-                    static_cast<int>(std::clamp<int64_t>(spare, INT_MIN / 2, INT_MAX / 2)));
-    Refresh();
-    ResetScrollBars();
+    ExpandToClient(true, includeFixed);
 }
 
 void CGridLayout::ExpandLastColumn()
@@ -163,24 +165,28 @@ void CGridLayout::ExpandToFit(BOOL includeFixed)
     Refresh();
 }
 
-BOOL CGridLayout::MouseOverColumnResizeArea(POINT point)
+// Whether point lies within the resize zone of a border of the cell under it,
+// on the heading side (above the fixed rows for columns, left of the fixed
+// columns for rows); the first column's (row's) left (top) edge is no border.
+BOOL CGridLayout::OverResizeZone(POINT point, bool rows)
 {
-    if (point.y >= GetFixedRowHeight()) return FALSE;
+    if (rows ? point.x >= GetFixedColumnWidth() : point.y >= GetFixedRowHeight()) return FALSE;
     const CCellID cell = GetCellFromPt(point, TRUE);
     POINT start;
     if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-    const int end = start.x + GetColumnWidth(cell.col);
-    if (point.x - start.x < m_nResizeCaptureRange && cell.col != 0) return TRUE;
-    return end - point.x < m_nResizeCaptureRange ? TRUE : FALSE;
+    const LONG at = rows ? point.y : point.x, from = rows ? start.y : start.x;
+    const int index = rows ? cell.row : cell.col;
+    const LONG end = from + (rows ? GetRowHeight(index) : GetColumnWidth(index));
+    if (at - from < m_nResizeCaptureRange && index != 0) return TRUE;
+    return end - at < m_nResizeCaptureRange ? TRUE : FALSE;
+}
+
+BOOL CGridLayout::MouseOverColumnResizeArea(POINT point)
+{
+    return OverResizeZone(point, false);
 }
 
 BOOL CGridLayout::MouseOverRowResizeArea(POINT point)
 {
-    if (point.x >= GetFixedColumnWidth()) return FALSE;
-    const CCellID cell = GetCellFromPt(point, TRUE);
-    POINT start;
-    if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-    const int end = start.y + GetRowHeight(cell.row);
-    if (point.y - start.y < m_nResizeCaptureRange && cell.row != 0) return TRUE;
-    return end - point.y < m_nResizeCaptureRange ? TRUE : FALSE;
+    return OverResizeZone(point, true);
 }

@@ -17,11 +17,6 @@ const TCHAR LoadFailed[] = _T("Unable to load grid data");
 constexpr UINT MessageOk = 0x0;            // MB_OK
 constexpr UINT MessageExclamation = 0x30;  // MB_ICONEXCLAMATION
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // A file's lines cut into fields.
 using Lines = std::vector<std::vector<CString>>;
 
@@ -59,6 +54,20 @@ Lines SplitFields(const CString& text, TCHAR separator)
 
 }  // namespace
 
+// Opens the file; a failure is reported as MFC reports its file exceptions.
+CGridLayout::FilePtr CGridLayout::OpenReported(LPCTSTR fileName, bool write)
+{
+    int cause = CFileException::none;
+    FilePtr file(GridFile::Open(fileName, write, cause));
+    if (!file) {
+        CFileException error(cause, -1, fileName);
+        TCHAR message[256];
+        error.GetErrorMessage(message, 256);
+        ShowMessage(message, MessageExclamation);
+    }
+    return file;
+}
+
 BOOL CGridLayout::Save(LPCTSTR fileName, TCHAR separator)
 {
     CString text;
@@ -73,15 +82,8 @@ BOOL CGridLayout::Save(LPCTSTR fileName, TCHAR separator)
         ShowMessage(SaveFailed, MessageOk);
         return FALSE;
     }
-    int cause = CFileException::none;
-    FilePtr file(GridFile::Open(fileName, true, cause));
-    if (!file) {
-        CFileException error(cause, -1, fileName);
-        TCHAR message[256];
-        error.GetErrorMessage(message, 256);
-        ShowMessage(message, MessageExclamation);
-        return FALSE;
-    }
+    FilePtr file = OpenReported(fileName, true);
+    if (!file) return FALSE;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
     if (std::fclose(file.release()) != 0 || !written) {
         ShowMessage(SaveFailed, MessageOk);
@@ -93,15 +95,8 @@ BOOL CGridLayout::Save(LPCTSTR fileName, TCHAR separator)
 BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
 {
     if (m_bVirtualMode) return FALSE;
-    int cause = CFileException::none;
-    FilePtr file(GridFile::Open(fileName, false, cause));
-    if (!file) {
-        CFileException error(cause, -1, fileName);
-        TCHAR message[256];
-        error.GetErrorMessage(message, 256);
-        ShowMessage(message, MessageExclamation);
-        return FALSE;
-    }
+    FilePtr file = OpenReported(fileName, false);
+    if (!file) return FALSE;
     // the whole file first: a read error or a byte that is not UTF-8 changes nothing
     std::string bytes;
     char buffer[65536];
@@ -114,6 +109,8 @@ BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
         return FALSE;
     }
     file.reset();
+    // a byte-order mark that another program wrote is not part of the first heading
+    if (text.GetLength() > 0 && text[0] == 0xFEFF) text = text.Mid(1);
     const Lines lines = SplitFields(text, separator);
 
     DeleteAllItems();

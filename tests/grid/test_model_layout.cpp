@@ -377,6 +377,45 @@ TEST(GridLayout, ResizeZonesAtColumnAndRowBorders)
     }
 }
 
+TEST(GridLayout, InvalidatingCellsMergedCellsAndRanges)
+{
+    LayoutGrid grid(20, 5, 1, 1);
+    Shape(grid, 50, 20, 300, 200);
+    ASSERT_EQ(grid.AddMergedRange(CCellRange(3, 3, 4, 4)), 0);
+    struct Case {
+        int row, col;
+        RECT expected;  // all 0: nothing invalidated
+    } cases[] = {
+        {2, 2, {100, 40, 150, 60}},
+        {4, 4, {150, 60, 250, 100}},  // the merged range's rectangle
+        {0, 0, {0, 0, 50, 20}},
+        {19, 1, {0, 0, 0, 0}},  // below the client area
+    };
+    for (const Case& c : cases) {
+        grid.areas.clear();
+        grid.InvalidateCell(c.row, c.col);
+        if (c.expected.right == 0) {
+            EXPECT_TRUE(grid.areas.empty()) << c.row;
+            continue;
+        }
+        ASSERT_EQ(grid.areas.size(), 1u) << c.row;
+        const RECT& r = grid.areas[0];
+        EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}),
+                  std::vector<LONG>({c.expected.left, c.expected.top, c.expected.right, c.expected.bottom}))
+            << c.row << "," << c.col;
+    }
+    grid.areas.clear();
+    grid.InvalidateCellRange(CCellRange(1, 1, 2, 2));
+    ASSERT_EQ(grid.areas.size(), 1u);
+    EXPECT_EQ(grid.areas[0].left, 50);
+    EXPECT_EQ(grid.areas[0].bottom, 60);
+    // scrolled by a row: row 1 is no longer visible
+    grid.OnVScroll(GridScrollCode::LineDown);
+    grid.areas.clear();
+    grid.InvalidateCell(1, 1);
+    EXPECT_TRUE(grid.areas.empty());
+}
+
 TEST(GridLayout, WithoutAWindowNothingIsVisibleAndNothingScrolls)
 {
     LayoutGrid grid(5, 5, 1, 1);

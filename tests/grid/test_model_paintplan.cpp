@@ -122,6 +122,11 @@ TEST(GridPaintPlan, FillersAfterTheLastColumn)
     EXPECT_FALSE(plan.fillers[1].header);
     EXPECT_TRUE(Same(plan.fillers[1].rect, RECT{150, 20, 299, 39}));
     EXPECT_EQ(plan.fillers[3].row, 3);
+    // a hidden last column: the fillers follow the last one shown
+    grid.SetColumnWidth(2, 0);
+    const GridPaintPlan hidden = grid.PlanPaint(RECT{0, 0, 300, 200});
+    ASSERT_EQ(hidden.fillers.size(), 4u);
+    EXPECT_EQ(hidden.fillers[1].rect.left, 100);
 }
 
 TEST(GridPaintPlan, MergedRangesDrawTheirVisiblePart)

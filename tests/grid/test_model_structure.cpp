@@ -153,6 +153,18 @@ TEST(GridStructure, SelectionKeysKeepRowsBeyond65535Apart)
     EXPECT_FALSE(virt.GetCell(5, 1)->IsSelected());
 }
 
+TEST(GridStructure, SelectionMapGrowsItsHashTable)
+{
+    // select-all and the hidden-row bookkeeping must not sit in 17 buckets
+    RecordingGrid grid(20001, 3, 1, 1);
+    for (int r = 1; r <= 20000; ++r) grid.SetItemState(r, 1, CellState::Selected);
+    EXPECT_EQ(grid.GetSelectedCount(), 20000);
+    EXPECT_GE(grid.GetSelectionMap().GetHashTableSize(), 20000u / 4);
+    grid.ResetSelectedRange();
+    EXPECT_EQ(grid.GetSelectedCount(), 0);
+    EXPECT_FALSE(grid.GetItemState(20000, 1) & CellState::Selected);
+}
+
 TEST(GridStructure, ShrinkingDropsCellsAndTheirSelection)
 {
     RecordingGrid grid(10, 4, 1, 1);

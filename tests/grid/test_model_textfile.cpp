@@ -82,6 +82,10 @@ TEST(GridTextFile, LoadMakesColumnsOfTheFirstLineAndRowsOfTheRest)
          "\xe5\xba\x8f\xe5\x8f\xb7,B\n\xe4\xb8\xad,\xe6\x96\x87\n",
          {"0,0=\xe5\xba\x8f\xe5\x8f\xb7", "0,1=B", "1,0=\xe4\xb8\xad", "1,1=\xe6\x96\x87"}},
         {"empty file", "", {}},
+        {"byte-order mark of another writer",
+         "\xef\xbb\xbf"
+         "A,B\n",
+         {"0,0=A", "0,1=B"}},
     };
     for (const Case& c : cases) {
         const std::string path = TempPath("load.csv");

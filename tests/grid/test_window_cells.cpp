@@ -160,6 +160,28 @@ TEST_P(CellPixels, CheckBoxInALowRowKeepsTheFactorsInset)
     EXPECT_EQ(canvas.Pixel(box.right + 1, cell.top + 1), ::GetSysColor(COLOR_WINDOW));
 }
 
+TEST_P(CellPixels, PrintedCellsFillOnlyWhatDiffersFromTheDefault)
+{
+    CVexaGridCtrl grid(2, 2, 1, 0);
+    grid.SetItemText(1, 1, L"DB1.Motor");
+    MemoryCanvas canvas(200, 60, Outside);
+    const RECT plain{10, 10, 99, 29};
+    ASSERT_TRUE(grid.GetCell(1, 1)->PrintCell(canvas.dc(), 1, 1, plain));
+    EXPECT_EQ(canvas.Pixel(12, 12), Outside);                        // the default back colour is not printed
+    EXPECT_GT(canvas.CountNot(RECT{10, 10, 100, 30}, Outside), 10);  // the text is
+
+    const RECT fixed{110, 10, 189, 29};
+    ASSERT_TRUE(grid.GetCell(0, 1)->PrintCell(canvas.dc(), 0, 1, fixed));
+    EXPECT_EQ(canvas.Pixel(115, 15), ::GetSysColor(COLOR_BTNFACE));  // a fixed cell's back colour is
+    EXPECT_EQ(canvas.Pixel(110, 20), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    grid.SetItemBkColour(1, 0, RGB(0, 0, 200));
+    const RECT coloured{10, 35, 99, 54};
+    ASSERT_TRUE(grid.GetCell(1, 0)->PrintCell(canvas.dc(), 1, 0, coloured));
+    EXPECT_EQ(canvas.Pixel(12, 37), RGB(0, 0, 200));
+    EXPECT_FALSE(grid.GetCell(1, 0)->PrintCell(nullptr, 1, 0, coloured));
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, CellPixels, ::testing::Values(Dpi{96, 1.0}, Dpi{216, 2.0}),
                          [](const ::testing::TestParamInfo<Dpi>& info) {
                              return info.param.density == 96 ? std::string("Factor1") : std::string("Factor2");

@@ -22,6 +22,7 @@ public:
     int escapesSeen = 0;
     int step = 0;
     bool subclassed = false;
+    bool clientEdge = false;
     bool screenshot = false;
     std::vector<CString> typed{L"12x", L"99999999999", L"42"};
 
@@ -30,6 +31,7 @@ protected:
     {
         CDialogEx::OnInitDialog();
         subclassed = grid.SubclassDlgItem(GridControl, this) != FALSE;
+        clientEdge = (grid.GetExStyle() & WS_EX_CLIENTEDGE) != 0;  // added when subclassed
         grid.InsertColumn(UiTextTable::Instance().Lookup(UiText::NumberColumn));
         grid.InsertColumn(L"变量 / Tag");
         grid.SetFixedRowCount(1);
@@ -83,6 +85,7 @@ TEST(GridDialog, CustomControlThroughTheModalLoop)
     UiTextTable::OverrideLanguageForTest(0);
 
     EXPECT_TRUE(dialog.subclassed);
+    EXPECT_TRUE(dialog.clientEdge);
     EXPECT_EQ(dialog.escapesSeen, 1);  // seen first, so the dialog was not cancelled
     EXPECT_EQ(dialog.number, 42);
     EXPECT_TRUE(dialog.screenshot);

@@ -102,14 +102,14 @@ TEST_F(GridLayoutWindow, PaintedIntoAMemoryDcWithLinesFrozenRowAndMergedCells)
     {
         MemoryCanvas canvas(400, 300, RGB(1, 2, 3));
         grid.OnDraw(canvas.dc());
-        EXPECT_EQ(canvas.Pixel(5, 5), face);                // fixed corner
-        EXPECT_EQ(canvas.Pixel(119, 110), LineColour);      // right edge of column 1
-        EXPECT_EQ(canvas.Pixel(90, 119), LineColour);       // bottom of row 5
-        EXPECT_EQ(canvas.Pixel(90, 110), window);           // inside a cell
-        EXPECT_EQ(canvas.Pixel(300, 40), RGB(0, 0, 255));   // frozen separator under the frozen row
-        EXPECT_EQ(canvas.Pixel(179, 70), window);           // merged: no inner vertical line
-        EXPECT_EQ(canvas.Pixel(150, 79), window);           // merged: no inner horizontal line
-        EXPECT_EQ(canvas.Pixel(239, 70), LineColour);       // merged: its right edge stays
+        EXPECT_EQ(canvas.Pixel(5, 5), face);               // fixed corner
+        EXPECT_EQ(canvas.Pixel(119, 110), LineColour);     // right edge of column 1
+        EXPECT_EQ(canvas.Pixel(90, 119), LineColour);      // bottom of row 5
+        EXPECT_EQ(canvas.Pixel(90, 110), window);          // inside a cell
+        EXPECT_EQ(canvas.Pixel(300, 40), RGB(0, 0, 255));  // frozen separator under the frozen row
+        EXPECT_EQ(canvas.Pixel(179, 70), window);          // merged: no inner vertical line
+        EXPECT_EQ(canvas.Pixel(150, 79), window);          // merged: no inner horizontal line
+        EXPECT_EQ(canvas.Pixel(239, 70), LineColour);      // merged: its right edge stays
         EXPECT_EQ(canvas.CountNot(CRect(0, 0, 400, 300), RGB(1, 2, 3)), 400 * 300);
     }
     // a selected cell of row 6 moves up by two rows when scrolled by two lines
@@ -181,6 +181,71 @@ TEST_F(GridLayoutWindow, ColumnAndRowSizedWithTheMouse)
     // away from borders the mode returns to nothing
     grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(200, 150));
     EXPECT_EQ(grid.GetMouseMode(), GridMouseMode::Nothing);
+}
+
+TEST_F(GridLayoutWindow, DoubleClickOnABorderAutoSizesTheColumn)
+{
+    CVexaGridCtrl grid(6, 5, 1, 1);
+    Make(grid, 60, 20);
+    grid.SetItemText(2, 1, L"a much longer text than the column");
+    LONG widest = 0;
+    for (int r = 0; r < 6; ++r) widest = std::max(widest, grid.GetCell(r, 1)->GetCellExtent(nullptr).cx);
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(119, 10));
+    ASSERT_EQ(grid.GetMouseMode(), GridMouseMode::OverColDivide);
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(119, 10));
+    EXPECT_EQ(grid.GetColumnWidth(1), widest);
+    EXPECT_GT(widest, 60);
+}
+
+TEST_F(GridLayoutWindow, FontMessagesReachTheDefaultCells)
+{
+    CVexaGridCtrl grid(3, 3, 1, 1);
+    Make(grid, 60, 20);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-21, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial"));
+    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+    for (BOOL fixedRow : {FALSE, TRUE})
+        for (BOOL fixedCol : {FALSE, TRUE})
+            EXPECT_EQ(grid.GetDefaultCell(fixedRow, fixedCol)->GetFont()->lfHeight, -21);
+    auto answered = reinterpret_cast<HFONT>(grid.SendMessage(WM_GETFONT));
+    ASSERT_NE(answered, nullptr);
+    LOGFONTW got{};
+    ::GetObjectW(answered, sizeof(got), &got);
+    EXPECT_EQ(got.lfHeight, -21);
+}
+
+// Counts the pages OnPrint is asked for.
+class CountingGrid : public CVexaGridCtrl {
+public:
+    using CVexaGridCtrl::CVexaGridCtrl;
+    int pages = 0;
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        ++pages;
+        CVexaGridCtrl::OnPrint(dc, info);
+    }
+};
+
+TEST_F(GridLayoutWindow, PrintStopsWhenTheDocumentCannotStart)
+{
+    CountingGrid grid(40, 8, 1, 1);
+    Make(grid, 80, 20);
+    CPrintDialog dialog(FALSE);
+    dialog.m_pd.hDC = ::CreateCompatibleDC(nullptr);
+    ASSERT_NE(dialog.m_pd.hDC, nullptr);
+    DOCINFOW probe{};
+    probe.cbSize = sizeof(probe);
+    probe.lpszDocName = L"probe";
+    const bool starts = ::StartDocW(dialog.m_pd.hDC, &probe) > 0;
+    if (starts) ::AbortDoc(dialog.m_pd.hDC);
+    grid.Print(&dialog);
+    // a DC that takes no document prints no page; one that does, every page
+    if (starts)
+        EXPECT_EQ(grid.pages, grid.GetPrintLayout().pageCount);
+    else
+        EXPECT_EQ(grid.pages, 0);
+    EXPECT_GE(grid.GetPrintLayout().pageCount, 1);
 }
 
 // Rows per band and bands for a page of 400 x 300 logical units.

@@ -8,40 +8,40 @@
 
 namespace {
 
-using panel::answerText;
-using panel::DriverCall;
+using panel::answerShown;
 
 struct Case {
-    DriverCall call;
+    DevResultKind kind;
     int code;
     const char* text;
 };
 
 const Case kCases[] = {
-    {DriverCall::InitDevice, 0, "started"},
-    {DriverCall::InitDevice, static_cast<int>(0x80000001u), "refused: no blob, or a blob that cannot be used"},
-    {DriverCall::WriteChannel, static_cast<int>(0x80000001u), "negative channel or no value"},
-    {DriverCall::DevIOCtrl, static_cast<int>(0x80000001u), "refused: bad argument"},
-    {DriverCall::CollectDevData, 4, "the mixed read failed"},
-    {DriverCall::WriteChannel, 4, "the read or write failed"},
-    {DriverCall::TagEntry, -1, "the tag is read-only or not found"},
-    {DriverCall::Rebinding, -1, "no device data"},
-    {DriverCall::CollectDevData, -100, "stopped: no InitDevice has succeeded"},
-    {DriverCall::DevIOCtrl, -10007, "connecting: setting up the AGLink device failed"},
-    {DriverCall::Rebinding, 300007, "1-based channel 7: no tag at the new path"},
-    {DriverCall::DevIOCtrl, 200003, "1-based channel 3: the new tag's value class differs"},
-    {DriverCall::Rebinding, 100002, "the range does not fit the device's channels"},
-    {DriverCall::Rebinding, 99991, "the range does not fit the device's channels"},
-    {DriverCall::Rebinding, 2147483647, "the range does not fit the device's channels"},
-    {DriverCall::CollectDevData, 2000001 + 5, "channel [5]: the host's value type is not usable"},
-    {DriverCall::CollectDevData, 1000000 - 720892, "building the group's accesses failed with -720892"},
-    {DriverCall::WriteChannel, 300007, "no text for this answer"},
-    {DriverCall::TagEntry, 7, "no text for this answer"},
+    {DevResultKind::Init, 0, "success"},
+    {DevResultKind::Init, static_cast<int>(0x80000001u), "no blob, or a blob that cannot be used"},
+    {DevResultKind::Write, static_cast<int>(0x80000001u), "negative channel or no value"},
+    {DevResultKind::Command, static_cast<int>(0x80000001u), "bad argument"},
+    {DevResultKind::Scan, 4, "mixed read failed"},
+    {DevResultKind::Write, 4, "mixed read or write failed"},
+    {DevResultKind::Entry, -1, "tag is read-only or not found"},
+    {DevResultKind::Command, -1, "no device data or no arguments"},
+    {DevResultKind::Scan, -100, "device not initialised"},
+    {DevResultKind::Command, -10007, "AGLink device set-up failed"},
+    {DevResultKind::Command, 300007, "1-based channel 7: new path names no tag"},
+    {DevResultKind::Command, 200003, "1-based channel 3: value class differs"},
+    {DevResultKind::Command, 100002, "channel range out of bounds"},
+    {DevResultKind::Command, 99991, "channel range out of bounds"},
+    {DevResultKind::Command, 2147483647, "channel range out of bounds"},
+    {DevResultKind::Scan, 2000001 + 5, "channel [5]: host type not 1, 2 or 3"},
+    {DevResultKind::Scan, 1000000 - 720892, "channel access not built (error -720892)"},
+    {DevResultKind::Write, 300007, "unknown code"},
+    {DevResultKind::Entry, 7, "unknown code"},
 };
 
 TEST(PanelAnswers, TextByCallAndCode)
 {
-    for (const Case& c : kCases) EXPECT_EQ(answerText(c.call, c.code), c.text) << "code " << c.code;
+    for (const Case& c : kCases)
+        EXPECT_EQ(answerShown(c.kind, c.code), std::to_string(c.code) + " (" + c.text + ")") << "code " << c.code;
 }
 
 }  // namespace

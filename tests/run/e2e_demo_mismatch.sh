@@ -15,7 +15,7 @@ fail() {
 [ $rc != 0 ] || fail "the run exited with 0"
 expected=(
   "MISMATCH at demo_mismatch.script:6 (expect-channel 0 41): Station.FlowRate is 42.5"
-  "-- scan #2: CollectDevData = 4 (the mixed read failed)"
+  "-- scan #2: CollectDevData = 4 (mixed read failed)"
   "   (9 channels not read)"
   "MISMATCH at demo_mismatch.script:9 (expect-answer 0): the answer was 4"
   "script: 2 of 4 expectations not met"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "DevCtrl.h"
+#include "DevResult.h"
 #include "DevServer.h"
 #include "DeviceCommand.h"
 #include "OwnerArchive.h"
@@ -327,3 +328,74 @@ TEST(DevServer, ConvertCode)
     room = sizeof out;
     EXPECT_EQ(CDevServer::ConvertCode("NO-SUCH-CODE", "UTF-8", in, 2, out, room), CDevServer::kConvertFailed);
 }
+
+namespace {
+
+// Every named answer has a text of its own kind; the same number means
+// different things in different operations.
+TEST(DevResultTexts, EachNamedCodeHasItsKindsText)
+{
+    using namespace DevResult;
+    struct Case {
+        DevResultKind kind;
+        int code;
+        const char* text;
+    } cases[] = {
+        {DevResultKind::Scan, kOk, "success"},
+        {DevResultKind::Scan, kStopped, "device not initialised"},
+        {DevResultKind::Scan, Scan::kReadFailed, "mixed read failed"},
+        {DevResultKind::Write, Write::kTransferFailed, "mixed read or write failed"},
+        {DevResultKind::Link, Link::kDialUpFailed, "dial-up failed"},
+        {DevResultKind::Scan, Scan::kBuildBase + 7, "channel access not built (error 7)"},
+        {DevResultKind::Scan, Scan::kHostTypeBase + 3, "channel [3]: host type not 1, 2 or 3"},
+        {DevResultKind::Scan, Connect::kDeviceSetupFailed, "AGLink device set-up failed"},
+        {DevResultKind::Write, Write::kBadDateTime, "malformed date-and-time text"},
+        {DevResultKind::Sync, Sync::kNoSymbols, "no tag store or symbols"},
+        {DevResultKind::Command, Command::kNoPathBase + 2, "1-based channel 2: new path names no tag"},
+        {DevResultKind::Command, Command::kRangeBase + 1, "channel range out of bounds"},
+        {DevResultKind::Entry, Command::kEntryReadOnly, "tag is read-only or not found"},
+        {DevResultKind::Connect, kBadArgument, "bad argument"},
+        {DevResultKind::Sync, 4242, "unknown code"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DevResultText(c.kind, c.code), c.text) << c.code;
+    }
+}
+
+TEST(DevResultTexts, NoNamedCodeIsUnknown)
+{
+    using namespace DevResult;
+    const int link[] = {Link::kOpenDeviceFailed,  Link::kDialUpFailed,    Link::kInitAdapterFailed,
+                        Link::kPlcConnectFailed,  Link::kPasswordRefused, Link::kPlcDisconnectFailed,
+                        Link::kExitAdapterFailed, Link::kHangUpFailed,    Link::kCloseDeviceFailed,
+                        Link::kNotReady,          Link::kWriteFailed,     Link::kSecureRequired};
+    for (int code : link) EXPECT_NE(DevResultText(DevResultKind::Link, code), "unknown code") << code;
+    const int scan[] = {Scan::kReadFailed,
+                        Scan::kValueError,
+                        Scan::kNotReady,
+                        Scan::kNoGroup,
+                        Scan::kReconnectFailed,
+                        Scan::kReconnectPassword,
+                        Scan::kReconnectSecure,
+                        Scan::kNoDeviceData,
+                        Scan::kTooManyChannels,
+                        Connect::kNoSymbolImage,
+                        Connect::kNoLibraryImage,
+                        Connect::kLibraryNotWritten,
+                        Connect::kAGLinkNotLoaded,
+                        Connect::kNoDriverNumber,
+                        Connect::kSymbolsNotLoaded,
+                        kRefused};
+    for (int code : scan) EXPECT_NE(DevResultText(DevResultKind::Scan, code), "unknown code") << code;
+    const int sync[] = {Sync::kNoTag,       Sync::kNotReady,          Sync::kReadFailed,  Sync::kNoHolderType,
+                        Sync::kBadChannels, Sync::kValueCountDiffers, Sync::kTypeMismatch};
+    for (int code : sync) EXPECT_NE(DevResultText(DevResultKind::Sync, code), "unknown code") << code;
+    const int command[] = {Command::kNoDevice, Command::kBadArguments, Command::kOutOfRange,
+                           Command::kBadEntry, Command::kNotReady,     Command::kMixFailed};
+    for (int code : command) EXPECT_NE(DevResultText(DevResultKind::Command, code), "unknown code") << code;
+    // The same number, three operations, three texts.
+    EXPECT_NE(DevResultText(DevResultKind::Scan, 4), DevResultText(DevResultKind::Link, 4));
+    EXPECT_NE(DevResultText(DevResultKind::Write, 4), DevResultText(DevResultKind::Link, 4));
+}
+
+}  // namespace

@@ -112,14 +112,14 @@ TEST_F(Connection, FailuresTearDownAsFarAsNeeded)
     }
     {
         S7PlusCommunication c(agl, config);
-        sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglSecureRequired);
+        sim.SIM_InjectError("AGL_PLCConnectEx", 1, AGL40_E_SECURE_REQUIRED);
         EXPECT_EQ(c.Connect(), 14);
         EXPECT_EQ(c.GetState(), 0);
         EXPECT_TRUE(panel::logContains("Dev000,Plc00, Rack:0,Slot 1; IP:10.0.0.5,Port:102, Waitfor:0, Error:-720828"));
     }
     {
         S7PlusCommunication c(agl, config);
-        sim.SIM_InjectError("AGL_PLCConnectEx", 1, S7PlusCommunication::kAglConnectionAborted);
+        sim.SIM_InjectError("AGL_PLCConnectEx", 1, AGL40_E_CONNECTION_ABORTED);
         EXPECT_EQ(c.Connect(), 6);
         EXPECT_EQ(c.GetState(), 2);  // only the adapter was undone
         EXPECT_EQ(c.Connect(), 0);
@@ -132,7 +132,7 @@ TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone)
     S7PlusCommunication c(agl, config);
     ASSERT_EQ(c.Reset(), 0);
     std::vector<std::shared_ptr<TagRWData>> none;
-    sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, S7PlusCommunication::kAglNoResponse);
+    sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, AGL40_E_NO_RESPONSE);
     EXPECT_EQ(c.ReadTag(none), 12);
     EXPECT_TRUE(c.IsConnectionLost());
     EXPECT_EQ(c.isReady(), 12);
@@ -144,7 +144,7 @@ TEST_F(Connection, LostLinkIsRebuiltWithThePlcConnectAlone)
     EXPECT_FALSE(has(log, "AGL_ExitAdapter"));
     EXPECT_FALSE(has(log, "AGL_InitAdapter"));
     EXPECT_EQ(c.isReady(), 0);
-    sim.SIM_InjectError("AGL_Symbolic_WriteMixEx", 1, S7PlusCommunication::kAglConnectionClosed);
+    sim.SIM_InjectError("AGL_Symbolic_WriteMixEx", 1, AGL40_E_CONNECTION_CLOSED);
     EXPECT_EQ(c.WriteTag(none), 13);
     EXPECT_TRUE(c.IsConnectionLost());
 }

@@ -1,5 +1,6 @@
 // Value holders of tag accesses and the date-and-time text check: the rules
 // that decide which values a scan, a command or a write may hand on.
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -87,6 +88,30 @@ TEST(TagRWDataHolder, AccessWithoutRecordHasNoHandle)
     EXPECT_FALSE(a.GetElementTypes(vt, st));
     EXPECT_EQ(vt, -1);
     EXPECT_EQ(st, -1);
+}
+
+// Small buffers live inside the access, larger ones apart: both are
+// zero-filled, of the asked size, and replaced whole by a new access.
+TEST(TagRWDataHolder, AccessBuffersOfEverySizeAreZeroFilled)
+{
+    for (int size : {1, 8, 32, 33, 300}) {
+        TagRWData a(noBinding());
+        a.SetAccess(0, size);
+        ASSERT_NE(a.GetRecord(), nullptr);
+        EXPECT_EQ(a.GetBufferSize(), size);
+        void* const recorded = a.GetRecord()->Buffer;  // a packed record: copied out, not bound
+        EXPECT_EQ(recorded, a.GetBuffer());
+        auto* bytes = static_cast<unsigned char*>(a.GetBuffer());
+        ASSERT_NE(bytes, nullptr);
+        for (int i = 0; i < size; ++i) EXPECT_EQ(bytes[i], 0) << size;
+        std::memset(bytes, 0xAB, static_cast<std::size_t>(size));
+        a.SetAccess(0, size);
+        bytes = static_cast<unsigned char*>(a.GetBuffer());
+        for (int i = 0; i < size; ++i) ASSERT_EQ(bytes[i], 0) << size;
+        a.ReleaseAccess();
+        EXPECT_EQ(a.GetBuffer(), nullptr);
+        EXPECT_EQ(a.GetBufferSize(), 0);
+    }
 }
 
 TEST(DateAndTimeText, FormCheck)

@@ -1,28 +1,17 @@
-// Short texts for the run-time driver's answers, printed beside the numbers in
-// panelhost's trace. The same number means different things depending on the
-// call that answered it, so each text is looked up by call and code.
-//
-// This is the panel's own small table (DriverAnswers.cpp); it goes once the
-// driver has a function of its own that turns its codes into texts.
+// How panelhost's trace shows the run-time driver's answers: the number with
+// the driver's own short text for it (DevResultText, run/DevResult.h). The
+// same number means different things depending on the call that answered it,
+// so the text is looked up by the kind of answer.
 #pragma once
 
 #include <string>
 
+#include "DevResult.h"
+
 namespace panel {
 
-// Who gave the answer.
-enum class DriverCall {
-    InitDevice,
-    Lifecycle,  // ChannelRefChange, CleanupDevice, DestroyDeviceCtrl
-    CollectDevData,
-    WriteChannel,
-    DevIOCtrl,  // a device command's answer
-    TagEntry,   // a ReadTag / WriteTag entry's result variable
-    Rebinding,  // a channel-rebinding command's answer and result variable
-};
-
-// The short text of code as an answer of call, e.g. "written" or "channel 7:
-// no tag at the new path"; "no text for this answer" when the table has none.
-std::string answerText(DriverCall call, int code);
+// "code (text)", e.g. "4 (mixed read failed)" or "300007 (1-based channel 7:
+// new path names no tag)".
+std::string answerShown(DevResultKind kind, int code);
 
 }  // namespace panel

@@ -16,10 +16,7 @@ std::FILE* Open(LPCTSTR name, bool write, int& cause)
         return nullptr;
     }
     std::FILE* file = std::fopen(path.c_str(), write ? "wb" : "rb");
-    if (file == nullptr)
-        cause = errno == ENOENT   ? CFileException::fileNotFound
-                : errno == EACCES ? CFileException::accessDenied
-                                  : CFileException::genericException;
+    if (file == nullptr) cause = CauseOf(errno);
     return file;
 }
 

@@ -13,10 +13,7 @@ std::FILE* Open(LPCTSTR name, bool write, int& cause)
         return nullptr;
     }
     std::FILE* file = _wfopen(name, write ? L"wb" : L"rb");
-    if (file == nullptr)
-        cause = errno == ENOENT   ? CFileException::fileNotFound
-                : errno == EACCES ? CFileException::accessDenied
-                                  : CFileException::genericException;
+    if (file == nullptr) cause = CauseOf(errno);
     return file;
 }
 

@@ -203,16 +203,21 @@ void CVexaGridCtrl::OnPrint(CDC* dc, CPrintInfo* info)
     dc->SelectObject(oldFont);
 }
 
+void CVexaGridCtrl::BoldPrinterFont(CFont& bold) const
+{
+    LOGFONTW font{};
+    m_PrinterFont.GetLogFont(&font);
+    font.lfWeight = FW_BOLD;
+    bold.CreateFontIndirect(&font);
+}
+
 void CVexaGridCtrl::PrintHeader(CDC* dc, CPrintInfo* info)
 {
     CString app;
     app.LoadString(AppTitleId);
     const CString title = DocumentTitle();
-    LOGFONTW font{};
-    m_PrinterFont.GetLogFont(&font);
-    font.lfWeight = FW_BOLD;
     CFont bold;
-    bold.CreateFontIndirect(&font);
+    BoldPrinterFont(bold);
     CFont* old = dc->SelectObject(&bold);
     dc->SetBkMode(TRANSPARENT);
     CRect rect = info->m_rectDraw;
@@ -234,11 +239,8 @@ void CVexaGridCtrl::PrintFooter(CDC* dc, CPrintInfo* info)
     CGdiObject* pen = dc->SelectStockObject(BLACK_PEN);
     Line(dc, info->m_rectDraw.left, info->m_rectDraw.top, info->m_rectDraw.right, info->m_rectDraw.top);
     dc->SelectObject(pen);
-    LOGFONTW font{};
-    m_PrinterFont.GetLogFont(&font);
-    font.lfWeight = FW_BOLD;
     CFont bold;
-    bold.CreateFontIndirect(&font);
+    BoldPrinterFont(bold);
     CFont* old = dc->SelectObject(&bold);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(RGB(0, 0, 0));

@@ -1,6 +1,7 @@
 #include "VexaGridCtrl.h"
 
 #include <optional>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CVexaGridCtrl, CWnd)
 
@@ -78,9 +79,15 @@ BOOL CVexaGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
     if (!CWnd::Create(WindowClassName, nullptr, style, rect, parent, id)) return FALSE;
     const UINT height = static_cast<UINT>(m_cellDefault->GetHeight());
     const UINT width = static_cast<UINT>(m_cellDefault->GetWidth());
-    m_arRowHeights.assign(static_cast<size_t>(m_nRows), height);
-    m_arColWidths.assign(static_cast<size_t>(m_nCols), width);
-    m_arColDuplicates.assign(static_cast<size_t>(m_nCols), true);
+    try {
+        std::vector<UINT> heights(static_cast<size_t>(m_nRows), height), widths(static_cast<size_t>(m_nCols), width);
+        std::vector<bool> duplicates(static_cast<size_t>(m_nCols), true);
+        m_arRowHeights.assign(std::move(heights));
+        m_arColWidths.swap(widths);
+        m_arColDuplicates.swap(duplicates);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -106,6 +113,21 @@ CWnd* CVexaGridCtrl::GetOwnerWindow() const
     if (m_hWnd == nullptr) return nullptr;
     if (CWnd* owner = GetOwner()) return owner;
     return GetParent();
+}
+
+void CVexaGridCtrl::SizeToClient()
+{
+    CRect client;
+    GetClientRect(client);
+    const CGridDefaultCell* def = GetDefaultCell(FALSE, FALSE);
+    if (def->GetWidth() <= 0 || def->GetHeight() <= 0) return;
+    SetColumnCount(client.Width() / def->GetWidth() + 1);
+    SetRowCount(client.Height() / def->GetHeight() + 1);
+    SetFixedRowCount(1);
+    SetFixedColumnCount(1);
+    ExpandColumnsToFit(TRUE);
+    ExpandRowsToFit(TRUE);
+    ExpandColumnsToFit(TRUE);
 }
 
 // ---- hooks

@@ -76,6 +76,10 @@ public:
     // The grid's receiver of notifications: its owner, else its parent.
     CWnd* GetOwnerWindow() const;
 
+    // Counts that fill the client area with default cells (one fixed row and
+    // column), then expanded to fit it.
+    void SizeToClient();
+
     // ---- painting (GridDraw.cpp)
     virtual void OnDraw(CDC* dc);
     void PaintBackground(CDC* dc);
@@ -155,6 +159,7 @@ protected:
     void InvertTrackingLine(CPoint at);
     int ColumnLeftOfBorder(CPoint point) const;
     // printing
+    void BoldPrinterFont(CFont& bold) const;
     void PrintHeader(CDC* dc, CPrintInfo* info);
     void PrintFooter(CDC* dc, CPrintInfo* info);
     void PrintCells(CDC* dc, int firstRow, int endRow, int firstCol, int endCol, POINT origin);

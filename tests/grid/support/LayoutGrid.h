@@ -24,6 +24,7 @@ public:
     Bar bars[2];
     int invalidations = 0;
     int fullInvalidations = 0;
+    std::vector<RECT> areas;  // the rectangles invalidated
     std::vector<std::pair<CString, UINT>> messages;
 
     void SetOuterSize(int width, int height)
@@ -59,7 +60,10 @@ public:
     void InvalidateArea(const RECT* rect) override
     {
         ++invalidations;
-        if (rect == nullptr) ++fullInvalidations;
+        if (rect == nullptr)
+            ++fullInvalidations;
+        else
+            areas.push_back(*rect);
     }
     void ShowMessage(LPCTSTR text, UINT type) override { messages.emplace_back(CString(text), type); }
     BOOL MeasureCellText(const CGridCellBase&, LPCTSTR text, CDC*, SIZE& size) override

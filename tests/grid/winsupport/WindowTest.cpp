@@ -95,13 +95,16 @@ std::string ScreensDir()
 
 bool Screenshot(HWND hwnd, const std::string& name)
 {
+    // the client area: under a display without a window manager wine leaves
+    // the frame and caption undrawn
     RECT rect;
-    if (!::GetWindowRect(hwnd, &rect)) return false;
+    if (!::GetClientRect(hwnd, &rect)) return false;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return false;
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     PumpMessages(100);
     MemoryCanvas canvas(width, height, RGB(0, 0, 0));
-    HDC source = ::GetWindowDC(hwnd);
+    HDC source = ::GetDC(hwnd);
     ::BitBlt(canvas.dc()->GetSafeHdc(), 0, 0, width, height, source, 0, 0, SRCCOPY);
     ::ReleaseDC(hwnd, source);
     ::GdiFlush();
