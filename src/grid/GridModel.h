@@ -141,7 +141,8 @@ public:
 
     // ---- unique columns
     BOOL SetColumnAllowDuplicates(int col, BOOL allow);
-    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive) const;
+    // The first row (other than skipRow) of a unique column holding text.
+    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive, int skipRow = -1) const;
 
     // ---- modified state
     void SetModified(BOOL modified = TRUE, int row = -1, int col = -1);
@@ -241,7 +242,8 @@ protected:
     void StructureChanged();
     // A text already in a column that allows no duplicates: the cell holding
     // it is selected, and the answer is true.
-    bool RefuseDuplicate(int col, LPCTSTR text);
+    // The edited row itself is no duplicate.
+    bool RefuseDuplicate(int col, LPCTSTR text, int row);
     template <class Change> BOOL ChangeItem(int row, int col, bool marksModified, Change&& change);
     void ApplyFixedRowState(int from, int to, bool fixing);
     void ApplyFixedColumnState(int from, int to, bool fixing);

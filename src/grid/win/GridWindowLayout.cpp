@@ -162,7 +162,9 @@ void CVexaGridCtrl::OnMouseMove(UINT, CPoint point)
     if (m_MouseMode == GridMouseMode::SizingColumn || m_MouseMode == GridMouseMode::SizingRow) {
         InvertTrackingLine(m_LastMousePoint);
         InvertTrackingLine(point);
-    } else if (!m_bLMouseButtonDown) {
+    } else if (m_bLMouseButtonDown) {
+        InputMouseMove(point);
+    } else {
         if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
             if (m_MouseMode != GridMouseMode::OverColDivide) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
@@ -181,19 +183,25 @@ void CVexaGridCtrl::OnMouseMove(UINT, CPoint point)
     m_LastMousePoint = point;
 }
 
-void CVexaGridCtrl::OnLButtonDown(UINT, CPoint point)
+void CVexaGridCtrl::OnLButtonDown(UINT flags, CPoint point)
 {
     m_bLMouseButtonDown = TRUE;
     m_LeftClickDownPoint = point;
     m_LastMousePoint = point;
-    if (m_MouseMode == GridMouseMode::OverColDivide || m_MouseMode == GridMouseMode::OverRowDivide) StartSizing(point);
+    if (m_MouseMode == GridMouseMode::OverColDivide || m_MouseMode == GridMouseMode::OverRowDivide)
+        StartSizing(point);
+    else
+        InputButtonDown(flags, point);
 }
 
 void CVexaGridCtrl::OnLButtonUp(UINT, CPoint point)
 {
     m_bLMouseButtonDown = FALSE;
     const bool columns = m_MouseMode == GridMouseMode::SizingColumn;
-    if (!columns && m_MouseMode != GridMouseMode::SizingRow) return;
+    if (!columns && m_MouseMode != GridMouseMode::SizingRow) {
+        InputButtonUp(point);
+        return;
+    }
     InvertTrackingLine(m_LastMousePoint);
     const bool moved = point.x != m_LeftClickDownPoint.x || point.y != m_LeftClickDownPoint.y;
     if (moved && (point.x != 0 || point.y != 0)) {
@@ -235,6 +243,8 @@ void CVexaGridCtrl::OnLButtonDblClk(UINT, CPoint point)
         while (row > 0 && GetRowHeight(row) <= 0) --row;
         if (row >= 0) AutoSizeRow(row, TRUE);
         Refresh();
+    } else {
+        InputDoubleClick(point);
     }
 }
 

@@ -23,10 +23,26 @@ ON_WM_SETCURSOR()
 ON_WM_SYSCOLORCHANGE()
 ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
 ON_MESSAGE(WM_GETFONT, OnGetFontMessage)
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_CAPTURECHANGED()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_NOTIFY(GridNotify::EndEdit, 8, OnEditorEnd)
+ON_COMMAND(GridCommand::Copy, OnEditCopy)
+ON_COMMAND(GridCommand::Cut, OnEditCut)
+ON_COMMAND(GridCommand::Paste, OnEditPaste)
+ON_COMMAND(GridCommand::SelectAll, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(GridCommand::Copy, OnUpdateEditCopy)
+ON_UPDATE_COMMAND_UI(GridCommand::Cut, OnUpdateEditCut)
+ON_UPDATE_COMMAND_UI(GridCommand::Paste, OnUpdateEditPaste)
+ON_UPDATE_COMMAND_UI(GridCommand::SelectAll, OnUpdateEditSelectAll)
 END_MESSAGE_MAP()
 
 CVexaGridCtrl::CVexaGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
-    : CGridLayout(rows, cols, fixedRows, fixedCols)
+    : CGridInput(rows, cols, fixedRows, fixedCols)
 {
     SetMouseScrollLines(ReadMouseScrollLines());
     RegisterWindowClass();
@@ -236,7 +252,5 @@ void CVexaGridCtrl::OnSize(UINT, int, int)
 
 UINT CVexaGridCtrl::OnGetDlgCode()
 {
-    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (m_bHandleTabKey) code |= DLGC_WANTTAB;
-    return code;
+    return GetDlgCode(IsKeyHeld(VK_CONTROL));
 }

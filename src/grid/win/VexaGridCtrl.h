@@ -17,7 +17,7 @@
 
 #include "AfxPrint.h"
 #include "AfxWin.h"
-#include "GridLayout.h"
+#include "GridInput.h"
 
 // The mouse modes of sizing rows and columns (the selection modes of the
 // mouse join them).
@@ -31,7 +31,7 @@ enum : int {
 };
 }
 
-class CVexaGridCtrl : public CWnd, public CGridLayout {
+class CVexaGridCtrl : public CWnd, public CGridInput {
     DECLARE_DYNCREATE(CVexaGridCtrl)
 public:
     CVexaGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
@@ -60,6 +60,17 @@ public:
     void ShowScrollBarCtrl(int bar, BOOL show) override;
     void InvalidateArea(const RECT* rect) override;
     void ShowMessage(LPCTSTR text, UINT type) override;
+
+    // hooks of input (GridWindowInput.cpp)
+    BOOL IsKeyHeld(UINT key) const override;
+    BOOL PutClipboardText(const CString& text) override;
+    BOOL GetClipboardText(CString& text) override;
+    BOOL ClipboardHasText() override;
+    void PasteIntoEditor(CWnd* editor) override;
+    void MoveToNextControl() override;
+    CWnd* StartInPlaceEdit(CWnd* existing, int row, int col, const RECT& rect, DWORD style, UINT id, UINT key,
+                           const CString& text) override;
+    void EndInPlaceEdit(CWnd* editor) override;
 
     using CGridLayout::SetRedraw;
     // The grid's receiver of notifications: its owner, else its parent.
@@ -111,6 +122,25 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+    // input messages (GridWindowInput.cpp); the left-button handlers call
+    // the Input* steps for presses that do not size
+    void InputButtonDown(UINT flags, CPoint point);
+    void InputButtonUp(CPoint point);
+    void InputMouseMove(CPoint point);
+    void InputDoubleClick(CPoint point);
+    BOOL TextHit(const CCellID& cell, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnCaptureChanged(CWnd* wnd);
+    void OnTimer(UINT_PTR id);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT key, UINT repeat, UINT flags);
+    LRESULT OnImeChar(WPARAM key, LPARAM);
+    void OnEditorEnd(NMHDR* header, LRESULT* result);
+    void OnUpdateEditCopy(CCmdUI* ui);
+    void OnUpdateEditCut(CCmdUI* ui);
+    void OnUpdateEditPaste(CCmdUI* ui);
+    void OnUpdateEditSelectAll(CCmdUI* ui);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     void OnSize(UINT type, int cx, int cy);

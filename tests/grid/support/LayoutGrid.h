@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "GridLayout.h"
+#include "GridInput.h"
 
-class LayoutGrid : public CGridLayout {
+// (Over CGridInput, the layout with input, so that the input tests share it.)
+class LayoutGrid : public CGridInput {
 public:
-    using CGridLayout::CGridLayout;
+    using CGridInput::CGridInput;
 
     struct Bar {
         int pos = 0, track = 0, max = 0, page = 0;
