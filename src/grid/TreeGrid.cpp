@@ -29,13 +29,10 @@ CTreeGrid::~CTreeGrid()
 {
     // The grid outlives this part and frees the cells later: they must not
     // call back.
-    std::vector<CTreeNode*> pending{m_root.get()};
-    while (!pending.empty()) {
-        CTreeNode* node = pending.back();
-        pending.pop_back();
-        if (node->m_pCell != nullptr) node->m_pCell->Detach();
-        for (size_t i = 0; i < node->GetChildCount(); ++i) pending.push_back(node->GetChild(i));
-    }
+    m_root->ForEachDescendant([](CTreeNode& node) {
+        if (node.m_pCell != nullptr) node.m_pCell->Detach();
+        return true;
+    });
 }
 
 CGridCellBase* CTreeGrid::CreateTreeCell(int row, int col)
@@ -260,31 +257,19 @@ void CTreeGrid::ShowNodeRow(CTreeNode& node)
 
 void CTreeGrid::ShowChildren(CTreeNode& top)
 {
-    std::vector<CTreeNode*> pending{&top};
-    while (!pending.empty()) {
-        CTreeNode* node = pending.back();
-        pending.pop_back();
-        for (size_t i = 0; i < node->GetChildCount(); ++i) {
-            CTreeNode* child = node->GetChild(i);
-            if (IsHiddenByShowItem(*child)) continue;
-            ShowNodeRow(*child);
-            if (!child->Has(CTreeNode::Key::Collapsed)) pending.push_back(child);
-        }
-    }
+    top.ForEachDescendant([&](CTreeNode& child) {
+        if (IsHiddenByShowItem(child)) return false;
+        ShowNodeRow(child);
+        return !child.Has(CTreeNode::Key::Collapsed);
+    });
 }
 
 void CTreeGrid::HideDescendants(CTreeNode& top)
 {
-    std::vector<CTreeNode*> pending{&top};
-    while (!pending.empty()) {
-        CTreeNode* node = pending.back();
-        pending.pop_back();
-        for (size_t i = 0; i < node->GetChildCount(); ++i) {
-            CTreeNode* child = node->GetChild(i);
-            HideNodeRow(*child);
-            pending.push_back(child);
-        }
-    }
+    top.ForEachDescendant([&](CTreeNode& child) {
+        HideNodeRow(child);
+        return true;
+    });
 }
 
 bool CTreeGrid::Expand(CTreeNode* node)
@@ -323,16 +308,10 @@ bool CTreeGrid::ShowItem(int row, bool show)
         }
     };
     apply(*top);
-    std::vector<CTreeNode*> pending{top};
-    while (!pending.empty()) {
-        CTreeNode* node = pending.back();
-        pending.pop_back();
-        for (size_t i = 0; i < node->GetChildCount(); ++i) {
-            CTreeNode* child = node->GetChild(i);
-            if (child->GetCell() != nullptr) apply(*child);
-            pending.push_back(child);
-        }
-    }
+    top->ForEachDescendant([&](CTreeNode& child) {
+        if (child.GetCell() != nullptr) apply(child);
+        return true;
+    });
     return true;
 }
 

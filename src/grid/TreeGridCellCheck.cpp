@@ -176,12 +176,13 @@ void CTreeGridCellCheck::OnNodeDeleting(CTreeNode* node)
     PropagateUp(*parent, state);
 }
 
-void CTreeGridCellCheck::OnClick(RECT, POINT pointInCell)
+void CTreeGridCellCheck::OnClick(RECT cellRect, POINT pointInCell)
 {
     if (!IsSelected() || IsLocked() || IsDisabled()) return;
     RECT box;
     GetCheckPlacement(&box);
-    const POINT absolute{pointInCell.x + m_Rect.left, pointInCell.y + m_Rect.top};
+    // the point is relative to the whole cell; the box lies right of the tree
+    const POINT absolute{pointInCell.x + cellRect.left, pointInCell.y + cellRect.top};
     if (!PointIn(box, absolute)) return;
     SetCheck(m_nCheck == 1 ? 0 : 1);
     NotifyGrid(CGridCellCheck::m_nRow, m_nCol, GridNotify::EndEdit);

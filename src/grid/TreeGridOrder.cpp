@@ -42,14 +42,13 @@ bool CTreeGrid::MoveItem(CTreeNode* node, CTreeNode* newParent, CTreeNode* inser
     RedrawPauseScope pause(m_grid);
     parent->Adopt(node->GetParent()->Release(node), prev);
     // the subtree's levels follow the new parent
-    std::vector<CTreeNode*> pending{node};
-    while (!pending.empty()) {
-        CTreeNode* current = pending.back();
-        pending.pop_back();
-        current->m_nLevel = current->GetParent()->GetLevel() + 1;
-        BindRow(*current, GetNodeRow(current));
-        for (size_t i = 0; i < current->GetChildCount(); ++i) pending.push_back(current->GetChild(i));
-    }
+    const auto relevel = [&](CTreeNode& current) {
+        current.m_nLevel = current.GetParent()->GetLevel() + 1;
+        BindRow(current, GetNodeRow(&current));
+        return true;
+    };
+    relevel(*node);
+    node->ForEachDescendant(relevel);
     ReorderRows(*m_root, m_grid.GetFixedRowCount());
     const bool open =
         parent == m_root.get() || (!parent->Has(CTreeNode::Key::Collapsed) && !parent->Has(CTreeNode::Key::Hidden));

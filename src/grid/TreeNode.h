@@ -44,6 +44,20 @@ public:
     // The node's deepest last descendant (itself without children).
     const CTreeNode* LastDescendant() const;
     bool IsAncestorOf(const CTreeNode* other) const;
+    // Visits the descendants, each before its own children, without
+    // recursion; visit(CTreeNode&) answers whether to go below that node.
+    template <class Visit> void ForEachDescendant(Visit&& visit)
+    {
+        std::vector<CTreeNode*> pending{this};
+        while (!pending.empty()) {
+            CTreeNode* node = pending.back();
+            pending.pop_back();
+            for (size_t i = node->m_children.size(); i > 0; --i) {
+                CTreeNode* child = node->m_children[i - 1].get();
+                if (visit(*child)) pending.push_back(child);
+            }
+        }
+    }
 
 private:
     friend class CTreeGrid;

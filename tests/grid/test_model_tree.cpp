@@ -178,6 +178,8 @@ B
     ASSERT_TRUE(grid.DeleteItem(n["A2"]));
     EXPECT_EQ(grid.Dump(), "A [0]\n  A1 [0]\nB [0]\n  B1 [0]\n");
     EXPECT_EQ(grid.GetFocusCell(), CCellID(b1 - 4, 1));
+    EXPECT_TRUE(grid.IsCellSelected(b1 - 4, 3));
+    EXPECT_EQ(grid.GetSelectedCount(), 1);
     EXPECT_EQ(grid.GetHiddenCount(), 0u);
     EXPECT_EQ(grid.Inconsistency(), "");
     // clicks report the rows the cells are at now
@@ -346,7 +348,7 @@ TEST(TreeGridChecks, UnselectedRowsAndDisabledCellsIgnoreClicks)
     TreeTestGrid grid;
     auto n = grid.Build("P\n  a\n");
     CTreeGridCellCheck* cell = grid.GetCheckCell(n["a"]);
-    cell->SetLastRect(RECT{100, 40, 200, 60});
+    cell->SetLastRect(RECT{130, 40, 200, 60});  // right of the tree area
     RECT box;
     cell->GetCheckPlacement(&box);
     const POINT inBox{(box.left + box.right) / 2 - 100, (box.top + box.bottom) / 2 - 40};
@@ -356,7 +358,7 @@ TEST(TreeGridChecks, UnselectedRowsAndDisabledCellsIgnoreClicks)
     cell->OnClick(RECT{100, 40, 200, 60}, inBox);
     EXPECT_EQ(grid.CheckOf(n["a"]), 0);
     cell->SetState(cell->GetState() & ~UINT(CellState::Disabled));
-    cell->OnClick(RECT{100, 40, 200, 60}, POINT{90, 5});  // outside the box
+    cell->OnClick(RECT{100, 40, 200, 60}, POINT{5, 5});  // on the tree area, left of the box
     EXPECT_EQ(grid.CheckOf(n["a"]), 0);
     EXPECT_TRUE(grid.notes.empty());
     cell->OnClick(RECT{100, 40, 200, 60}, inBox);

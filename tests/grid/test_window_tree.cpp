@@ -161,7 +161,9 @@ TEST_P(TreeWindow, BoxClicksExpandAndCollapseWithNotifications)
     EXPECT_EQ(grid.GetRowHeight(rowB1), Px(24));
     std::vector<int> codes;
     for (const auto& note : host.notes)
-        if (static_cast<int>(note.code) <= GridNotify::TreeRowWalk) codes.push_back(static_cast<int>(note.code));
+        if (static_cast<int>(note.code) <= GridNotify::TreeRowWalk &&
+            static_cast<int>(note.code) >= GridNotify::Expanding)
+            codes.push_back(static_cast<int>(note.code));
     EXPECT_EQ(codes, (std::vector<int>{GridNotify::Expanding, GridNotify::Expanded}));
     host.notes.clear();
     Click(Centre(BoxOf(b)));
@@ -170,6 +172,19 @@ TEST_P(TreeWindow, BoxClicksExpandAndCollapseWithNotifications)
     EXPECT_EQ(static_cast<int>(host.notes[0].code), GridNotify::Collapsing);
     EXPECT_EQ(host.notes[0].row, grid.GetNodeRow(b));
     EXPECT_EQ(host.notes[0].col, 1);
+    // a click on a check box right of the tree checks it (the press selects
+    // the row first)
+    host.notes.clear();
+    MemoryCanvas canvas(600, 440, RGB(1, 2, 3));
+    grid.OnDraw(canvas.dc());
+    RECT check;
+    grid.GetCheckCell(a2)->GetCheckPlacement(&check);
+    Click(Centre(check));
+    EXPECT_EQ(grid.GetCheckCell(a2)->GetCheck(), 1);
+    EXPECT_EQ(grid.GetCheckCell(a21)->GetCheck(), 1);
+    bool endEdit = false;
+    for (const auto& note : host.notes) endEdit |= static_cast<int>(note.code) == GridNotify::EndEdit;
+    EXPECT_TRUE(endEdit);
     // collapsing A hides its grandchild too; the screenshot shows the result
     Click(Centre(BoxOf(a)));
     EXPECT_EQ(grid.GetRowHeight(grid.GetNodeRow(a21)), 0);

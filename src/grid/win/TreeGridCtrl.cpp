@@ -28,24 +28,21 @@ void CTreeGridCtrl::DebugOutput(LPCTSTR text)
     ::OutputDebugStringW(text);
 }
 
-void CTreeGridCtrl::OnLButtonDown(UINT flags, CPoint point)
+bool CTreeGridCtrl::TakeTreePress(UINT flags, CPoint point)
 {
     SetFocus();
-    if (OnTreeButtonDown(flags, point) != TreeButton::NotOnTree) {
-        m_bSwallowButtonUp = true;
-        return;
-    }
-    CVexaGridCtrl::OnLButtonDown(flags, point);
+    m_bSwallowButtonUp = OnTreeButtonDown(flags, point) != TreeButton::NotOnTree;
+    return m_bSwallowButtonUp;
+}
+
+void CTreeGridCtrl::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (!TakeTreePress(flags, point)) CVexaGridCtrl::OnLButtonDown(flags, point);
 }
 
 void CTreeGridCtrl::OnLButtonDblClk(UINT flags, CPoint point)
 {
-    SetFocus();
-    if (OnTreeButtonDown(flags, point) != TreeButton::NotOnTree) {
-        m_bSwallowButtonUp = true;
-        return;
-    }
-    CVexaGridCtrl::OnLButtonDblClk(flags, point);
+    if (!TakeTreePress(flags, point)) CVexaGridCtrl::OnLButtonDblClk(flags, point);
 }
 
 void CTreeGridCtrl::OnLButtonUp(UINT flags, CPoint point)

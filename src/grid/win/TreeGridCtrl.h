@@ -22,6 +22,8 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    // The focus goes to the grid; true when the tree took the press.
+    bool TakeTreePress(UINT flags, CPoint point);
 
     // A press consumed by the tree: its button-up is swallowed too.
     bool m_bSwallowButtonUp = false;

@@ -164,8 +164,9 @@ void TreeTestGrid::ClickCheck(const CTreeNode* node)
     if (cell == nullptr) return;
     const int row = GetNodeRow(node);
     cell->SetState(cell->GetState() | CellState::Selected);
+    // the check box is drawn right of the tree area
     const RECT rect{100, 20 * row, 200, 20 * row + 20};
-    cell->SetLastRect(rect);
+    cell->SetLastRect(RECT{130, rect.top, rect.right, rect.bottom});
     RECT box;
     cell->GetCheckPlacement(&box);
     cell->OnClick(rect, POINT{(box.left + box.right) / 2 - rect.left, (box.top + box.bottom) / 2 - rect.top});
