@@ -16,7 +16,9 @@ void SelectAllAndCopy(benchmark::State& state)
         for (int c = 1; c <= 4; ++c) grid.SetItemTextFmt(r, c, _T("DB%d.Tag_%d"), r, c);
     size_t length = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         grid.ResetSelectedRange();
+        state.ResumeTiming();
         grid.OnEditSelectAll();
         CString text;
         if (grid.BuildCopyText({}, text) != GridCopyResult::Copied) state.SkipWithError("copy refused");

@@ -105,6 +105,10 @@ void CGridInput::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
     }
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     if (range.IsValid() && maxRow < m_nRows && maxCol < m_nCols) {
+        // Room for the whole range at once: a large selection does not rehash as it grows.
+        const double cells = (double(maxRow) - minRow + 1) * (double(maxCol) - minCol + 1);
+        if (select && cells > m_SelectedCellMap.GetHashTableSize() && cells < 1e8)
+            m_SelectedCellMap.InitHashTable(static_cast<UINT>(cells) + static_cast<UINT>(GetSelectedCount()));
         for (int row = minRow; row <= maxRow; ++row)
             for (int col = minCol; col <= maxCol; ++col) {
                 if ((IsCellSelected(row, col) != FALSE) == (select != FALSE)) continue;
