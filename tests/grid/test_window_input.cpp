@@ -154,4 +154,34 @@ TEST_F(GridInputWindow, CopyThenPasteThroughTheClipboard)
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(5, 3, 6, 4));
 }
 
+TEST_F(GridInputWindow, EveryGridRegistersItsDropTargetAndTakesADrop)
+{
+    CVexaGridCtrl second(4, 4, 1, 1);
+    ASSERT_TRUE(second.Create(CRect(0, 310, 300, 400), &host, GridId + 1, WS_CHILD | WS_VISIBLE));
+    EXPECT_TRUE(grid.GetDropTarget().IsRegistered());
+    EXPECT_TRUE(second.GetDropTarget().IsRegistered());
+
+    // a text of another application, offered through OLE's clipboard object
+    grid.EnableDragAndDrop(TRUE);
+    grid.SetRowMoveMode(FALSE);
+    ASSERT_TRUE(grid.PutClipboardText(CString(L"  dropped ")));
+    IDataObject* data = nullptr;
+    ASSERT_EQ(::OleGetClipboard(&data), S_OK);
+    POINT screen{3 * 80 + 40, 4 * 20 + 10};
+    ::ClientToScreen(grid.m_hWnd, &screen);
+    IDropTarget* target = const_cast<CGridDropTarget*>(&grid.GetDropTarget());
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(data, MK_CONTROL, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_TRUE(grid.GetItemState(4, 3) & CellState::DropHighlighted);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->Drop(data, MK_CONTROL, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    data->Release();
+    EXPECT_EQ(grid.GetItemText(4, 3), CString(L"dropped"));
+    EXPECT_FALSE(grid.GetItemState(4, 3) & CellState::DropHighlighted);
+    second.DestroyWindow();
+    EXPECT_FALSE(second.GetDropTarget().IsRegistered());
+}
+
 }  // namespace

@@ -186,6 +186,12 @@ void CVexaGridCtrl::InputDoubleClick(CPoint point)
     SendMessageToParent(cell.row, cell.col, GridNotify::DoubleClick);
 }
 
+void CVexaGridCtrl::OnDestroy()
+{
+    m_DropTarget.Revoke();
+    Default();
+}
+
 // ---- the right button, the timer, the capture
 
 void CVexaGridCtrl::OnRButtonDown(UINT, CPoint point)

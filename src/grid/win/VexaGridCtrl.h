@@ -17,6 +17,7 @@
 
 #include "AfxPrint.h"
 #include "AfxWin.h"
+#include "GridDropTarget.h"
 #include "GridInput.h"
 
 // The mouse modes of sizing rows and columns (the selection modes of the
@@ -96,7 +97,8 @@ public:
     // The footer's page text, "Page %u of %u".
     static CString PageText(UINT page, UINT pages);
     // The drop target's registration (first WM_SIZE); TRUE once registered.
-    virtual BOOL RegisterDropTarget() { return FALSE; }
+    virtual BOOL RegisterDropTarget() { return m_DropTarget.Register(this); }
+    const CGridDropTarget& GetDropTarget() const { return m_DropTarget; }
     virtual void DestroyTitleTip() {}
 
     // The image list of cell images (the grid does not own it).
@@ -129,6 +131,7 @@ protected:
     void InputMouseMove(CPoint point);
     void InputDoubleClick(CPoint point);
     BOOL TextHit(const CCellID& cell, CPoint point);
+    void OnDestroy();
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWnd* wnd);
@@ -165,6 +168,7 @@ protected:
     void PrintCells(CDC* dc, int firstRow, int endRow, int firstCol, int endCol, POINT origin);
     CString DocumentTitle() const;
 
+    CGridDropTarget m_DropTarget;
     CImageList* m_pImageList = nullptr;
     bool m_bDropTargetTried = false;
     GridPaintPlan m_PaintPlan;  // kept from paint to paint for its room
