@@ -184,4 +184,34 @@ TEST_F(GridInputWindow, EveryGridRegistersItsDropTargetAndTakesADrop)
     EXPECT_FALSE(second.GetDropTarget().IsRegistered());
 }
 
+TEST_F(GridInputWindow, TitleTipShowsOverANarrowCellAndPassesADoubleClick)
+{
+    grid.SetColumnWidth(1, 10);
+    grid.SetItemText(3, 1, L"abc");
+    grid.SetFocus();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(80 + 5, 3 * 20 + 10));
+    const CVexaTitleTip& tip = grid.GetTitleTip();
+    ASSERT_TRUE(tip.IsWindow());
+    wchar_t className[32] = {};
+    ::GetClassNameW(tip.m_hWnd, className, 32);
+    EXPECT_EQ(CString(className), CString(L"VexaTitleTip"));
+    EXPECT_TRUE(tip.IsWindowVisible());
+    Screenshot(host.m_hWnd, "grid_titletip");
+
+    // a double-click on the tip reaches the grid's parent with the tip's cell
+    host.notes.clear();
+    ::SendMessageW(tip.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::SendMessageW(tip.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    bool doubleClick = false;
+    for (const auto& n : host.notes)
+        doubleClick |= n.code == static_cast<UINT>(GridNotify::DoubleClick) && n.row == 3 && n.col == 1;
+    EXPECT_TRUE(doubleClick);
+    PumpMessages();
+
+    // a cell wide enough shows no tip
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2 * 80 - 70 + 40, 3 * 20 + 10));
+    EXPECT_FALSE(tip.IsWindowVisible());
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "AfxWin.h"
 #include "GridDropTarget.h"
 #include "GridInput.h"
+#include "TitleTip.h"
 
 // The mouse modes of sizing rows and columns (the selection modes of the
 // mouse join them).
@@ -99,7 +100,13 @@ public:
     // The drop target's registration (first WM_SIZE); TRUE once registered.
     virtual BOOL RegisterDropTarget() { return m_DropTarget.Register(this); }
     const CGridDropTarget& GetDropTarget() const { return m_DropTarget; }
-    virtual void DestroyTitleTip() {}
+    void DestroyTitleTip() { m_TitleTip.DestroyWindow(); }
+    void HideTitleTip() override { m_TitleTip.Hide(); }
+    // Shows text in the title tip for the cell (row, col): text rectangle and
+    // hover rectangle in client coordinates.
+    virtual void ShowTitleTip(int row, int col, const RECT& hover, const RECT& textRect, LPCTSTR text, int xOffset,
+                              const LOGFONTW* font, COLORREF textClr, COLORREF backClr);
+    const CVexaTitleTip& GetTitleTip() const { return m_TitleTip; }
 
     // The image list of cell images (the grid does not own it).
     void SetImageList(CImageList* images) { m_pImageList = images; }
@@ -130,6 +137,7 @@ protected:
     void InputButtonUp(CPoint point);
     void InputMouseMove(CPoint point);
     void InputDoubleClick(CPoint point);
+    void InputHover(CPoint point);
     BOOL TextHit(const CCellID& cell, CPoint point);
     void OnDestroy();
     void OnRButtonDown(UINT flags, CPoint point);
@@ -169,6 +177,7 @@ protected:
     CString DocumentTitle() const;
 
     CGridDropTarget m_DropTarget;
+    CVexaTitleTip m_TitleTip;
     CImageList* m_pImageList = nullptr;
     bool m_bDropTargetTried = false;
     GridPaintPlan m_PaintPlan;  // kept from paint to paint for its room
