@@ -76,14 +76,10 @@ enum : UINT {
 };
 }
 
-// GetNextItem's direction and state filter bits.
+// GetNextItem's directions, and its state filter bits: CellState's Focused,
+// Selected, DropHighlighted, ReadOnly and Fixed, and Modified below.
 namespace GridNextItem {
 enum : UINT {
-    Focused = 0x1,
-    Selected = 0x2,
-    DropHighlighted = 0x4,
-    ReadOnly = 0x8,
-    Fixed = 0x10,
     Modified = 0x20,
     Above = 0x100,
     Below = 0x200,

@@ -179,13 +179,13 @@ TEST(GridInputSelection, GetNextItem)
         CCellID expected;
     };
     const Case cases[] = {
-        {CCellID(-1, -1), 0xE00 | GridNextItem::Selected, CCellID(2, 3)},
-        {CCellID(2, 3), 0xE00 | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(5, 3), 0xE00 | GridNextItem::Selected, CCellID()},
-        {CCellID(7, 3), GridNextItem::Above | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(2, 3), GridNextItem::Below | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(2, 4), GridNextItem::ToLeft | GridNextItem::ReadOnly, CCellID(2, 1)},
-        {CCellID(2, 1), GridNextItem::ToRight | GridNextItem::Focused, CCellID(2, 3)},
+        {CCellID(-1, -1), 0xE00 | CellState::Selected, CCellID(2, 3)},
+        {CCellID(2, 3), 0xE00 | CellState::Selected, CCellID(5, 3)},
+        {CCellID(5, 3), 0xE00 | CellState::Selected, CCellID()},
+        {CCellID(7, 3), GridNextItem::Above | CellState::Selected, CCellID(5, 3)},
+        {CCellID(2, 3), GridNextItem::Below | CellState::Selected, CCellID(5, 3)},
+        {CCellID(2, 4), GridNextItem::ToLeft | CellState::ReadOnly, CCellID(2, 1)},
+        {CCellID(2, 1), GridNextItem::ToRight | CellState::Focused, CCellID(2, 3)},
         {CCellID(2, 1), GridNextItem::ToRight, CCellID()},  // no filter: nothing qualifies
     };
     for (const Case& c : cases)
