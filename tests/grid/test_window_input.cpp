@@ -86,10 +86,24 @@ TEST_F(GridInputWindow, MouseDragSelectsAndTheTimerRuns)
     grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(3, 2));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 3, 2));
     EXPECT_EQ(CWnd::GetCapture(), &grid);
-    grid.SendMessage(WM_TIMER, 513, 0);  // the cursor is elsewhere: no harm
+    // the mouse below the grid: each tick of the auto-scroll timer moves on
+    // a row and selects down to the cell at the client's bottom edge
+    grid.SetRedraw(FALSE);
+    for (int r = 0; r < grid.GetRowCount(); ++r) grid.SetRowHeight(r, 40);
+    grid.SetRedraw(TRUE, TRUE);
+    CRect client;
+    grid.GetClientRect(client);
+    POINT below{2 * 80 + 40, client.bottom + 30};
+    ::ClientToScreen(grid.m_hWnd, &below);
+    ASSERT_TRUE(::SetCursorPos(below.x, below.y));
+    grid.SendMessage(WM_TIMER, 513, 0);
+    const CCellRange afterTick = grid.GetSelectedCellRange();
+    EXPECT_EQ(afterTick.GetMinRow(), 1);
+    EXPECT_GT(afterTick.GetMaxRow(), 3);
+    EXPECT_EQ(afterTick.GetMaxCol(), 2);
     grid.SendMessage(WM_LBUTTONUP, 0, At(3, 2));
     EXPECT_NE(CWnd::GetCapture(), &grid);
-    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 3, 2));
+    EXPECT_EQ(grid.GetSelectedCellRange(), afterTick);
 }
 
 TEST_F(GridInputWindow, TypingEditsAndEnterStores)
