@@ -10,19 +10,6 @@ namespace {
 
 constexpr UINT MessageBoxOk = 0x0;
 
-std::vector<CCellID> SortedKeys(const CGridModel::SelectionMap& map)
-{
-    std::vector<CCellID> keys;
-    CCellID key, value;
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-        map.GetNextAssoc(pos, key, value);
-        keys.push_back(key);
-    }
-    std::sort(keys.begin(), keys.end(),
-              [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-    return keys;
-}
-
 }  // namespace
 
 GridCopyResult CGridInput::BuildCopyText(const std::vector<int>& excluded, CString& text)
@@ -106,7 +93,7 @@ BOOL CGridInput::PasteText(int row, int col, const XCHAR* data, size_t length, B
 void CGridInput::CutSelectedText()
 {
     if (!m_bEditable) return;
-    for (const CCellID& cell : SortedKeys(m_SelectedCellMap))
+    for (const CCellID& cell : KeysOf(m_SelectedCellMap, true))
         if (cell.col != m_nNoClearColumn) SetItemTextByUser(cell.row, cell.col, _T(""));
 }
 

@@ -76,14 +76,10 @@ enum : UINT {
 };
 }
 
-// GetNextItem's direction and state filter bits.
+// GetNextItem's directions, and its state filter bits: CellState's Focused,
+// Selected, DropHighlighted, ReadOnly and Fixed, and Modified below.
 namespace GridNextItem {
 enum : UINT {
-    Focused = 0x1,
-    Selected = 0x2,
-    DropHighlighted = 0x4,
-    ReadOnly = 0x8,
-    Fixed = 0x10,
     Modified = 0x20,
     Above = 0x100,
     Below = 0x200,
@@ -220,6 +216,20 @@ public:
     BOOL CanPaste();
     BOOL CanSelectAll() const { return m_bEnableSelection; }
 
+    // ---- drag and drop decisions (GridDragDrop.cpp); effects are Win32's
+    // DROPEFFECT values, keys MK_ flags; hasText: the data offers
+    // CF_UNICODETEXT. The window's drop target passes the cell under the point.
+    void SetRowMoveMode(BOOL on) { m_bRowMoveMode = on; }
+    void SetColumnDrag(BOOL on) { m_bColumnDrag = on; }
+    void SetDraggedRow(int row) { m_nDraggedRow = row; }
+    void PrepareColumnDrag(int col) { m_nDraggedColumn = col; }
+    BOOL IsColumnDragPrepared() const { return m_nDraggedColumn >= 0; }
+    CCellID GetLastDropCell() const { return m_LastDropCell; }
+    DWORD DragEnter(BOOL hasText, DWORD keys, const CCellID& cell);
+    DWORD DragOver(BOOL hasText, DWORD keys, const CCellID& cell);
+    void DragLeave();
+    BOOL Drop(const XCHAR* text, size_t length, const CCellID& cell);
+
 protected:
     bool FrozenRowsReached() const { return m_bFrozenRowsReached != FALSE; }
     bool FrozenColsReached() const { return m_bFrozenColsReached != FALSE; }
@@ -242,7 +252,15 @@ protected:
     // editing steps
     void StoreCheckedText(int row, int col, const CString& text, const CString& oldText);
 
+    BOOL CellEditable(const CCellID& cell) const;
+    void MoveDropHighlight(const CCellID& cell);
+
     int m_nInputMode = GridMouse::None;
+    BOOL m_bRowMoveMode = TRUE;
+    BOOL m_bColumnDrag = FALSE;
+    int m_nDraggedRow = -1;
+    int m_nDraggedColumn = -1;
+    CCellID m_LastDropCell;
     BOOL m_bTabLeavesGrid = FALSE;
     BOOL m_bRowSelectionFromColumn0 = FALSE;
     BOOL m_bRMouseButtonDown = FALSE;

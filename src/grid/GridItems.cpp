@@ -1,5 +1,6 @@
 // CGridModel: cells, item access, unique columns, the modified state and the
 // selection keys.
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -440,17 +441,25 @@ BOOL CGridModel::IsCellSelected(int row, int col) const
     return cell ? cell->IsSelected() : FALSE;
 }
 
+std::vector<CCellID> CGridModel::KeysOf(const SelectionMap& map, bool sorted)
+{
+    std::vector<CCellID> keys;
+    keys.reserve(static_cast<size_t>(map.GetCount()));
+    CCellID key, value;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+        map.GetNextAssoc(pos, key, value);
+        keys.push_back(key);
+    }
+    if (sorted)
+        std::sort(keys.begin(), keys.end(),
+                  [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return keys;
+}
+
 void CGridModel::ResetSelectedRange()
 {
     m_PrevSelectedCellMap.RemoveAll();
-    std::vector<CCellID> keys;
-    keys.reserve(static_cast<size_t>(m_SelectedCellMap.GetCount()));
-    CCellID key, value;
-    for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-        m_SelectedCellMap.GetNextAssoc(pos, key, value);
-        keys.push_back(key);
-    }
-    for (const CCellID& cell : keys)
+    for (const CCellID& cell : KeysOf(m_SelectedCellMap))
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~UINT(CellState::Selected));
     m_SelectedCellMap.RemoveAll();
     m_idCurrentCell = CCellID();

@@ -151,6 +151,8 @@ public:
     // ---- selection and focus (the mouse and keyboard handling builds on these)
     const SelectionMap& GetSelectionMap() const { return m_SelectedCellMap; }
     int GetSelectedCount() const { return m_SelectedCellMap.GetCount(); }
+    // The keys of a selection map (in the map's order, or sorted by row and column).
+    static std::vector<CCellID> KeysOf(const SelectionMap& map, bool sorted = false);
     BOOL IsCellSelected(int row, int col) const;
     BOOL IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
     // Empties both selections (cells lose Selected) and clears the focus cell.

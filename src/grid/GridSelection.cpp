@@ -11,22 +11,6 @@ const XCHAR* const CGridInput::CopyRefusedText =
 CGridInput::CGridInput(int rows, int cols, int fixedRows, int fixedCols) : CGridLayout(rows, cols, fixedRows, fixedCols)
 {}
 
-namespace {
-
-std::vector<CCellID> MapKeys(const CGridModel::SelectionMap& map)
-{
-    std::vector<CCellID> keys;
-    keys.reserve(static_cast<size_t>(map.GetCount()));
-    CCellID key, value;
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-        map.GetNextAssoc(pos, key, value);
-        keys.push_back(key);
-    }
-    return keys;
-}
-
-}  // namespace
-
 // ---- SetSelectedRange and its steps
 
 void CGridInput::RaiseOutOfFixed(int& minRow, int& minCol, int& maxRow, int& maxCol) const
@@ -73,7 +57,7 @@ void CGridInput::RedrawSelectedCell(int row, int col, BOOL force)
 void CGridInput::DropSelectionOutside(int minRow, int minCol, int maxRow, int maxCol, BOOL force)
 {
     const CCellRange range(minRow, minCol, maxRow, maxCol);
-    for (const CCellID& cell : MapKeys(m_SelectedCellMap)) {
+    for (const CCellID& cell : KeysOf(m_SelectedCellMap)) {
         if (!IsValid(cell)) {
             m_SelectedCellMap.RemoveKey(cell);
             continue;
@@ -97,7 +81,7 @@ void CGridInput::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
             return;
         }
         if (!(m_bListMode && m_bSingleRowSelection))
-            for (const CCellID& cell : MapKeys(m_PrevSelectedCellMap))
+            for (const CCellID& cell : KeysOf(m_PrevSelectedCellMap))
                 if (IsValid(cell) && !IsCellSelected(cell)) {
                     SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | CellState::Selected);
                     RedrawSelectedCell(cell.row, cell.col, force);
@@ -105,6 +89,10 @@ void CGridInput::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
     }
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     if (range.IsValid() && maxRow < m_nRows && maxCol < m_nCols) {
+        // Room for the whole range at once: a large selection does not rehash as it grows.
+        const double cells = (double(maxRow) - minRow + 1) * (double(maxCol) - minCol + 1);
+        if (select && cells > m_SelectedCellMap.GetHashTableSize() && cells < 1e8)
+            m_SelectedCellMap.InitHashTable(static_cast<UINT>(cells) + static_cast<UINT>(GetSelectedCount()));
         for (int row = minRow; row <= maxRow; ++row)
             for (int col = minCol; col <= maxCol; ++col) {
                 if ((IsCellSelected(row, col) != FALSE) == (select != FALSE)) continue;
@@ -320,7 +308,7 @@ CGridInput::PressResult CGridInput::PressSecond(const CCellID& cell, UINT flags)
     if (SendMessageToParent(cell.row, cell.col, GridNotify::SelectionChanging) != 0) return result;
     m_PrevSelectedCellMap.RemoveAll();
     if (flags & GridMouseKey::Control)
-        for (const CCellID& key : MapKeys(m_SelectedCellMap)) m_PrevSelectedCellMap.SetAt(key, key);
+        for (const CCellID& key : KeysOf(m_SelectedCellMap)) m_PrevSelectedCellMap.SetAt(key, key);
     if (cell.row < m_nFixedRows) {
         OnFixedRowClick(cell);
     } else if (cell.col < m_nFixedCols) {

@@ -179,13 +179,13 @@ TEST(GridInputSelection, GetNextItem)
         CCellID expected;
     };
     const Case cases[] = {
-        {CCellID(-1, -1), 0xE00 | GridNextItem::Selected, CCellID(2, 3)},
-        {CCellID(2, 3), 0xE00 | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(5, 3), 0xE00 | GridNextItem::Selected, CCellID()},
-        {CCellID(7, 3), GridNextItem::Above | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(2, 3), GridNextItem::Below | GridNextItem::Selected, CCellID(5, 3)},
-        {CCellID(2, 4), GridNextItem::ToLeft | GridNextItem::ReadOnly, CCellID(2, 1)},
-        {CCellID(2, 1), GridNextItem::ToRight | GridNextItem::Focused, CCellID(2, 3)},
+        {CCellID(-1, -1), 0xE00 | CellState::Selected, CCellID(2, 3)},
+        {CCellID(2, 3), 0xE00 | CellState::Selected, CCellID(5, 3)},
+        {CCellID(5, 3), 0xE00 | CellState::Selected, CCellID()},
+        {CCellID(7, 3), GridNextItem::Above | CellState::Selected, CCellID(5, 3)},
+        {CCellID(2, 3), GridNextItem::Below | CellState::Selected, CCellID(5, 3)},
+        {CCellID(2, 4), GridNextItem::ToLeft | CellState::ReadOnly, CCellID(2, 1)},
+        {CCellID(2, 1), GridNextItem::ToRight | CellState::Focused, CCellID(2, 3)},
         {CCellID(2, 1), GridNextItem::ToRight, CCellID()},  // no filter: nothing qualifies
     };
     for (const Case& c : cases)
@@ -520,6 +520,48 @@ TEST(GridInputClipboard, ControlKeysReachTheCommands)
     EXPECT_EQ(f.grid.GetItemText(2, 2), Text(""));
     f.grid.HandleKeyDown('V', FALSE, TRUE);
     EXPECT_EQ(f.grid.GetItemText(2, 2), Text("r2c2"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- drag and drop decisions
+
+TEST(GridInputDragDrop, TextDropPastesOnEditableCells)
+{
+    Fixture f;
+    f.grid.EnableDragAndDrop(TRUE);
+    f.grid.SetRowMoveMode(FALSE);
+    EXPECT_EQ(f.grid.DragEnter(FALSE, 0, CCellID(2, 2)), 0u) << "no CF_UNICODETEXT";
+    EXPECT_EQ(f.grid.DragEnter(TRUE, 0, CCellID(2, 2)), 2u);
+    EXPECT_TRUE(f.grid.GetItemState(2, 2) & CellState::DropHighlighted);
+    EXPECT_EQ(f.grid.DragOver(TRUE, 0x8, CCellID(3, 2)), 1u) << "Ctrl copies";
+    EXPECT_FALSE(f.grid.GetItemState(2, 2) & CellState::DropHighlighted);
+    f.grid.SetItemState(4, 2, CellState::ReadOnly);
+    EXPECT_EQ(f.grid.DragOver(TRUE, 0, CCellID(4, 2)), 0u);
+    const std::u16string text = u"dropped\fnext";
+    EXPECT_FALSE(f.grid.Drop(text.data(), text.size(), CCellID(4, 2)));
+    EXPECT_TRUE(f.grid.Drop(text.data(), text.size(), CCellID(3, 2)));
+    EXPECT_EQ(f.grid.GetItemText(3, 2), Text("dropped"));
+    EXPECT_EQ(f.grid.GetItemText(3, 3), Text("next"));
+    EXPECT_FALSE(f.grid.GetItemState(3, 2) & CellState::DropHighlighted);
+}
+
+TEST(GridInputDragDrop, HeaderDropReordersColumns)
+{
+    struct Case {
+        int from, to;
+        std::vector<int> order;
+    };
+    for (const Case& c : {Case{3, 1, {0, 3, 1, 2, 4}}, Case{1, 3, {0, 2, 3, 1, 4}}}) {
+        Fixture f;
+        f.grid.PrepareColumnDrag(c.from);
+        EXPECT_FALSE(f.grid.Drop(nullptr, 0, CCellID(2, c.to))) << "not a header";
+        EXPECT_TRUE(f.grid.Drop(nullptr, 0, CCellID(0, c.to)));
+        EXPECT_EQ(f.grid.GetColumnOrder(), c.order) << c.from << "->" << c.to;
+        EXPECT_EQ(f.grid.GetItemText(1, c.to), Text(c.from == 3 ? "r1c3" : "r1c1"));
+    }
 }
 
 }  // namespace

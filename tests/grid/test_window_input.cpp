@@ -86,10 +86,24 @@ TEST_F(GridInputWindow, MouseDragSelectsAndTheTimerRuns)
     grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(3, 2));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 3, 2));
     EXPECT_EQ(CWnd::GetCapture(), &grid);
-    grid.SendMessage(WM_TIMER, 513, 0);  // the cursor is elsewhere: no harm
+    // the mouse below the grid: each tick of the auto-scroll timer moves on
+    // a row and selects down to the cell at the client's bottom edge
+    grid.SetRedraw(FALSE);
+    for (int r = 0; r < grid.GetRowCount(); ++r) grid.SetRowHeight(r, 40);
+    grid.SetRedraw(TRUE, TRUE);
+    CRect client;
+    grid.GetClientRect(client);
+    POINT below{2 * 80 + 40, client.bottom + 30};
+    ::ClientToScreen(grid.m_hWnd, &below);
+    ASSERT_TRUE(::SetCursorPos(below.x, below.y));
+    grid.SendMessage(WM_TIMER, 513, 0);
+    const CCellRange afterTick = grid.GetSelectedCellRange();
+    EXPECT_EQ(afterTick.GetMinRow(), 1);
+    EXPECT_GT(afterTick.GetMaxRow(), 3);
+    EXPECT_EQ(afterTick.GetMaxCol(), 2);
     grid.SendMessage(WM_LBUTTONUP, 0, At(3, 2));
     EXPECT_NE(CWnd::GetCapture(), &grid);
-    EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 3, 2));
+    EXPECT_EQ(grid.GetSelectedCellRange(), afterTick);
 }
 
 TEST_F(GridInputWindow, TypingEditsAndEnterStores)
@@ -152,6 +166,66 @@ TEST_F(GridInputWindow, CopyThenPasteThroughTheClipboard)
     EXPECT_EQ(grid.GetItemText(5, 3), CString(L"r1c1"));
     EXPECT_EQ(grid.GetItemText(6, 4), CString(L"r2c2"));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(5, 3, 6, 4));
+}
+
+TEST_F(GridInputWindow, EveryGridRegistersItsDropTargetAndTakesADrop)
+{
+    CVexaGridCtrl second(4, 4, 1, 1);
+    ASSERT_TRUE(second.Create(CRect(0, 310, 300, 400), &host, GridId + 1, WS_CHILD | WS_VISIBLE));
+    EXPECT_TRUE(grid.GetDropTarget().IsRegistered());
+    EXPECT_TRUE(second.GetDropTarget().IsRegistered());
+
+    // a text of another application, offered through OLE's clipboard object
+    grid.EnableDragAndDrop(TRUE);
+    grid.SetRowMoveMode(FALSE);
+    ASSERT_TRUE(grid.PutClipboardText(CString(L"  dropped ")));
+    IDataObject* data = nullptr;
+    ASSERT_EQ(::OleGetClipboard(&data), S_OK);
+    POINT screen{3 * 80 + 40, 4 * 20 + 10};
+    ::ClientToScreen(grid.m_hWnd, &screen);
+    IDropTarget* target = const_cast<CGridDropTarget*>(&grid.GetDropTarget());
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->DragEnter(data, MK_CONTROL, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    EXPECT_TRUE(grid.GetItemState(4, 3) & CellState::DropHighlighted);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    ASSERT_EQ(target->Drop(data, MK_CONTROL, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    data->Release();
+    EXPECT_EQ(grid.GetItemText(4, 3), CString(L"dropped"));
+    EXPECT_FALSE(grid.GetItemState(4, 3) & CellState::DropHighlighted);
+    second.DestroyWindow();
+    EXPECT_FALSE(second.GetDropTarget().IsRegistered());
+}
+
+TEST_F(GridInputWindow, TitleTipShowsOverANarrowCellAndPassesADoubleClick)
+{
+    grid.SetColumnWidth(1, 10);
+    grid.SetItemText(3, 1, L"abc");
+    grid.SetFocus();
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(80 + 5, 3 * 20 + 10));
+    const CVexaTitleTip& tip = grid.GetTitleTip();
+    ASSERT_TRUE(tip.IsWindow());
+    wchar_t className[32] = {};
+    ::GetClassNameW(tip.m_hWnd, className, 32);
+    EXPECT_EQ(CString(className), CString(L"VexaTitleTip"));
+    EXPECT_TRUE(tip.IsWindowVisible());
+    Screenshot(host.m_hWnd, "grid_titletip");
+
+    // a double-click on the tip reaches the grid's parent with the tip's cell
+    host.notes.clear();
+    ::SendMessageW(tip.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::SendMessageW(tip.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_FALSE(tip.IsWindowVisible());
+    bool doubleClick = false;
+    for (const auto& n : host.notes)
+        doubleClick |= n.code == static_cast<UINT>(GridNotify::DoubleClick) && n.row == 3 && n.col == 1;
+    EXPECT_TRUE(doubleClick);
+    PumpMessages();
+
+    // a cell wide enough shows no tip
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2 * 80 - 70 + 40, 3 * 20 + 10));
+    EXPECT_FALSE(tip.IsWindowVisible());
 }
 
 }  // namespace

@@ -186,6 +186,43 @@ void CVexaGridCtrl::InputDoubleClick(CPoint point)
     SendMessageToParent(cell.row, cell.col, GridNotify::DoubleClick);
 }
 
+void CVexaGridCtrl::OnDestroy()
+{
+    m_DropTarget.Revoke();
+    Default();
+}
+
+// ---- the title tip
+
+void CVexaGridCtrl::InputHover(CPoint point)
+{
+    if (!m_bTitleTips || m_bRMouseButtonDown) return;
+    const CCellID cell = GetCellFromPt(point, TRUE);
+    CGridCellBase* target = GetCell(cell.row, cell.col);
+    if (target == nullptr) return;
+    target->OnMouseOver();
+    const CString tip = target->GetTipText();
+    const CString text = target->GetText();
+    if (tip.IsEmpty() || target->IsEditing()) return;
+    CRect cellRect;
+    if (!GetCellRect(cell.row, cell.col, cellRect)) return;
+    CRect textRect = cellRect, hitRect = cellRect, hover = cellRect;
+    target->GetTipTextRect(textRect);
+    target->GetTextRect(hitRect);
+    GetMergedCellRect(cell.row, cell.col, hover);
+    const SIZE extent = target->GetTextExtent(text);
+    if ((tip != text || extent.cx >= hover.Width()) && hitRect.PtInRect(point))
+        ShowTitleTip(cell.row, cell.col, hover, textRect, tip, 0, target->GetFont(), m_crTTipTextClr, m_crTTipBackClr);
+}
+
+void CVexaGridCtrl::ShowTitleTip(int row, int col, const RECT& hover, const RECT& textRect, LPCTSTR text, int xOffset,
+                                 const LOGFONTW* font, COLORREF textClr, COLORREF backClr)
+{
+    if (!m_TitleTip.IsWindow() && !m_TitleTip.Create(this)) return;
+    m_TitleTip.SetCell(row, col);
+    m_TitleTip.Show(textRect, text, xOffset, &hover, font, textClr, backClr);
+}
+
 // ---- the right button, the timer, the capture
 
 void CVexaGridCtrl::OnRButtonDown(UINT, CPoint point)

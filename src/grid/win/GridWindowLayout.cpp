@@ -179,6 +179,7 @@ void CVexaGridCtrl::OnMouseMove(UINT, CPoint point)
             ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
             m_MouseMode = GridMouseMode::Nothing;
         }
+        if (m_MouseMode == GridMouseMode::Nothing) InputHover(point);
     }
     m_LastMousePoint = point;
 }

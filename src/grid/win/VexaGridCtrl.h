@@ -17,7 +17,9 @@
 
 #include "AfxPrint.h"
 #include "AfxWin.h"
+#include "GridDropTarget.h"
 #include "GridInput.h"
+#include "TitleTip.h"
 
 // The mouse modes of sizing rows and columns (the selection modes of the
 // mouse join them).
@@ -96,8 +98,15 @@ public:
     // The footer's page text, "Page %u of %u".
     static CString PageText(UINT page, UINT pages);
     // The drop target's registration (first WM_SIZE); TRUE once registered.
-    virtual BOOL RegisterDropTarget() { return FALSE; }
-    virtual void DestroyTitleTip() {}
+    virtual BOOL RegisterDropTarget() { return m_DropTarget.Register(this); }
+    const CGridDropTarget& GetDropTarget() const { return m_DropTarget; }
+    void DestroyTitleTip() { m_TitleTip.DestroyWindow(); }
+    void HideTitleTip() override { m_TitleTip.Hide(); }
+    // Shows text in the title tip for the cell (row, col): text rectangle and
+    // hover rectangle in client coordinates.
+    virtual void ShowTitleTip(int row, int col, const RECT& hover, const RECT& textRect, LPCTSTR text, int xOffset,
+                              const LOGFONTW* font, COLORREF textClr, COLORREF backClr);
+    const CVexaTitleTip& GetTitleTip() const { return m_TitleTip; }
 
     // The image list of cell images (the grid does not own it).
     void SetImageList(CImageList* images) { m_pImageList = images; }
@@ -128,7 +137,9 @@ protected:
     void InputButtonUp(CPoint point);
     void InputMouseMove(CPoint point);
     void InputDoubleClick(CPoint point);
+    void InputHover(CPoint point);
     BOOL TextHit(const CCellID& cell, CPoint point);
+    void OnDestroy();
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWnd* wnd);
@@ -165,6 +176,8 @@ protected:
     void PrintCells(CDC* dc, int firstRow, int endRow, int firstCol, int endCol, POINT origin);
     CString DocumentTitle() const;
 
+    CGridDropTarget m_DropTarget;
+    CVexaTitleTip m_TitleTip;
     CImageList* m_pImageList = nullptr;
     bool m_bDropTargetTried = false;
     GridPaintPlan m_PaintPlan;  // kept from paint to paint for its room

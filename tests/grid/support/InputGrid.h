@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LayoutGrid.h"
+#include "RecordingGrid.h"
 
 class InputGrid : public LayoutGrid {
 public:
@@ -75,17 +76,7 @@ public:
         return codes;
     }
     // The selection map's keys, sorted.
-    std::vector<std::pair<int, int>> Selected() const
-    {
-        std::vector<std::pair<int, int>> keys;
-        CCellID key, value;
-        for (POSITION pos = GetSelectionMap().GetStartPosition(); pos != nullptr;) {
-            GetSelectionMap().GetNextAssoc(pos, key, value);
-            keys.emplace_back(key.row, key.col);
-        }
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
+    std::vector<std::pair<int, int>> Selected() const { return SortedSelection(*this); }
     // Texts "r,c" of every cell in row-major order of a range.
     static std::vector<std::pair<int, int>> Cells(int r0, int c0, int r1, int c1)
     {
