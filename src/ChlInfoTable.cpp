@@ -1,5 +1,7 @@
 #include "ChlInfoTable.h"
 
+#include <algorithm>
+
 #include "DeviceTagAddress.h"
 #include "VirtualTreeWide.h"
 #include "WideStoreViews.h"
@@ -140,6 +142,32 @@ bool stChlInfoTable::RemoveChannel(unsigned i)
     m_paths.erase(m_paths.begin() + i);
     m_nodes.erase(m_nodes.begin() + i);
     return true;
+}
+
+unsigned stChlInfoTable::RemoveChannels(std::vector<unsigned> indices)
+{
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    while (!indices.empty() && indices.back() >= m_paths.size()) indices.pop_back();
+    if (indices.empty()) return 0;
+    _Resolve();
+    size_t kept = 0;
+    size_t next = 0;  // the next index to remove
+    for (size_t i = 0; i < m_paths.size(); ++i) {
+        if (next < indices.size() && indices[next] == i) {
+            m_added.erase(m_paths[i]);
+            ++next;
+            continue;
+        }
+        if (kept != i) {
+            m_paths[kept] = std::move(m_paths[i]);
+            m_nodes[kept] = m_nodes[i];
+        }
+        ++kept;
+    }
+    m_paths.resize(kept);
+    m_nodes.resize(kept);
+    return static_cast<unsigned>(indices.size());
 }
 
 void stChlInfoTable::Clear()

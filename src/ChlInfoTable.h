@@ -72,6 +72,9 @@ public:
     // Channel i's path as kept; empty when i is out of range.
     CString GetChannelPath(int i) const;
     bool RemoveChannel(unsigned i);
+    // Removes the channels at these indices in one pass (indices outside the
+    // table and repeated ones count once or not at all); how many went.
+    unsigned RemoveChannels(std::vector<unsigned> indices);
     void Clear();
     unsigned GetChannelCount() const { return static_cast<unsigned>(m_paths.size()); }
     // Indices of the channels whose path names no node of the current tree.
