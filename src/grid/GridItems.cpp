@@ -1,5 +1,6 @@
 // CGridModel: cells, item access, unique columns, the modified state and the
 // selection keys.
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -238,13 +239,13 @@ const LOGFONTW* CGridModel::GetItemFont(int row, int col) const
 
 BOOL CGridModel::SetItemText(int row, int col, LPCTSTR text)
 {
-    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text)) return FALSE;
+    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text, row)) return FALSE;
     return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetText(text); });
 }
 
 BOOL CGridModel::SetItemTipText(int row, int col, LPCTSTR text)
 {
-    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text)) return FALSE;
+    if ((m_bVirtualMode ? nullptr : GetCell(row, col)) == nullptr || RefuseDuplicate(col, text, row)) return FALSE;
     return ChangeItem(row, col, true, [&](CGridCellBase* cell) { cell->SetTipText(text); });
 }
 
@@ -357,10 +358,10 @@ BOOL CGridModel::SetItem(const GridItem* item)
 
 // ---- unique columns
 
-bool CGridModel::RefuseDuplicate(int col, LPCTSTR text)
+bool CGridModel::RefuseDuplicate(int col, LPCTSTR text, int row)
 {
     int found = -1;
-    if (!FindTextInColumn(col, text, found, true)) return false;
+    if (!FindTextInColumn(col, text, found, true, row)) return false;
     SetItemState(found, col, GetItemState(found, col) | CellState::Selected);
     return true;
 }
@@ -372,12 +373,13 @@ BOOL CGridModel::SetColumnAllowDuplicates(int col, BOOL allow)
     return TRUE;
 }
 
-bool CGridModel::FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive) const
+bool CGridModel::FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive, int skipRow) const
 {
     if (col < 0 || col >= m_nCols) return false;
     if (m_arColDuplicates[static_cast<size_t>(m_arColOrder[static_cast<size_t>(col)])]) return false;
     if (text == nullptr || text[0] == 0) return false;
     for (int r = m_nFixedRows; r < m_nRows; ++r) {
+        if (r == skipRow) continue;
         const CString cellText = GetItemText(r, col);
         const bool equal = caseSensitive ? cellText.Compare(text) == 0 : cellText.CompareNoCase(text) == 0;
         if (equal) {
@@ -439,17 +441,25 @@ BOOL CGridModel::IsCellSelected(int row, int col) const
     return cell ? cell->IsSelected() : FALSE;
 }
 
+std::vector<CCellID> CGridModel::KeysOf(const SelectionMap& map, bool sorted)
+{
+    std::vector<CCellID> keys;
+    keys.reserve(static_cast<size_t>(map.GetCount()));
+    CCellID key, value;
+    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+        map.GetNextAssoc(pos, key, value);
+        keys.push_back(key);
+    }
+    if (sorted)
+        std::sort(keys.begin(), keys.end(),
+                  [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    return keys;
+}
+
 void CGridModel::ResetSelectedRange()
 {
     m_PrevSelectedCellMap.RemoveAll();
-    std::vector<CCellID> keys;
-    keys.reserve(static_cast<size_t>(m_SelectedCellMap.GetCount()));
-    CCellID key, value;
-    for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-        m_SelectedCellMap.GetNextAssoc(pos, key, value);
-        keys.push_back(key);
-    }
-    for (const CCellID& cell : keys)
+    for (const CCellID& cell : KeysOf(m_SelectedCellMap))
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~UINT(CellState::Selected));
     m_SelectedCellMap.RemoveAll();
     m_idCurrentCell = CCellID();

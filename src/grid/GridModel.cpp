@@ -350,7 +350,7 @@ int CGridModel::InsertRow(LPCTSTR heading, int row)
         }))
         return -1;
 
-    m_arRowHeights.insert(m_arRowHeights.begin() + index, 0);
+    m_arRowHeights.insert(static_cast<size_t>(index), 0);
     if (!m_bVirtualMode) {
         m_RowData.insert(m_RowData.begin() + index, std::move(cells));
     } else if (append) {
@@ -364,7 +364,7 @@ int CGridModel::InsertRow(LPCTSTR heading, int row)
     UINT height = static_cast<UINT>(m_cellFixedRowDef->GetHeight());
     if (heading != nullptr && heading[0] != 0)
         if (CGridCellBase* cell = GetCell(index, 0)) height = static_cast<UINT>(cell->GetTextExtent(heading).cy);
-    m_arRowHeights[static_cast<size_t>(index)] = height;
+    m_arRowHeights.set(static_cast<size_t>(index), height);
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
     Refresh();
@@ -394,7 +394,7 @@ BOOL CGridModel::DeleteRow(int row)
         for (int col = 0; col < m_nCols; ++col) DestroyCell(row, col);
         m_RowData.erase(m_RowData.begin() + row);
     }
-    m_arRowHeights.erase(m_arRowHeights.begin() + row);
+    m_arRowHeights.erase(static_cast<size_t>(row));
     --m_nRows;
     if (row < m_nFixedRows) --m_nFixedRows;
     if (m_nFrozenRows > m_nRows - m_nFixedRows) m_nFrozenRows = m_nRows - m_nFixedRows;
@@ -488,7 +488,7 @@ int CGridModel::GetColumnWidth(int col) const
 BOOL CGridModel::SetRowHeight(int row, int height)
 {
     if (row < 0 || row >= m_nRows || height < 0) return FALSE;
-    m_arRowHeights[static_cast<size_t>(row)] = static_cast<UINT>(height);
+    m_arRowHeights.set(static_cast<size_t>(row), static_cast<UINT>(height));
     ResetScrollBars();
     return TRUE;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GridCell.h"
+#include "GridSizeIndex.h"
 #include "GridTypes.h"
 
 class CGridModel {
@@ -140,7 +141,8 @@ public:
 
     // ---- unique columns
     BOOL SetColumnAllowDuplicates(int col, BOOL allow);
-    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive) const;
+    // The first row (other than skipRow) of a unique column holding text.
+    bool FindTextInColumn(int col, LPCTSTR text, int& row, bool caseSensitive, int skipRow = -1) const;
 
     // ---- modified state
     void SetModified(BOOL modified = TRUE, int row = -1, int col = -1);
@@ -149,6 +151,8 @@ public:
     // ---- selection and focus (the mouse and keyboard handling builds on these)
     const SelectionMap& GetSelectionMap() const { return m_SelectedCellMap; }
     int GetSelectedCount() const { return m_SelectedCellMap.GetCount(); }
+    // The keys of a selection map (in the map's order, or sorted by row and column).
+    static std::vector<CCellID> KeysOf(const SelectionMap& map, bool sorted = false);
     BOOL IsCellSelected(int row, int col) const;
     BOOL IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
     // Empties both selections (cells lose Selected) and clears the focus cell.
@@ -240,7 +244,8 @@ protected:
     void StructureChanged();
     // A text already in a column that allows no duplicates: the cell holding
     // it is selected, and the answer is true.
-    bool RefuseDuplicate(int col, LPCTSTR text);
+    // The edited row itself is no duplicate.
+    bool RefuseDuplicate(int col, LPCTSTR text, int row);
     template <class Change> BOOL ChangeItem(int row, int col, bool marksModified, Change&& change);
     void ApplyFixedRowState(int from, int to, bool fixing);
     void ApplyFixedColumnState(int from, int to, bool fixing);
@@ -283,7 +288,7 @@ protected:
     int m_nFrozenRows = 0, m_nFrozenCols = 0;
     int m_nNoClearColumn = -1;
     CArray<CCellRange, const CCellRange&> m_MergedRanges;
-    std::vector<UINT> m_arRowHeights;
+    GridSizeIndex m_arRowHeights;         // with running sums: hidden rows are not walked one by one
     std::vector<UINT> m_arColWidths;      // storage order
     std::vector<bool> m_arColDuplicates;  // storage order
     int m_nVScrollMax = 0, m_nHScrollMax = 0;

@@ -1,6 +1,7 @@
 #include "VexaGridCtrl.h"
 
 #include <optional>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CVexaGridCtrl, CWnd)
 
@@ -11,11 +12,40 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_SIZE()
 ON_WM_GETDLGCODE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_SETCURSOR()
+ON_WM_SYSCOLORCHANGE()
+ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
+ON_MESSAGE(WM_GETFONT, OnGetFontMessage)
+ON_WM_DESTROY()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_CAPTURECHANGED()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+ON_NOTIFY(GridNotify::EndEdit, 8, OnEditorEnd)
+ON_COMMAND(GridCommand::Copy, OnEditCopy)
+ON_COMMAND(GridCommand::Cut, OnEditCut)
+ON_COMMAND(GridCommand::Paste, OnEditPaste)
+ON_COMMAND(GridCommand::SelectAll, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(GridCommand::Copy, OnUpdateEditCopy)
+ON_UPDATE_COMMAND_UI(GridCommand::Cut, OnUpdateEditCut)
+ON_UPDATE_COMMAND_UI(GridCommand::Paste, OnUpdateEditPaste)
+ON_UPDATE_COMMAND_UI(GridCommand::SelectAll, OnUpdateEditSelectAll)
 END_MESSAGE_MAP()
 
 CVexaGridCtrl::CVexaGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
-    : CGridModel(rows, cols, fixedRows, fixedCols)
+    : CGridInput(rows, cols, fixedRows, fixedCols)
 {
+    SetMouseScrollLines(ReadMouseScrollLines());
     RegisterWindowClass();
     if (!AfxOleIsInitialized() && !AfxOleInit())
         AfxMessageBox(L"OLE initialization failed. Make sure that the OLE libraries are the correct version", MB_OK);
@@ -53,7 +83,7 @@ BOOL CVexaGridCtrl::Create(const RECT& rect, CWnd* parent, UINT id, DWORD style)
     try {
         std::vector<UINT> heights(static_cast<size_t>(m_nRows), height), widths(static_cast<size_t>(m_nCols), width);
         std::vector<bool> duplicates(static_cast<size_t>(m_nCols), true);
-        m_arRowHeights.swap(heights);
+        m_arRowHeights.assign(std::move(heights));
         m_arColWidths.swap(widths);
         m_arColDuplicates.swap(duplicates);
     } catch (const std::bad_alloc&) {
@@ -102,12 +132,6 @@ void CVexaGridCtrl::SizeToClient()
 }
 
 // ---- hooks
-
-void CVexaGridCtrl::ResetScrollBars()
-{
-    // the scroll bars come with the layout part; until then every structure
-    // change shows the whole grid again
-}
 
 void CVexaGridCtrl::Refresh()
 {
@@ -205,69 +229,7 @@ BOOL CVexaGridCtrl::GetImageSize(int image, SIZE& size) const
     return TRUE;
 }
 
-BOOL CVexaGridCtrl::GetCellRect(int row, int col, LPRECT rect) const
-{
-    if (!IsValid(row, col) || rect == nullptr) return FALSE;
-    LONG x = 0, y = 0;
-    for (int c = 0; c < col; ++c) x += GetColumnWidth(c);
-    for (int r = 0; r < row; ++r) y += GetRowHeight(r);
-    *rect = RECT{x, y, x + GetColumnWidth(col) - 1, y + GetRowHeight(row) - 1};
-    return TRUE;
-}
-
-BOOL CVexaGridCtrl::GetCellRangeRect(const CCellRange& range, LPRECT rect)
-{
-    RECT first, last;
-    if (!GetCellRect(range.GetMinRow(), range.GetMinCol(), &first) ||
-        !GetCellRect(range.GetMaxRow(), range.GetMaxCol(), &last))
-        return FALSE;
-    *rect = RECT{first.left, first.top, last.right, last.bottom};
-    return TRUE;
-}
-
 // ---- painting
-
-void CVexaGridCtrl::OnDraw(CDC* dc)
-{
-    CRect client;
-    GetClientRect(client);
-    dc->FillSolidRect(client, m_crGridBkColour);
-    if (m_bVirtualMode) SendCacheHintToParent(CCellRange(0, 0, m_nRows - 1, m_nCols - 1));
-    CPen linePen(PS_SOLID, 0, m_crGridLineColour);
-    LONG y = 0;
-    for (int row = 0; row < m_nRows && y < client.bottom; ++row) {
-        const LONG height = GetRowHeight(row);
-        LONG x = 0;
-        for (int col = 0; col < m_nCols && x < client.right; ++col) {
-            const LONG width = GetColumnWidth(col);
-            if (width > 0 && height > 0) {
-                CRect rect(x, y, x + width - 1, y + height - 1);
-                if (CGridCellBase* cell = GetCell(row, col)) cell->Draw(dc, row, col, rect, FALSE);
-                if (row >= m_nFixedRows && col >= m_nFixedCols && m_nGridLines != 0) {
-                    CPen* old = dc->SelectObject(&linePen);
-                    if (m_nGridLines & 1) {
-                        dc->MoveTo(x, rect.bottom);
-                        dc->LineTo(rect.right + 1, rect.bottom);
-                    }
-                    if (m_nGridLines & 2) {
-                        dc->MoveTo(rect.right, y);
-                        dc->LineTo(rect.right, rect.bottom + 1);
-                    }
-                    dc->SelectObject(old);
-                }
-            }
-            x += width;
-        }
-        y += height;
-    }
-    if (m_bVirtualMode) SendCacheHintToParent(CCellRange());
-}
-
-void CVexaGridCtrl::OnPaint()
-{
-    CPaintDC dc(this);
-    OnDraw(&dc);
-}
 
 BOOL CVexaGridCtrl::OnEraseBkgnd(CDC*)
 {
@@ -276,16 +238,20 @@ BOOL CVexaGridCtrl::OnEraseBkgnd(CDC*)
 
 void CVexaGridCtrl::OnSize(UINT, int, int)
 {
+    static bool inside = false;  // the scroll bars' appearing resizes the window again
+    if (inside) return;
+    inside = true;
     if (!m_bDropTargetTried) {
         m_bDropTargetTried = true;
         RegisterDropTarget();
     }
+    EndEditing();
+    Default();
     ResetScrollBars();
+    inside = false;
 }
 
 UINT CVexaGridCtrl::OnGetDlgCode()
 {
-    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (m_bHandleTabKey) code |= DLGC_WANTTAB;
-    return code;
+    return GetDlgCode(IsKeyHeld(VK_CONTROL));
 }

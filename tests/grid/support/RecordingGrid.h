@@ -7,6 +7,9 @@
 
 #include "GridModel.h"
 
+// The (row, column) keys of a grid's selection map, sorted.
+std::vector<std::pair<int, int>> SortedSelection(const CGridModel& grid);
+
 class RecordingGrid : public CGridModel {
 public:
     using CGridModel::CGridModel;
@@ -36,5 +39,5 @@ public:
     }
 
     // The selection map's keys, sorted.
-    std::vector<std::pair<int, int>> SelectedKeys() const;
+    std::vector<std::pair<int, int>> SelectedKeys() const { return SortedSelection(*this); }
 };

@@ -1,0 +1,129 @@
+// Tree grid benchmarks at two sizes ten times apart, so that the ratio shows
+// how the cost grows (linear: at most 11x):
+//   FlatTree:        n top-level nodes appended (10k, 100k)
+//   LazyTree:        n/100 collapsed nodes with a placeholder each, then in
+//                    order each node's 100 children loaded, the placeholder
+//                    deleted and the node expanded, as the selection dialog
+//                    does (10k, 100k)
+//   ExpandCollapse:  expanding and collapsing a node with n descendants (5k, 50k)
+//   ToggleParent:    checking and clearing a parent of n leaves (1k, 10k)
+//   SelectAll:       SetCheck(1) on every row of n rows, 100 leaves to a
+//                    parent, then SetCheck(0) on every row (1k, 10k)
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <vector>
+
+#include "TreeTestGrid.h"
+
+namespace {
+
+void FlatTree(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TreeTestGrid grid;
+        for (int i = 0; i < n; ++i) grid.InsertItem(_T("tag"), TreeInsert::Root(), TreeInsert::Last(), false);
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+    state.SetComplexityN(n);
+}
+
+void LazyTree(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int parents = n / 100;
+    for (auto _ : state) {
+        TreeTestGrid grid;
+        std::vector<CTreeNode*> nodes;
+        for (int p = 0; p < parents; ++p) {
+            CTreeNode* node = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+            CTreeNode* placeholder = grid.InsertItem(_T("VEXA Default item"), node, TreeInsert::Last(), false);
+            grid.ShowItem(grid.GetNodeRow(placeholder), false);
+            grid.GetTreeCell(node)->SetExpanded(false);
+            grid.Collapse(node);
+            nodes.push_back(node);
+        }
+        for (CTreeNode* node : nodes) {
+            CTreeNode* placeholder = grid.GetChildNode(node);
+            for (int c = 0; c < 100; ++c) grid.InsertItem(_T("tag"), node, TreeInsert::Last(), false, 0, true);
+            grid.DeleteItem(placeholder);
+            grid.Expand(node);
+        }
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+    state.SetComplexityN(n);
+}
+
+void ExpandCollapse(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TreeTestGrid grid;
+    CTreeNode* top = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+    for (int i = 0; i < n / 10; ++i) {
+        CTreeNode* mid = grid.InsertItem(_T("S"), top, TreeInsert::Last(), false);
+        for (int c = 0; c < 9; ++c) grid.InsertItem(_T("tag"), mid, TreeInsert::Last(), false);
+    }
+    grid.InsertItem(_T("after"), TreeInsert::Root(), TreeInsert::Last(), false);
+    for (auto _ : state) {
+        grid.Collapse(top);
+        grid.Expand(top);
+    }
+    state.SetComplexityN(n);
+}
+
+void ToggleParent(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TreeTestGrid grid;
+    CTreeNode* top = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+    CTreeNode* parent = grid.InsertItem(_T("Array"), top, TreeInsert::Last(), false);
+    grid.InsertItem(_T("sibling"), top, TreeInsert::Last(), false);
+    for (int i = 0; i < n; ++i) grid.InsertItem(_T("tag"), parent, TreeInsert::Last(), false);
+    CTreeGridCellCheck* cell = grid.GetCheckCell(parent);
+    for (auto _ : state) {
+        cell->SetCheck(1);
+        cell->SetCheck(0);
+    }
+    state.SetComplexityN(n);
+}
+
+void SelectAll(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    TreeTestGrid grid;
+    for (int p = 0; p < n / 100; ++p) {
+        CTreeNode* parent = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+        for (int c = 0; c < 99; ++c) grid.InsertItem(_T("tag"), parent, TreeInsert::Last(), false);
+    }
+    std::vector<CTreeGridCellCheck*> cells;
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+        cells.push_back(grid.GetCheckCell(grid.GetNodeAtRow(row)));
+    for (auto _ : state) {
+        for (CTreeGridCellCheck* cell : cells) cell->SetCheck(1);
+        for (CTreeGridCellCheck* cell : cells) cell->SetCheck(0);
+    }
+    state.SetComplexityN(n);
+}
+
+// VARNEL_BENCH_ITERATIONS fixes the iterations (for instruction counts).
+const bool registered = [] {
+    const char* fixed = std::getenv("VARNEL_BENCH_ITERATIONS");
+    struct Entry {
+        const char* name;
+        void (*fn)(benchmark::State&);
+        int64_t small;
+    };
+    const Entry entries[] = {{"FlatTree", FlatTree, 10000},
+                             {"LazyTree", LazyTree, 10000},
+                             {"ExpandCollapse", ExpandCollapse, 5000},
+                             {"ToggleParent", ToggleParent, 1000},
+                             {"SelectAll", SelectAll, 1000}};
+    for (const Entry& entry : entries)
+        for (const int64_t n : {entry.small, 10 * entry.small}) {
+            auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Arg(n)->Unit(benchmark::kMillisecond);
+            if (fixed != nullptr) bench->Iterations(std::atoi(fixed));
+        }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,144 @@
+// GridSizeIndex: row sizes with a Fenwick tree of their running sums.
+#include "GridSizeIndex.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+size_t LowBit(size_t i)
+{
+    return i & (~i + 1);
+}
+
+// The running-sum tree of sizes, in O(n).
+std::vector<int64_t> BuildTree(const std::vector<UINT>& sizes)
+{
+    const size_t n = sizes.size();
+    std::vector<int64_t> tree(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        tree[i] += sizes[i - 1];
+        const size_t parent = i + LowBit(i);
+        if (parent <= n) tree[parent] += tree[i];
+    }
+    return tree;
+}
+
+}  // namespace
+
+void GridSizeIndex::reserve(size_t count)
+{
+    m_sizes.reserve(count);
+    m_tree.reserve(count + 1);
+}
+
+void GridSizeIndex::set(size_t index, UINT value)
+{
+    const int64_t delta = static_cast<int64_t>(value) - static_cast<int64_t>(m_sizes[index]);
+    m_sizes[index] = value;
+    for (size_t i = index + 1; i < m_tree.size(); i += LowBit(i)) m_tree[i] += delta;
+}
+
+void GridSizeIndex::push_back(UINT value)
+{
+    // room in both first: a memory failure changes nothing
+    if (m_tree.empty()) m_tree.push_back(0);
+    m_tree.reserve(m_tree.size() + 1);
+    m_sizes.push_back(value);
+    // The new node i covers (i - lowbit(i), i]: its own value plus the nodes
+    // that tile the entries just below it.
+    const size_t i = m_sizes.size();
+    int64_t node = value;
+    for (size_t child = i - 1; child > i - LowBit(i); child -= LowBit(child)) node += m_tree[child];
+    m_tree.push_back(node);
+}
+
+void GridSizeIndex::pop_back()
+{
+    // A node covers only entries at or below its own index, so the tree of
+    // the shorter array is a prefix of this one.
+    m_sizes.pop_back();
+    m_tree.pop_back();
+}
+
+void GridSizeIndex::insert(size_t index, UINT value)
+{
+    if (index == m_sizes.size()) return push_back(value);
+    std::vector<UINT> sizes;
+    sizes.reserve(m_sizes.size() + 1);
+    sizes.assign(m_sizes.begin(), m_sizes.end());
+    sizes.insert(sizes.begin() + static_cast<std::ptrdiff_t>(index), value);
+    assign(std::move(sizes));
+}
+
+void GridSizeIndex::erase(size_t index)
+{
+    if (index + 1 == m_sizes.size()) return pop_back();
+    std::vector<UINT> sizes = m_sizes;
+    sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(index));
+    assign(std::move(sizes));
+}
+
+void GridSizeIndex::resize(size_t count, UINT value)
+{
+    if (count < m_sizes.size()) {
+        m_sizes.resize(count);
+        m_tree.resize(count + 1);
+        return;
+    }
+    std::vector<UINT> sizes = m_sizes;
+    sizes.resize(count, value);
+    assign(std::move(sizes));
+}
+
+void GridSizeIndex::clear()
+{
+    m_sizes.clear();
+    m_tree.clear();
+}
+
+void GridSizeIndex::assign(std::vector<UINT> sizes)
+{
+    // the tree first: a memory failure leaves the index as it was
+    std::vector<int64_t> tree = BuildTree(sizes);
+    m_sizes = std::move(sizes);
+    m_tree = std::move(tree);
+}
+
+int64_t GridSizeIndex::sum(size_t count) const
+{
+    int64_t total = 0;
+    for (size_t i = std::min(count, m_sizes.size()); i > 0; i -= LowBit(i)) total += m_tree[i];
+    return total;
+}
+
+size_t GridSizeIndex::lowerBound(int64_t target) const
+{
+    if (target <= 0) return 0;
+    const size_t n = m_sizes.size();
+    size_t step = 1;
+    while (step * 2 <= n) step *= 2;
+    // Binary lifting: the largest pos whose sum(pos) < target.
+    size_t pos = 0;
+    int64_t below = 0;
+    for (; step > 0; step /= 2)
+        if (pos + step <= n && below + m_tree[pos + step] < target) {
+            pos += step;
+            below += m_tree[pos];
+        }
+    return pos + 1;  // n + 1 when the total falls short
+}
+
+size_t GridSizeIndex::nextNonZero(size_t index) const
+{
+    if (index >= m_sizes.size()) return m_sizes.size();
+    const size_t count = lowerBound(sum(index) + 1);
+    return std::min(count, m_sizes.size() + 1) - 1;
+}
+
+long GridSizeIndex::prevNonZero(size_t index) const
+{
+    const int64_t before = sum(index);
+    if (before == 0) return -1;
+    return static_cast<long>(lowerBound(before)) - 1;
+}

@@ -1,0 +1,389 @@
+// CTreeGrid: inserting and deleting nodes with their rows, showing and hiding
+// rows, navigation and the tree-column cell types.
+#include "TreeGrid.h"
+
+#include <vector>
+
+#include "TreeCell.h"
+#include "TreeGridCell.h"
+
+namespace {
+bool IsHiddenByShowItem(const CTreeNode& node)
+{
+    const CTreeCell* cell = node.GetCell();
+    return cell != nullptr && cell->GetOwner()->IsDisabled();
+}
+
+bool IsOpen(const CTreeNode& node)
+{
+    return !node.Has(CTreeNode::Key::Collapsed) && !node.Has(CTreeNode::Key::Hidden);
+}
+}  // namespace
+
+CTreeGrid::CTreeGrid(CGridLayout& grid) : m_grid(grid), m_root(std::make_unique<CTreeNode>(nullptr, -1))
+{
+    m_grid.SetDefaultCellType(RUNTIME_CLASS(CTreeGridCell));
+}
+
+CTreeGrid::~CTreeGrid()
+{
+    // The grid outlives this part and frees the cells later: they must not
+    // call back.
+    m_root->ForEachDescendant([](CTreeNode& node) {
+        if (node.m_pCell != nullptr) node.m_pCell->Detach();
+        return true;
+    });
+}
+
+CGridCellBase* CTreeGrid::CreateTreeCell(int row, int col)
+{
+    if (!GetCheckCells() || col != m_nTreeColumn || row < m_grid.GetFixedRowCount()) return nullptr;
+    auto* cell = new CTreeGridCellCheck;
+    cell->SetGrid(&m_grid);
+    cell->SetCoords(row, col);
+    if (col < m_grid.GetFixedColumnCount())
+        cell->SetState(cell->GetState() | CellState::Fixed | CellState::FixedColumn);
+    if (const CGridCellBase* def = cell->GetDefaultCell()) cell->SetFormat(def->GetFormat());
+    return cell;
+}
+
+// ---- inserting
+
+CTreeNode* CTreeGrid::ResolveParent(CTreeNode* parent) const
+{
+    if (reinterpret_cast<uintptr_t>(parent) == TreeInsert::RootValue) return m_root.get();
+    if (parent == nullptr) return nullptr;
+    // a node of this tree: the root or a node bound to one of our rows
+    if (parent == m_root.get()) return parent;
+    return parent->GetCell() != nullptr && parent->GetCell()->GetTree() == this ? parent : nullptr;
+}
+
+int CTreeGrid::InsertionRow(const CTreeNode& parent, const CTreeNode* prev) const
+{
+    if (m_grid.GetRowCount() == m_grid.GetFixedRowCount()) return m_grid.GetFixedRowCount();
+    if (prev != nullptr) return GetNodeRow(prev->LastDescendant()) + 1;
+    return GetNodeRow(&parent) + 1;
+}
+
+CTreeNode* CTreeGrid::InsertNode(CTreeNode* parentArg, CTreeNode* insertAfter, int checkState, bool sync,
+                                 const std::function<void(int row)>& fill, bool redraw)
+{
+    CTreeNode* parent = ResolveParent(parentArg);
+    if (parent == nullptr || m_nTreeColumn >= m_grid.GetColumnCount()) return nullptr;
+    const uintptr_t after = reinterpret_cast<uintptr_t>(insertAfter);
+    CTreeNode* prev = nullptr;
+    if (after == TreeInsert::LastValue) {
+        prev = parent->GetLastChild();
+    } else if (after != TreeInsert::FirstValue) {
+        if (insertAfter == nullptr || insertAfter->GetParent() != parent) return nullptr;
+        prev = insertAfter;
+    }
+    const int row = InsertionRow(*parent, prev);
+    const int placed = m_grid.InsertRow(_T(""), row);
+    if (placed < 0) return nullptr;
+    if (placed != row || CTreeCell::Of(m_grid.GetCell(placed, m_nTreeColumn)) == nullptr) {
+        m_grid.DeleteRow(placed);
+        return nullptr;
+    }
+    CTreeNode* node = parent->Adopt(std::make_unique<CTreeNode>(parent, parent->GetLevel() + 1), prev);
+    BindRow(*node, row);
+    fill(row);
+    if (!IsOpen(*parent)) {
+        HideNodeRow(*node);
+        m_grid.ResetScrollBars();
+    }
+    node->GetCell()->SetCheckPropagate(checkState, sync);
+    if (redraw) m_grid.Refresh();
+    return node;
+}
+
+CTreeNode* CTreeGrid::InsertItem(LPCTSTR text, CTreeNode* parent, CTreeNode* insertAfter, bool redraw, int checkState,
+                                 bool syncWithParent)
+{
+    return InsertNode(
+        parent, insertAfter, checkState, syncWithParent, [&](int row) { m_grid.SetItemText(row, m_nTreeColumn, text); },
+        redraw);
+}
+
+CTreeNode* CTreeGrid::InsertItem(const GridItem& item, CTreeNode* parent, CTreeNode* insertAfter, bool redraw,
+                                 int checkState, bool syncWithParent)
+{
+    return InsertNode(
+        parent, insertAfter, checkState, syncWithParent,
+        [&](int row) {
+            GridItem placed = item;
+            placed.row = row;
+            placed.col = m_nTreeColumn;
+            m_grid.SetItem(&placed);
+        },
+        redraw);
+}
+
+CTreeNode* CTreeGrid::InsertItemAtRow(LPCTSTR text, int row, bool redraw, int checkState, bool syncWithParent)
+{
+    if (row == 0 || row == -1)
+        return InsertItem(text, TreeInsert::Root(), row == 0 ? TreeInsert::First() : TreeInsert::Last(), redraw,
+                          checkState, syncWithParent);
+    CTreeNode* before = GetNodeAtRow(row - 1);
+    if (before == nullptr) return nullptr;
+    return InsertItem(text, before->GetParent() == m_root.get() ? TreeInsert::Root() : before->GetParent(), before,
+                      redraw, checkState, syncWithParent);
+}
+
+void CTreeGrid::BindRow(CTreeNode& node, int row)
+{
+    for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
+        CTreeCell* cell = CTreeCell::Of(m_grid.GetCell(row, col));
+        if (cell == nullptr) continue;
+        if (col == m_nTreeColumn) {
+            cell->Bind(this, &node);
+            node.m_pCell = cell;
+            cell->SetTreeRow(row);
+            node.CountCheck(cell->GetOwner()->GetCheck());
+        } else {
+            cell->Bind(nullptr, &node);
+        }
+    }
+}
+
+void CTreeGrid::CellGone(CTreeCell& cell)
+{
+    CTreeNode* node = cell.GetNode();
+    if (node != nullptr && node->m_pCell == &cell) node->m_pCell = nullptr;
+}
+
+// ---- deleting
+
+bool CTreeGrid::DeleteItem(CTreeNode* node)
+{
+    if (node == nullptr || node == m_root.get() || ResolveParent(node) != node) return false;
+    if (m_bCheckPropagation) node->GetCell()->OnNodeDeleting(node);
+    m_bBusyDeleting = true;
+    {
+        RedrawPauseScope pause(m_grid);
+        // bottom-up, last child first, without recursion
+        CTreeNode* current = node;
+        for (;;) {
+            if (current->HasChildren()) {
+                current = current->GetLastChild();
+                continue;
+            }
+            CTreeNode* parent = current->GetParent();
+            const bool done = current == node;
+            RemoveLeaf(*current);
+            if (done) break;
+            current = parent;
+        }
+    }
+    m_bBusyDeleting = false;
+    m_grid.Refresh();
+    return true;
+}
+
+void CTreeGrid::RemoveLeaf(CTreeNode& node)
+{
+    // A hidden row goes like any other: its cells are destroyed, the row
+    // count drops, focus and selection move up, and its remembered height
+    // is forgotten.
+    m_hiddenHeights.erase(&node);
+    if (CTreeCell* cell = node.GetCell()) {
+        const int row = cell->GetRow();
+        node.m_pCell = nullptr;
+        cell->Detach();
+        m_grid.DeleteRow(row);
+    }
+    node.GetParent()->Release(&node);
+}
+
+void CTreeGrid::DeleteAllItems()
+{
+    m_bBusyDeleting = true;
+    {
+        RedrawPauseScope pause(m_grid);
+        m_grid.ResetSelectedRange();
+        // from the bottom, so that no row below has to move
+        for (int row = m_grid.GetRowCount() - 1; row >= m_grid.GetFixedRowCount(); --row)
+            if (CTreeNode* node = GetNodeAtRow(row)) {
+                node->m_pCell->Detach();
+                node->m_pCell = nullptr;
+                m_grid.DeleteRow(row);
+            }
+        ResetRoot();
+    }
+    m_bBusyDeleting = false;
+}
+
+void CTreeGrid::ResetRoot()
+{
+    m_hiddenHeights.clear();
+    m_root = std::make_unique<CTreeNode>(nullptr, -1);
+}
+
+bool CTreeGrid::SetTreeColumn(int col)
+{
+    if (col < 0) return false;
+    if (col == m_nTreeColumn) return true;
+    DeleteAllItems();
+    m_nTreeColumn = col;
+    return true;
+}
+
+// ---- showing and hiding
+
+void CTreeGrid::HideNodeRow(CTreeNode& node)
+{
+    const int row = GetNodeRow(&node);
+    if (row < m_grid.GetFixedRowCount()) return;
+    const int height = m_grid.GetRowHeight(row);
+    if (height != 0) {
+        m_hiddenHeights[&node] = height;
+        m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
+    }
+    node.SetKey(CTreeNode::Key::Hidden, true);
+}
+
+void CTreeGrid::ShowNodeRow(CTreeNode& node)
+{
+    const int row = GetNodeRow(&node);
+    if (row < m_grid.GetFixedRowCount()) return;
+    const auto remembered = m_hiddenHeights.find(&node);
+    if (remembered != m_hiddenHeights.end()) {
+        if (m_grid.GetRowHeight(row) == 0)
+            m_grid.m_arRowHeights.set(static_cast<size_t>(row), static_cast<UINT>(remembered->second));
+        m_hiddenHeights.erase(remembered);
+    }
+    node.SetKey(CTreeNode::Key::Hidden, false);
+}
+
+void CTreeGrid::ShowChildren(CTreeNode& top)
+{
+    top.ForEachDescendant([&](CTreeNode& child) {
+        if (IsHiddenByShowItem(child)) return false;
+        ShowNodeRow(child);
+        return !child.Has(CTreeNode::Key::Collapsed);
+    });
+}
+
+void CTreeGrid::HideDescendants(CTreeNode& top)
+{
+    top.ForEachDescendant([&](CTreeNode& child) {
+        HideNodeRow(child);
+        return true;
+    });
+}
+
+bool CTreeGrid::Expand(CTreeNode* node)
+{
+    if (node == nullptr || ResolveParent(node) != node) return false;
+    RedrawPauseScope pause(m_grid);
+    if (CTreeCell* cell = node->GetCell()) cell->SetExpanded(true);
+    // a node whose own row is hidden opens when it shows again
+    if (!node->Has(CTreeNode::Key::Hidden)) ShowChildren(*node);
+    return true;
+}
+
+bool CTreeGrid::Collapse(CTreeNode* node)
+{
+    if (node == nullptr || ResolveParent(node) != node) return false;
+    RedrawPauseScope pause(m_grid);
+    if (CTreeCell* cell = node->GetCell()) cell->SetExpanded(false);
+    HideDescendants(*node);
+    return true;
+}
+
+bool CTreeGrid::ShowItem(int row, bool show)
+{
+    CTreeNode* top = GetNodeAtRow(row);
+    if (top == nullptr) return false;
+    RedrawPauseScope pause(m_grid);
+    const auto apply = [&](CTreeNode& node) {
+        CGridCellBase* owner = node.GetCell()->GetOwner();
+        if (show) {
+            owner->SetState(owner->GetState() & ~UINT(CellState::Disabled));
+            const CTreeNode* parent = node.GetParent();
+            if (parent == m_root.get() || IsOpen(*parent)) ShowNodeRow(node);
+        } else {
+            owner->SetState(owner->GetState() | CellState::Disabled);
+            HideNodeRow(node);
+        }
+    };
+    apply(*top);
+    top->ForEachDescendant([&](CTreeNode& child) {
+        if (child.GetCell() != nullptr) apply(child);
+        return true;
+    });
+    return true;
+}
+
+int CTreeGrid::GetHiddenHeight(const CTreeNode* node) const
+{
+    const auto found = m_hiddenHeights.find(node);
+    return found == m_hiddenHeights.end() ? -1 : found->second;
+}
+
+// ---- navigation
+
+int CTreeGrid::GetNodeRow(const CTreeNode* node) const
+{
+    if (node == nullptr || node->GetCell() == nullptr) return m_grid.GetFixedRowCount() - 1;
+    return node->GetCell()->GetRow();
+}
+
+CTreeNode* CTreeGrid::GetNodeAtRow(int row) const
+{
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return nullptr;
+    const CTreeCell* cell = CTreeCell::Of(m_grid.GetCell(row, m_nTreeColumn));
+    return cell != nullptr && cell->GetTree() == this ? cell->GetNode() : nullptr;
+}
+
+CTreeGridCellCheck* CTreeGrid::GetCheckCell(const CTreeNode* node) const
+{
+    return node && node->GetCell() ? dynamic_cast<CTreeGridCellCheck*>(node->GetCell()->GetOwner()) : nullptr;
+}
+
+// ---- cell types
+
+bool CTreeGrid::SetTreeCellType(int type)
+{
+    if (type != 0 && type != 1) return false;
+    if (type == 1)
+        m_nFlags |= CheckCellsFlag;
+    else
+        m_nFlags &= ~CheckCellsFlag;
+    return true;
+}
+
+bool CTreeGrid::ReplaceTreeCell(int row, int type)
+{
+    CGridCellBase* old = m_grid.GetCell(row, m_nTreeColumn);
+    if (old == nullptr) return false;
+    const CRuntimeClass* cls = type == 1 ? RUNTIME_CLASS(CTreeGridCellCheck) : RUNTIME_CLASS(CTreeGridCell);
+    if (old->GetRuntimeClass() == cls) return true;
+    auto* cell = static_cast<CGridCellBase*>(cls->CreateObject());
+    cell->CopyFrom(old);
+    CTreeNode* node = CTreeCell::Of(old) ? CTreeCell::Of(old)->GetNode() : nullptr;
+    if (!m_grid.SetCell(row, m_nTreeColumn, cell)) return false;
+    if (node != nullptr && CTreeCell::Of(cell) != nullptr) {
+        CTreeCell* tree = CTreeCell::Of(cell);
+        tree->Bind(this, node);
+        tree->SetTreeRow(row);
+        node->m_pCell = tree;
+        node->CountCheck(cell->GetCheck());
+    }
+    return true;
+}
+
+bool CTreeGrid::SetItemCheckType(int row, int col, int type)
+{
+    if (col != m_nTreeColumn || (type != 0 && type != 1)) return false;
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return false;
+    return ReplaceTreeCell(row, type);
+}
+
+bool CTreeGrid::SetColumnCheckType(int col, int type)
+{
+    if (col != m_nTreeColumn || (type != 0 && type != 1)) return false;
+    for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row)
+        if (!ReplaceTreeCell(row, type)) return false;
+    return true;
+}

@@ -1,0 +1,223 @@
+// CTreeGrid: the window-free tree of a tree grid. It lays a tree of CTreeNode
+// over the rows of a CGridLayout: every data row belongs to one node, the
+// cells of the tree column are tree cells (TreeGridCell.h), and collapsing a
+// node hides its descendants' rows by giving them height 0 (their heights are
+// remembered by node). Check cells carry tri-state checks that propagate
+// through the tree (TreeGridCellCheck.cpp).
+//
+// The grid that shows the tree derives from both: CTreeGridCtrl
+// (win/TreeGridCtrl.h) is a CVexaGridCtrl and a CTreeGrid; the native tests
+// put a CTreeGrid beside a CGridLayout the same way. The grid routes its cell
+// creation through CreateTreeCell.
+//
+// Sources: TreeGrid.cpp (inserting, deleting, showing and hiding, cell types),
+// TreeGridOrder.cpp (moving and sorting), TreeGridInput.cpp (the tree button
+// and its notifications).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "GridLayout.h"
+#include "TreeNode.h"
+
+class CTreeCell;
+class CTreeGridCellCheck;
+
+// Notification codes of the tree grid (WM_NOTIFY, with the row and the tree
+// column). Expanding and Collapsing may be refused by a negative answer.
+namespace GridNotify {
+enum : int {
+    TreeRowWalk = -108,
+    Collapsed = -109,
+    Collapsing = -110,
+    Expanded = -111,
+    Expanding = -112,
+};
+}
+
+// The special parent and insert-after values of CTreeGrid::InsertItem.
+namespace TreeInsert {
+constexpr uintptr_t RootValue = 0xFFFF0000, FirstValue = 0xFFFF0001, LastValue = 0xFFFF0002;
+inline CTreeNode* Root()
+{
+    return reinterpret_cast<CTreeNode*>(RootValue);
+}
+inline CTreeNode* First()
+{
+    return reinterpret_cast<CTreeNode*>(FirstValue);
+}
+inline CTreeNode* Last()
+{
+    return reinterpret_cast<CTreeNode*>(LastValue);
+}
+}  // namespace TreeInsert
+
+// What a button press did to the tree (OnTreeButtonDown).
+enum class TreeButton {
+    NotOnTree,  // the grid handles the press as usual
+    OnTree,     // consumed: the press lay in a tree area
+    Toggled,    // consumed, and the expand box expanded or collapsed its node
+    Refused,    // consumed: the owner refused the expand or collapse
+};
+
+// Switches a grid's redrawing off for a bulk change and back to what it was,
+// with the scroll bars recomputed once.
+class RedrawPauseScope {
+public:
+    explicit RedrawPauseScope(CGridLayout& grid) : m_grid(grid), m_was(grid.IsRedrawAllowed())
+    {
+        m_grid.SetRedraw(FALSE);
+    }
+    ~RedrawPauseScope() { m_grid.SetRedraw(m_was, TRUE); }
+    RedrawPauseScope(const RedrawPauseScope&) = delete;
+    RedrawPauseScope& operator=(const RedrawPauseScope&) = delete;
+
+private:
+    CGridLayout& m_grid;
+    BOOL m_was;
+};
+
+class CTreeGrid {
+public:
+    using CompareFunction = CGridLayout::CompareFunction;
+
+    explicit CTreeGrid(CGridLayout& grid);
+    virtual ~CTreeGrid();
+    CTreeGrid(const CTreeGrid&) = delete;
+    CTreeGrid& operator=(const CTreeGrid&) = delete;
+
+    // The grid's CreateCell asks this first: a check cell for the tree column
+    // below the fixed rows when check cells are chosen, else null (the grid's
+    // ordinary cell class, CTreeGridCell).
+    CGridCellBase* CreateTreeCell(int row, int col);
+
+    // ---- building the tree
+    // Inserts a node under parent (TreeInsert::Root() for the root) after
+    // insertAfter (TreeInsert::First(), TreeInsert::Last() or a child of
+    // parent) with its row; null when it cannot be placed (nothing changes).
+    CTreeNode* InsertItem(LPCTSTR text, CTreeNode* parent = TreeInsert::Root(),
+                          CTreeNode* insertAfter = TreeInsert::Last(), bool redraw = true, int checkState = 0,
+                          bool syncWithParent = false);
+    // The same with a grid item record for the tree-column cell.
+    CTreeNode* InsertItem(const GridItem& item, CTreeNode* parent = TreeInsert::Root(),
+                          CTreeNode* insertAfter = TreeInsert::Last(), bool redraw = true, int checkState = 0,
+                          bool syncWithParent = false);
+    // The same at a row: 0 = first child of the root, -1 = last child of the
+    // root, n = after the node of row n - 1.
+    CTreeNode* InsertItemAtRow(LPCTSTR text, int row, bool redraw = true, int checkState = 0,
+                               bool syncWithParent = false);
+    // Removes a node with its subtree and their rows.
+    bool DeleteItem(CTreeNode* node);
+    // Removes every node and row of the tree; the root stays, empty.
+    void DeleteAllItems();
+
+    // ---- showing
+    bool Expand(CTreeNode* node);
+    bool Collapse(CTreeNode* node);
+    // Shows or hides one row with its subtree (hidden rows' tree cells are
+    // marked Disabled; expanding their parent does not show them).
+    bool ShowItem(int row, bool show);
+
+    // ---- navigation
+    CTreeNode* GetRootNode() const { return m_root.get(); }
+    CTreeNode* GetChildNode(const CTreeNode* node) const { return node ? node->GetFirstChild() : nullptr; }
+    CTreeNode* GetNextSiblingNode(const CTreeNode* node) const { return node ? node->GetNextSibling() : nullptr; }
+    CTreeNode* GetPrevSiblingNode(const CTreeNode* node) const { return node ? node->GetPrevSibling() : nullptr; }
+    CTreeNode* GetParentNode(const CTreeNode* node) const { return node ? node->GetParent() : nullptr; }
+    bool HasChildren(const CTreeNode* node) const { return node != nullptr && node->HasChildren(); }
+    // The node's row; the fixed row count - 1 for a node without a row.
+    int GetNodeRow(const CTreeNode* node) const;
+    CTreeNode* GetNodeAtRow(int row) const;
+    CTreeCell* GetTreeCell(const CTreeNode* node) const { return node ? node->GetCell() : nullptr; }
+
+    // ---- cell and check types
+    // 0 ordinary cells, 1 check cells for the tree column; others refused.
+    bool SetTreeCellType(int type);
+    bool GetCheckCells() const { return (m_nFlags & CheckCellsFlag) != 0; }
+    // Replace the tree-column cell of a row (or of every data row) by a check
+    // cell (1) or an ordinary tree cell (0); only for the tree column.
+    bool SetItemCheckType(int row, int col, int type);
+    bool SetColumnCheckType(int col, int type);
+
+    // ---- settings
+    void SetLineColors(COLORREF vertical, COLORREF horizontal)
+    {
+        m_crVertLine = vertical;
+        m_crHorzLine = horizontal;
+    }
+    COLORREF GetVertLineColor() const { return m_crVertLine; }
+    COLORREF GetHorzLineColor() const { return m_crHorzLine; }
+    void SetCheckPropagation(bool on) { m_bCheckPropagation = on; }
+    bool GetCheckPropagation() const { return m_bCheckPropagation; }
+    void SetKeepCoordinates(bool on) { m_bKeepCoordinates = on; }
+    bool GetKeepCoordinates() const { return m_bKeepCoordinates; }
+    bool IsBusyDeleting() const { return m_bBusyDeleting; }
+    // Moves the tree to another column: a different column destroys the tree
+    // and starts an empty one; the current column changes nothing.
+    bool SetTreeColumn(int col);
+    int GetTreeColumn() const { return m_nTreeColumn; }
+
+    // ---- moving and sorting (TreeGridOrder.cpp)
+    bool MoveItem(CTreeNode* node, CTreeNode* newParent, CTreeNode* insertAfter = TreeInsert::Last());
+    bool SortChildren(CTreeNode* node, CompareFunction compare, int col, bool ascending, LPARAM data, bool recursive);
+    bool SortRange(CompareFunction compare, int col, bool ascending, LPARAM data, int firstRow, int lastRow);
+
+    // ---- the tree button and notifications (TreeGridInput.cpp)
+    // A press at point (client coordinates) with the MK_ flags of the
+    // message.
+    TreeButton OnTreeButtonDown(UINT flags, POINT point);
+    // Expands a collapsed node or collapses an expanded one as the expand box
+    // does, with the notifications; false when the owner refused.
+    bool ToggleWithNotify(CTreeNode* node);
+    // Sends TreeRowWalk for every row that holds a bound tree cell.
+    void WalkTreeRows();
+    virtual void OnTreeHook(int) {}
+
+    // ---- state the tests and the drawing read
+    // The height remembered for a hidden node's row; -1 when none.
+    int GetHiddenHeight(const CTreeNode* node) const;
+    size_t GetHiddenCount() const { return m_hiddenHeights.size(); }
+    CGridLayout& Grid() const { return m_grid; }
+    CTreeGridCellCheck* GetCheckCell(const CTreeNode* node) const;
+    // The debug output seam: the window writes to the debugger.
+    virtual void DebugOutput(LPCTSTR text) {}
+
+    // ---- called by the tree cells
+    void MarkCollapsed(CTreeNode& node, bool collapsed) { node.SetKey(CTreeNode::Key::Collapsed, collapsed); }
+    void CellGone(CTreeCell& cell);
+    void CountCheck(CTreeNode& node, int state) { node.CountCheck(state); }
+
+private:
+    static constexpr unsigned CheckCellsFlag = 0x1;
+
+    CTreeNode* ResolveParent(CTreeNode* parent) const;
+    // The row a new child of parent after prev (null: first) goes to.
+    int InsertionRow(const CTreeNode& parent, const CTreeNode* prev) const;
+    CTreeNode* InsertNode(CTreeNode* parent, CTreeNode* insertAfter, int checkState, bool sync,
+                          const std::function<void(int row)>& fill, bool redraw);
+    void BindRow(CTreeNode& node, int row);
+    void RemoveLeaf(CTreeNode& node);
+    void HideNodeRow(CTreeNode& node);
+    void ShowNodeRow(CTreeNode& node);
+    void ShowChildren(CTreeNode& node);
+    void HideDescendants(CTreeNode& node);
+    bool ReplaceTreeCell(int row, int type);
+    // Puts the rows of the subtrees of the nodes from first on back in tree
+    // order from row low on (the nodes' rows lie in that range).
+    void ReorderRows(const CTreeNode& top, int low);
+    void ResetRoot();
+
+    CGridLayout& m_grid;
+    std::unique_ptr<CTreeNode> m_root;
+    COLORREF m_crVertLine = CLR_DEFAULT;
+    COLORREF m_crHorzLine = CLR_DEFAULT;
+    bool m_bKeepCoordinates = true;
+    bool m_bBusyDeleting = false;
+    std::unordered_map<const CTreeNode*, int> m_hiddenHeights;
+    int m_nTreeColumn = 1;
+    unsigned m_nFlags = 0;
+    bool m_bCheckPropagation = false;
+};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Instruction counts of the grid layout's benchmarked operations under
+# callgrind, at 10,000 and 100,000 rows, with the ratio (linear: about 10;
+# SortRows n log n: about 12.5; PaintGeometry: about 1, the same client at
+# both sizes).
+#   bash tools/bench-gridlayout-counts.sh   (after: cmake --preset bench && cmake --build --preset bench)
+# A paint is counted as the difference between 200 and 100 paints: the first
+# allocation after building a large grid costs the allocator a one-off sweep
+# of the heap that says nothing about painting.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=build/bench/bench/bench_gridlayout
+
+# count <function pattern> <benchmark pattern> <iterations>
+count()
+{
+  VARNEL_BENCH_ITERATIONS=$3 valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
+    --toggle-collect="$1" "$bin" --benchmark_filter="^$2(/|\$)" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+report()
+{
+  awk -v name="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-20s %14d %14d  ratio %.2f\n", name, a, b, b / a }'
+}
+
+for entry in 'SortRows|CGridLayout::SortTextItems(*|SortRows/%d' 'LoadFile|CGridLayout::Load(*|LoadFile/%d' \
+             'ExpandRows|CGridLayout::ExpandRowsToFit(*|ExpandRows/%d'; do
+  IFS='|' read -r name fn pattern <<<"$entry"
+  # shellcheck disable=SC2059
+  report "$name" "$(count "$fn" "$(printf "$pattern" 10000)" 1)" "$(count "$fn" "$(printf "$pattern" 100000)" 1)"
+done
+for where in 0 1; do
+  counts=()
+  for rows in 10000 100000; do
+    many=$(count '*PaintOnce(*' "PaintGeometry/$rows/$where" 200)
+    few=$(count '*PaintOnce(*' "PaintGeometry/$rows/$where" 100)
+    counts+=($(( (many - few) / 100 )))
+  done
+  report "PaintGeometry/$([ $where = 0 ] && echo top || echo bottom)" "${counts[0]}" "${counts[1]}"
+done
