@@ -8,7 +8,8 @@
 // Extension point: a configuration of the library adds views over the store
 // (the plug-in's UTF-16 type list and tree, its on-demand narrow tree) through
 // a StoreViews object, made for every new store by makeStoreViews() of the
-// configuration's seam, or handed to the constructor.
+// configuration (seam_run/ for the run-time one, the plug-in's
+// src/WideStoreViews.cpp for the plug-in's), or handed to the constructor.
 #pragma once
 
 #include <cstdint>

@@ -23,6 +23,11 @@ bool DataTypeList::insertDataType(const std::string& name, const TagDataType& ty
     return m_types.emplace(name, type).second;
 }
 
+bool DataTypeList::insertDataType(const std::string& name, TagDataType&& type)
+{
+    return m_types.try_emplace(name, std::move(type)).second;
+}
+
 bool DataTypeList::getDataType(const std::string& name, TagDataType& out) const
 {
     auto it = m_types.find(name);

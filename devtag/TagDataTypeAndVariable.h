@@ -103,6 +103,8 @@ public:
 
     // Adds a copy under `name`; false (nothing changed) when the name exists.
     bool insertDataType(const std::string& name, const TagDataType& type);
+    // The same without the copy; `type` is left alone when the name exists.
+    bool insertDataType(const std::string& name, TagDataType&& type);
     // Copies the definition stored under exactly `name` into out; false (out
     // untouched) when absent.
     bool getDataType(const std::string& name, TagDataType& out) const;

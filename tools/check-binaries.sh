@@ -7,7 +7,8 @@
 #     there), and nothing else undefined but the host's functions
 #     (platform/panel/host-exports.list) and weak references;
 #   Windows DLLs (varnel*.dll, Varnel_Lang.dll, AGLink40.dll): only Windows
-#     system DLLs and msvcrt.dll imported, no MinGW runtime DLLs.
+#     system DLLs and msvcrt.dll imported, no MinGW runtime DLLs; varnel.dll
+#     exports exactly the names of src/SvrExports.h's list, undecorated.
 # Usage: check-binaries.sh <build folder>
 # One line per binary (PASS with what it needs, or FAIL naming what breaks
 # the floor); ends with "N passed, N failed" and exits 1 if any failed.
@@ -97,6 +98,15 @@ check_windows_dll() {
     for d in $imports; do
         grep -qiw -- "$d" <<<"$windows_dlls" || problems+="imports $d (not a Windows system DLL or msvcrt.dll)"$'\n'
     done
+    if [ "$(basename "$dll")" = varnel.dll ]; then
+        local exported expected
+        exported=$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+            sed -n 's/^\s*\[ *[0-9]*\] //p' | sort)
+        expected=$(grep -oE '^ *X\([A-Za-z]+, [0-9]+\)' "$root/src/SvrExports.h" | sed -E 's/ *X\(([A-Za-z]+),.*/\1/' | sort)
+        [ "$exported" = "$expected" ] ||
+            problems+="exports differ from src/SvrExports.h: $(diff <(echo "$expected") <(echo "$exported") | grep '^[<>]' | tr '\n' ' ')"$'\n'
+        imports+=" / exports $(echo "$exported" | wc -l) names"
+    fi
     report "${dll#"$build"/}" "${problems%$'\n'}" "imports $(echo $imports)"
 }
 

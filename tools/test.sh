@@ -5,6 +5,8 @@
 #   armv7   ARMv7 Thumb-2 panel build, tests under qemu-arm
 #   win64   64-bit Windows build, tests under wine64
 #   win32   32-bit Windows deliverable, built and linked only; its DLLs' imports checked
+# and then, across builds, the blobs varnel.dll saved under wine64 read by the
+# native run-time driver.
 # Ends with the line "N passed, N failed" summed over all suites; exits non-zero
 # if anything failed. Build folders under build/ are reused by later runs.
 set -uo pipefail
@@ -47,6 +49,21 @@ for preset in $presets; do
   fi
   passed=$((passed + total - nfail)); failed=$((failed + nfail))
 done
+
+# Across builds: the blobs that varnel.dll saved under wine64 (the win64 e2e
+# sessions of devenv.exe) initialise a device of the native run-time driver
+# through panelhost.
+if [[ " $presets " == *" native "* && " $presets " == *" win64 "* ]]; then
+  echo "=== e2e across builds: blobs saved under wine64, read by the native driver"
+  for blob in build/win64/tests/e2e/plugin_blob/saved_en_1.blob build/win64/tests/e2e/plugin_blob/saved_zh_1.blob; do
+    if [ -f "$blob" ] && build/native/platform/panel/panelhost --driver build/native/run/libvarnel.so --blob "$blob" \
+      --channels 3 --scan 1 >"build/e2e-$(basename "$blob").log" 2>&1; then
+      echo "PASS $blob"; passed=$((passed + 1))
+    else
+      echo "FAIL $blob (build/e2e-$(basename "$blob").log)"; failed=$((failed + 1))
+    fi
+  done
+fi
 
 if [ ${#broken[@]} -gt 0 ]; then
   echo "broken: ${broken[*]}"

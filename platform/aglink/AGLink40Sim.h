@@ -49,7 +49,8 @@ AGL40_API int AGL40_CALL SIM_ClearWriteLog(void);
 
 /* Function: an AGLink function name, or "*" for every function.
  * NthCall 0: every call answers ErrorCode until cleared; n >= 1: the n-th
- * call from now answers it, once. The call does nothing else. */
+ * call from now answers it, once; -n: each of the next n calls answers it.
+ * The call does nothing else. One rule per function: a new one replaces it. */
 AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int ErrorCode);
 AGL40_API int AGL40_CALL SIM_ClearInjectedErrors(void);
 /* Milliseconds slept before each call (0 removes it). */

@@ -10,22 +10,10 @@
 
 #include "AGLink40.h"
 #include "DevLogPrinter.h"
+#include "LinkLevel.h"
 
 class AGL_SymbolLoad;
 class TagRWData;
-
-// The connection levels, taken one at a time (S7PlusCommConfig::m_nState).
-enum class LinkLevel : int {
-    Closed = 0,
-    DeviceOpen = 1,    // AGL_OpenDevice
-    DialedUp = 2,      // AGL_DialUp
-    AdapterReady = 3,  // AGL_InitAdapter
-    PlcConnected = 4,  // AGL_PLCConnect(Ex)
-};
-constexpr int level(LinkLevel l)
-{
-    return static_cast<int>(l);
-}
 
 // Settings of one connection, filled by the device's first connection.
 struct S7PlusCommConfig {

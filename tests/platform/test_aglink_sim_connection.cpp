@@ -2,6 +2,8 @@
 // order, addressing by IP, port, rack and slot, passwords and protection,
 // secure-only PLCs, lost connections, injected errors, latency, the call log
 // and open handles.
+#include <climits>
+
 #include "test_aglink_sim_fixture.h"
 
 using namespace aglsimtest;
@@ -313,7 +315,12 @@ TEST_F(Connection, ErrorInjectedIntoTheNthCallOnly)
     ASSERT_EQ(SIM_ClearInjectedErrors(), AGL40_SUCCESS);
     EXPECT_EQ(AGL_GetDevType(0), 21);
     EXPECT_EQ(SIM_InjectError("AGL_NoSuchFunction", 1, -1), AGL40_E_PARAMETER);
-    EXPECT_EQ(SIM_InjectError("AGL_DialUp", -1, -1), AGL40_E_PARAMETER);
+    EXPECT_EQ(SIM_InjectError("AGL_DialUp", INT_MIN, -1), AGL40_E_PARAMETER);
+    // -n: each of the next n calls.
+    ASSERT_EQ(SIM_InjectError("AGL_GetDevType", -2, -7), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_GetDevType(0), -7);
+    EXPECT_EQ(AGL_GetDevType(0), -7);
+    EXPECT_EQ(AGL_GetDevType(0), 21);
 }
 
 TEST_F(Connection, CallLogAndCountsNameEveryCallWithItsArguments)

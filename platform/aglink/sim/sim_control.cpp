@@ -1,4 +1,5 @@
 // The control interface for tests (AGLink40Sim.h).
+#include <climits>
 #include <cstdio>
 
 #include "AGLink40Sim.h"
@@ -204,7 +205,7 @@ AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int 
 {
     return locked([&] {
         int key = functionKey(Function);
-        if (key == -2 || NthCall < 0) return AGL40_E_PARAMETER;
+        if (key == -2 || NthCall == INT_MIN) return AGL40_E_PARAMETER;
         InjectRule r;
         r.nth = NthCall;
         r.code = ErrorCode;

@@ -71,6 +71,10 @@ GateDecision gateEnter(FnId id)
         if (r.nth == 0) {
             d.injected = true;
             d.code = r.code;
+        } else if (r.nth < 0) {
+            d.injected = true;
+            d.code = r.code;
+            if (r.seen == -r.nth) g.inject.erase(it);  // the run of calls is spent
         } else if (r.seen == r.nth) {
             d.injected = true;
             d.code = r.code;

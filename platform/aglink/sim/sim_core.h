@@ -34,7 +34,7 @@ std::recursive_mutex& apiMutex();
 // ---- Call gate -------------------------------------------------------------
 
 struct InjectRule {
-    int nth = 0;  // 0: every call; n >= 1: the n-th call after arming
+    int nth = 0;  // 0: every call; n >= 1: the n-th call after arming; -n: each of the next n calls
     int code = 0;
     int seen = 0;  // calls counted since arming
 };

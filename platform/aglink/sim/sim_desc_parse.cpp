@@ -511,9 +511,12 @@ private:
             if (it == ctx.udts.end()) return fail("unknown data type \"" + u + "\"");
             udt = it->second;
         }
+        // "outdated": the block keeps a layout of its own, as when its data
+        // type changed and the block was not compiled again.
+        const bool outdated = udt && keyword("outdated");
         if (keyword("readonly")) db.readOnly = true;
         if (!parseComments(db.comments)) return false;
-        if (udt) {
+        if (udt && !outdated) {
             db.type = udt;
             return true;
         }
@@ -528,8 +531,14 @@ private:
             ms.push_back(std::move(x));
         }
         std::string e;
-        auto t = makeStruct(AGL40_ST_DATABLOCK, AGL40_HIERARCHY_STRUCT, std::move(ms), &e);
+        auto t = makeStruct(outdated ? AGL40_ST_TYPE_INSTANCE : AGL40_ST_DATABLOCK, AGL40_HIERARCHY_STRUCT,
+                            std::move(ms), &e);
         if (!t) return fail(e);
+        if (outdated) {
+            t->isUdt = true;
+            t->outdated = true;
+            t->name = udt->name;
+        }
         db.type = t;
         return true;
     }

@@ -117,10 +117,11 @@ private:
                 if (m.type->isUdt) {
                     out_ += " of ";
                     text(m.type->name);
+                    if (m.type->outdated) out_ += " outdated";
                 }
                 if (m.readOnly) out_ += " readonly";
                 comments(m.comments);
-                if (m.type->isUdt) {
+                if (m.type->isUdt && !m.type->outdated) {
                     out_ += "\n";
                 } else {
                     out_ += " {\n";

@@ -53,6 +53,7 @@ struct TypeDef {
     uint32_t maxLen = 0;  // String / WString: maximum characters
     std::string name;     // elementary type name, "DTL", or a UDT's name
     bool isUdt = false;
+    bool outdated = false;   // a data block of a data type whose layout is its own (not compiled again)
     bool needsInit = false;  // a zero image is no valid value (strings, DT, DTL)
     std::vector<Member> members;
     std::unordered_map<std::string, uint32_t> memberIndex;

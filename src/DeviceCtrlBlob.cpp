@@ -1,0 +1,526 @@
+// DeviceCtrl_Base: the configuration blob (GetDevDataBlob, SaveDevData,
+// LoadDevData) and the host-only container (SerializeConfig).
+//
+// Every reader checks counts and lengths against the bytes it has before it
+// reads, and a load that meets damaged bytes anywhere answers false and
+// leaves the control as it was: the sections are read into a LoadedState
+// first and applied only when every one of them read.
+#include <algorithm>
+#include <set>
+
+#include "AGL_SymbolLoad.h"
+#include "DataTypeList.h"
+#include "DevSerialize.h"
+#include "DeviceCtrl_Base.h"
+#include "DeviceTagAddress.h"
+#include "ImportPlatform.h"
+#include "IntfTagWide.h"
+#include "TagBinaryMgr.h"
+#include "VirtualTreeWide.h"
+#include "WinStringConvert.h"
+#include "serializex.h"
+
+namespace DEVICE {
+
+namespace {
+
+constexpr uint32_t kFormatDefault = 20000;  // a configuration without section 99
+constexpr uint32_t kFormatTagStore = 30000;
+constexpr uint32_t kFormatNoTags = 40000;
+constexpr uint32_t kChannelRecordSize = 4;
+
+void writeU32(utils::MemoryBuffer& out, uint32_t value)
+{
+    utils::Serialize(&out, value);
+}
+
+uint32_t u32At(const BYTE* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+void putU32(BYTE* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+// A file's image when it holds more than one byte; otherwise nothing (an
+// empty or placeholder image never reaches the panel's disk, whose driver
+// refuses images of one byte or less).
+void libraryImage(const CString& path, utils::MemoryBuffer& out)
+{
+    std::vector<uint8_t> bytes;
+    if (ImportPlatform::ReadWholeFile(path, bytes) && bytes.size() > 1) out.write(bytes.data(), bytes.size());
+}
+
+void oneZeroByte(utils::MemoryBuffer& out)
+{
+    out.clear();
+    const uint8_t none = 0;
+    out.write(&none, 1);
+}
+
+// A symbol file's bytes, or one zero byte when it has none.
+void symbolFile(const TagBinaryMgr& files, int selector, utils::MemoryBuffer& out)
+{
+    if (files.readFile(selector, out) != TagBinaryMgr::kOk || out.size() == 0) oneZeroByte(out);
+}
+
+// The container's header and descriptor table checked. A container with bytes
+// beyond its header that indexes no section has a table that does not add up:
+// damaged, not empty.
+bool openContainer(DevDeserialize& in, utils::memoryRef& bytes)
+{
+    return in.fromBuffer(bytes) && (in.sectionCount() > 0 || bytes.size() <= DevBaseSerialize::HEADER_SIZE);
+}
+
+bool readSection(DevDeserialize& in, uint32_t id, utils::MemoryBuffer& out)
+{
+    out.clear();
+    return in.readSection(id, out);
+}
+
+std::string utf8Of(const CString& text)
+{
+    std::string out;
+    WideToUtf8(text, out);
+    return out;
+}
+
+}  // namespace
+
+// What a load read, applied only when everything read.
+struct DeviceCtrl_Base::LoadedState {
+    std::shared_ptr<DevicePropertyConfigWraper> properties;  // null: section 1 absent
+    uint32_t format = kFormatDefault;
+    std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store;  // null: no tag data read
+    bool hasChannelIds = false;
+    std::vector<uint32_t> channelIds;
+    bool hasRejected = false;
+    std::string rejected;
+    bool hasPlcName = false;
+    std::string plcName;
+    bool hasSymbols = false;
+    utils::MemoryBuffer symbols;  // section 5
+    std::vector<CString> trailerNames;
+};
+
+// ------------------------------------------------------------------ writer
+
+bool DeviceCtrl_Base::GetDevDataBlob(CByteArray& out)
+{
+    // The container is laid down once, between the prefix and the trailer.
+    const uint32_t c = _SaveContainer(out, kBlobPrefixSize, 4);
+    BYTE* bytes = out.GetData();
+    putU32(bytes, c);
+    putU32(bytes + 4, kBlobVersion);
+    putU32(bytes + 8, c);
+    putU32(bytes + 12, 0);
+    putU32(bytes + kBlobPrefixSize + c, 0);
+    return true;
+}
+
+bool DeviceCtrl_Base::SaveDevData(CByteArray& out)
+{
+    _SaveContainer(out, 0, 0);
+    return true;
+}
+
+uint32_t DeviceCtrl_Base::_SaveContainer(CByteArray& out, uint32_t before, uint32_t after)
+{
+    if (auto* ex = dynamic_cast<IDevSetInterfaceEx*>(m_pHost)) ex->BeforeSaveDevData();
+    DevSerialize container;
+    _WritePropertySection(container);
+    _WriteFormatSection(container);
+    _WriteTagStoreSection(container, false);
+    WriteChannelSection(container);
+    utils::MemoryBuffer symbols;
+    BuildRunSymbolFile(symbols);
+    container.writeSection(SECTION_SYMBOLFILE, symbols);
+    _WriteFileSections(container);
+    utils::MemoryBuffer rejected;
+    if (!m_strRejected.empty())
+        rejected.write(reinterpret_cast<const uint8_t*>(m_strRejected.data()), m_strRejected.size());
+    container.writeSection(SECTION_REJECTED, rejected);
+    WritePlcNameSection(container);
+    const utils::MemoryBuffer& bytes = container.toBuffer();
+    out.SetSize(static_cast<int>(before + bytes.size() + after));
+    if (bytes.size() > 0) std::copy(bytes.data(), bytes.data() + bytes.size(), out.GetData() + before);
+    return static_cast<uint32_t>(bytes.size());
+}
+
+void DeviceCtrl_Base::_WritePropertySection(DevSerialize& out)
+{
+    DevicePropertySerilize block;
+    block.fromDeviceProperty(m_properties);
+    utils::MemoryBuffer bytes = block.toBuffer();
+    out.writeSection(SECTION_PROPERTIES, bytes);
+}
+
+void DeviceCtrl_Base::_WriteFormatSection(DevSerialize& out)
+{
+    utils::MemoryBuffer bytes;
+    writeU32(bytes, m_nIdentityCode);
+    writeU32(bytes, m_nDataVersion);
+    out.writeSection(SECTION_FORMAT, bytes);
+}
+
+void DeviceCtrl_Base::_WriteTagStoreSection(DevSerialize& out, bool setForm)
+{
+    utils::MemoryBuffer bytes;
+    if (setForm)
+        m_store->serializeSet(&bytes);
+    else
+        m_store->serializeRun(&bytes);
+    out.writeSection(SECTION_TAGSTORE, bytes);
+}
+
+// {count, 4, leaf id per channel}; a channel whose path names no leaf (or a
+// store without a tag interface) gets the not-found id, never a real leaf's.
+void DeviceCtrl_Base::WriteChannelSection(DevSerialize& out)
+{
+    m_channels->GetChannels();
+    const unsigned count = m_channels->GetChannelCount();
+    const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
+    m_channelIds.assign(count, kNoLeafId);
+    if (tags != nullptr)
+        for (unsigned i = 0; i < count; ++i) m_channelIds[i] = tags->getTagID(m_channels->GetChannelPath(int(i)));
+    utils::MemoryBuffer bytes;
+    writeU32(bytes, count);
+    writeU32(bytes, kChannelRecordSize);
+    for (uint32_t id : m_channelIds) writeU32(bytes, id);
+    out.writeSection(SECTION_CHANNELS, bytes);
+}
+
+void DeviceCtrl_Base::WritePlcNameSection(DevSerialize& out)
+{
+    utils::MemoryBuffer bytes;
+    writeU32(bytes, 1);
+    utils::Serialize(&bytes, m_plcName->get());
+    writeU32(bytes, 1);  // the name is UTF-8
+    out.writeSection(SECTION_PLCNAME, bytes);
+}
+
+// 7: the panel library image read at construction (one byte when missing);
+// 11 and 12: the panel's OpenSSL images, read now (empty when missing).
+void DeviceCtrl_Base::_WriteFileSections(DevSerialize& out)
+{
+    out.writeSection(SECTION_PANEL_AGLINK, m_panelLib);
+    utils::MemoryBuffer ssl;
+    libraryImage(m_strPluginDir + kLibSslSoName, ssl);
+    out.writeSection(SECTION_LIBSSL, ssl);
+    utils::MemoryBuffer crypto;
+    libraryImage(m_strPluginDir + kLibCryptoSoName, crypto);
+    out.writeSection(SECTION_LIBCRYPTO, crypto);
+}
+
+std::string DeviceCtrl_Base::_ChannelPathUtf8(unsigned i) const
+{
+    return utf8Of(m_channels->GetChannelPath(static_cast<int>(i)));
+}
+
+// ---------------------------------------------------------- symbol file
+
+int DeviceCtrl_Base::BuildRunSymbolFile(utils::MemoryBuffer& payload)
+{
+    const std::vector<const ITreeWide*> nodes = m_channels->GetChannels();
+    if (nodes.empty()) {
+        oneZeroByte(payload);
+        return 0;
+    }
+    if (!m_binaryMgr || m_binaryMgr->isFullFileEmpty()) {
+        m_strRejected = _ChannelPathUtf8(0);
+        oneZeroByte(payload);
+        return -1;
+    }
+    if (m_store->getIntfTreeWide() == nullptr) {
+        symbolFile(*m_binaryMgr, TagBinaryMgr::kFull, payload);
+        return -1;
+    }
+    return _BuildFromOwners(nodes, payload);
+}
+
+namespace {
+
+// The first parent that is not an array: the symbol that holds the node.
+const ITreeWide* ownerOf(const ITreeWide* node)
+{
+    const ITreeWide* parent = node->getParent();
+    while (parent != nullptr && parent->getLabel() != nullptr && parent->getLabel()->isArray())
+        parent = parent->getParent();
+    return parent != nullptr && parent->getLabel() != nullptr ? parent : nullptr;
+}
+
+// The highest ancestor of node (or node) that is in owners.
+const ITreeWide* highestOwner(const ITreeWide* node, const std::set<const ITreeWide*>& owners)
+{
+    const ITreeWide* top = node;
+    for (const ITreeWide* up = node->getParent(); up != nullptr; up = up->getParent())
+        if (owners.count(up) != 0) top = up;
+    return top;
+}
+
+}  // namespace
+
+int DeviceCtrl_Base::_BuildFromOwners(const std::vector<const ITreeWide*>& nodes, utils::MemoryBuffer& payload)
+{
+    std::vector<const ITreeWide*> owners;
+    std::set<const ITreeWide*> ownerSet;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const ITreeWide* owner = nodes[i] == nullptr ? nullptr : ownerOf(nodes[i]);
+        if (owner == nullptr) {
+            m_strRejected = _ChannelPathUtf8(static_cast<unsigned>(i));
+            symbolFile(*m_binaryMgr, TagBinaryMgr::kFull, payload);
+            return -1;
+        }
+        if (ownerSet.insert(owner).second) owners.push_back(owner);
+    }
+    auto pathsOf = [this](const std::vector<const ITreeWide*>& list) {
+        std::vector<std::string> paths;
+        for (const ITreeWide* owner : list) {
+            std::string path = utf8Of(owner->getLabel()->getLabelFullName());
+            m_plcName->RestorePlcNamePrefix(path);
+            paths.push_back(path);
+        }
+        return paths;
+    };
+    std::vector<const ITreeWide*> top;
+    std::set<const ITreeWide*> topSet;
+    for (const ITreeWide* owner : owners) {
+        const ITreeWide* high = highestOwner(owner, ownerSet);
+        if (topSet.insert(high).second) top.push_back(high);
+    }
+    const std::vector<std::string> paths = pathsOf(top);
+
+    // The binding lives as long as this run: the symbol files hold it weakly.
+    const auto binding = std::make_shared<AGL_SymbolLoad>(m_strAGLinkPath.GetString());
+    m_binaryMgr->setSymbolLoad(binding);
+    std::vector<std::string> own;
+    if (m_binaryMgr->checkTagPaths(TagBinaryMgr::kFiltered, paths).first == TagBinaryMgr::kOk &&
+        CheckChannelPaths(own) == 0) {
+        symbolFile(*m_binaryMgr, TagBinaryMgr::kFiltered, payload);
+        return 0;
+    }
+    const std::pair<int, int> full = m_binaryMgr->checkTagPaths(TagBinaryMgr::kFull, paths);
+    if (full.first == TagBinaryMgr::kPathMissing && full.second >= 0 && size_t(full.second) < paths.size()) {
+        std::string rejected = paths[size_t(full.second)];
+        m_plcName->ReplacePlcNamePrefix(rejected);
+        m_strRejected = rejected;
+        symbolFile(*m_binaryMgr, TagBinaryMgr::kFull, payload);
+        return -1;
+    }
+    // The filtered file is made again; a save that fails keeps the rejected
+    // name and hands the panel the full file.
+    own.clear();
+    if (m_binaryMgr->saveFiltered(paths) == TagBinaryMgr::kOk && CheckChannelPaths(own) == 0) {
+        symbolFile(*m_binaryMgr, TagBinaryMgr::kFiltered, payload);
+        return 0;
+    }
+    if (m_binaryMgr->saveFiltered(pathsOf(owners)) == TagBinaryMgr::kOk) {
+        m_strRejected.clear();
+        symbolFile(*m_binaryMgr, TagBinaryMgr::kFiltered, payload);
+        return 0;
+    }
+    if (m_strRejected.empty()) m_strRejected = _ChannelPathUtf8(0);
+    symbolFile(*m_binaryMgr, TagBinaryMgr::kFull, payload);
+    return -1;
+}
+
+int DeviceCtrl_Base::CheckChannelPaths(std::vector<std::string>& paths)
+{
+    const unsigned count = m_channels->GetChannelCount();
+    if (paths.size() != count) {
+        paths.clear();
+        for (unsigned i = 0; i < count; ++i) {
+            std::string path = _ChannelPathUtf8(i);
+            m_plcName->RestorePlcNamePrefix(path);
+            paths.push_back(path);
+        }
+    }
+    const std::pair<int, int> result = m_binaryMgr->checkTagPaths(TagBinaryMgr::kFiltered, paths);
+    if (result.first == TagBinaryMgr::kOk) {
+        m_strRejected.clear();
+        return 0;
+    }
+    const unsigned index = result.second >= 0 && unsigned(result.second) < count ? unsigned(result.second) : 0;
+    m_strRejected = _ChannelPathUtf8(index);
+    return result.first;
+}
+
+// ------------------------------------------------------------------ loader
+
+uint32_t DeviceCtrl_Base::ReadDataVersion(DevDeserialize& in)
+{
+    utils::MemoryBuffer bytes;
+    if (!readSection(in, SECTION_FORMAT, bytes) || bytes.size() < 8) return kFormatDefault;
+    return u32At(bytes.data() + 4);
+}
+
+int DeviceCtrl_Base::ReadPlcNameSection(DevDeserialize& in, std::string& name)
+{
+    utils::MemoryBuffer bytes;
+    if (!readSection(in, SECTION_PLCNAME, bytes)) return 0;
+    uint32_t first = 0;
+    std::string text;
+    if (!utils::Deserialize(&bytes, first) || !utils::Deserialize(&bytes, text)) return -1;
+    uint32_t utf8 = 0;
+    PlcNameAlias alias;
+    alias.assign(text);
+    if (!utils::Deserialize(&bytes, utf8) || utf8 == 0) alias.AnsiToUtf8();
+    name = alias.get();
+    return 1;
+}
+
+// Reads every section the container of this kind carries into state; false
+// at the first one that is present and damaged.
+bool DeviceCtrl_Base::_ReadContainer(DevDeserialize& in, bool setForm, LoadedState& state)
+{
+    utils::MemoryBuffer bytes;
+    if (readSection(in, SECTION_PROPERTIES, bytes)) {
+        DevicePropertySerilize block;
+        block.fromBuffer(bytes);
+        const auto current = m_properties;
+        InitDevProperties();  // a fresh store with the defaults
+        state.properties = m_properties;
+        m_properties = current;
+        if (!block.toDeviceProperty(state.properties)) return false;
+    }
+    state.format = ReadDataVersion(in);
+    if (state.format < kFormatTagStore) {
+        if (readSection(in, SECTION_TYPELIST, bytes)) {
+            auto list = std::make_shared<InteriorDataTypeList>();
+            if (list->deserialize(&bytes) != 0) return false;
+            state.store = std::make_shared<DevTagAddressNS::DeviceTagAddress>();
+            if (state.store->initParsedTree(list) != 0) return false;
+        }
+    } else if (state.format < kFormatNoTags && readSection(in, SECTION_TAGSTORE, bytes)) {
+        state.store = std::make_shared<DevTagAddressNS::DeviceTagAddress>();
+        const int result = setForm ? state.store->deserializeSet(&bytes) : state.store->deserializeRun(&bytes);
+        if (result != DevTagAddressNS::STORE_OK) return false;
+        if (!setForm && readSection(in, SECTION_CHANNELS, bytes)) {
+            // {count, record size, ids}: a section of another length carries no ids.
+            uint32_t count = 0;
+            uint32_t size = 0;
+            if (utils::Deserialize(&bytes, count) && utils::Deserialize(&bytes, size) && size == kChannelRecordSize &&
+                uint64_t(count) * size + 8 == bytes.size()) {
+                state.hasChannelIds = true;
+                state.channelIds.resize(count);
+                for (uint32_t& id : state.channelIds) utils::Deserialize(&bytes, id);
+            }
+        }
+    }
+    if (!setForm && readSection(in, SECTION_REJECTED, bytes) && bytes.size() > 0) {
+        state.hasRejected = true;
+        const char* text = reinterpret_cast<const char*>(bytes.data());
+        state.rejected.assign(text, std::find(text, text + bytes.size(), '\0'));
+    }
+    const int plcName = ReadPlcNameSection(in, state.plcName);
+    if (plcName < 0) return false;
+    state.hasPlcName = plcName > 0;
+    state.hasSymbols = readSection(in, SECTION_SYMBOLFILE, state.symbols);
+    return true;
+}
+
+void DeviceCtrl_Base::_ApplyLoaded(LoadedState& state)
+{
+    if (state.properties) m_properties = state.properties;
+    if (state.store) {
+        m_store = state.store;
+        m_channels->SetDeviceTagAddress(m_store);
+    }
+    if (state.hasRejected) m_strRejected = state.rejected;
+    if (state.hasPlcName) m_plcName->assign(state.plcName);
+}
+
+bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<CString>& names) const
+{
+    const uint64_t n = static_cast<uint64_t>(blob.GetSize());
+    uint64_t at = uint64_t(kBlobPrefixSize) + containerLength;
+    if (at + 4 > n) return false;
+    const BYTE* bytes = blob.GetData();
+    const uint32_t count = u32At(bytes + at);
+    at += 4;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (at + 4 > n) return false;
+        const uint32_t length = u32At(bytes + at);
+        at += 4;
+        if (at + length > n) return false;
+        CString name;
+        AnsiToWide(std::string(reinterpret_cast<const char*>(bytes + at), length), name);
+        names.push_back(name);
+        at += length;
+    }
+    return true;
+}
+
+bool DeviceCtrl_Base::LoadDevData(const CByteArray& blob)
+{
+    const uint64_t n = blob.GetSize() < 0 ? 0 : static_cast<uint64_t>(blob.GetSize());
+    if (n < kBlobPrefixSize) return false;
+    const BYTE* bytes = blob.GetData();
+    const uint32_t c = u32At(bytes + 8);
+    const uint32_t t = u32At(bytes + 12);
+    if (uint64_t(kBlobPrefixSize) + c > n) return false;
+    LoadedState state;
+    if (t != 0 && !_ReadTrailer(blob, c, state.trailerNames)) return false;
+    if (c != 0) {
+        utils::memoryRef view(bytes + kBlobPrefixSize, c);
+        DevDeserialize in;
+        if (!openContainer(in, view) || !_ReadContainer(in, false, state)) return false;
+        utils::memoryRef reader(bytes + kBlobPrefixSize, c);
+        _ApplyLoaded(state);
+        if (m_bFirstLoad) {
+            m_bFirstLoad = false;
+            // One byte or less is no symbol file: the full file stays.
+            if (state.hasSymbols && state.symbols.size() > 1)
+                m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
+        }
+        if (state.hasChannelIds) {
+            m_channels->Clear();
+            const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
+            if (tags != nullptr)
+                for (uint32_t id : state.channelIds) m_channels->AddChannelByPath(tags->getPath(id));
+        }
+        OnLoadDevData(&reader);
+    }
+    for (const CString& name : state.trailerNames) m_channels->AddChannelByPath(name);
+    return true;
+}
+
+// -------------------------------------------------------- host container
+
+bool DeviceCtrl_Base::SerializeConfig(CByteArray& bytes, bool load)
+{
+    if (!load) {
+        DevSerialize container;
+        _WritePropertySection(container);
+        _WriteFormatSection(container);
+        _WriteTagStoreSection(container, true);
+        utils::MemoryBuffer full;
+        if (m_binaryMgr->readFile(TagBinaryMgr::kFull, full) != TagBinaryMgr::kOk) full.clear();
+        container.writeSection(SECTION_SYMBOLFILE, full);
+        WritePlcNameSection(container);
+        utils::MemoryBuffer hook;
+        OnSaveConfig(&hook);
+        const utils::MemoryBuffer& out = container.toBuffer();
+        bytes.SetSize(static_cast<int>(out.size()));
+        if (out.size() > 0) std::copy(out.data(), out.data() + out.size(), bytes.GetData());
+        return true;
+    }
+    const BYTE* data = bytes.GetData();
+    utils::memoryRef view(data, bytes.GetSize() < 0 ? 0 : static_cast<uint64_t>(bytes.GetSize()));
+    DevDeserialize in;
+    LoadedState state;
+    if (!openContainer(in, view) || !_ReadContainer(in, true, state)) return false;
+    _ApplyLoaded(state);
+    // This container carries the full import: it replaces the full file
+    // whenever it holds one, also after a blob's (filtered) section was loaded.
+    m_bFirstLoad = false;
+    if (state.hasSymbols && state.symbols.size() > 1) m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
+    utils::memoryRef reader(data, view.size());
+    OnLoadConfig(&reader);
+    return true;
+}
+
+}  // namespace DEVICE

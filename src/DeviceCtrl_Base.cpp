@@ -1,0 +1,331 @@
+// DeviceCtrl_Base: construction, identity, properties, tag trees, the
+// configuration check and the help document (DeviceCtrl_Base.h).
+#include "DeviceCtrl_Base.h"
+
+#include "AGL_SymbolLoad.h"
+#include "DevCtrlPlatform.h"
+#include "DevSelectTag.h"
+#include "DeviceTagAddress.h"
+#include "ImportPlatform.h"
+#include "IntfTagWide.h"
+#include "LangStrings.h"
+#include "PluginModule.h"
+#include "TagBinaryMgr.h"
+#include "VirtualTree.h"
+#include "VirtualTreeWide.h"
+#include "WinStringConvert.h"
+#include "stCallBack.h"
+
+namespace DEVICE {
+
+namespace {
+
+std::string narrow(const CString& text)
+{
+    std::string out;
+    WideToAnsi(text, out);
+    return out;
+}
+
+CString widen(const std::string& text)
+{
+    CString out;
+    AnsiToWide(text, out);
+    return out;
+}
+
+bool fileExists(const CString& path)
+{
+    return !path.IsEmpty() && ImportPlatform::FileLength(path) >= 0;
+}
+
+}  // namespace
+
+DeviceCtrl_Base::DeviceCtrl_Base(const CString& pluginDir)
+    : m_strPluginDir(pluginDir), m_store(std::make_shared<DevTagAddressNS::DeviceTagAddress>()),
+      m_channels(std::make_unique<stChlInfoTable>()), m_plcName(std::make_unique<PlcNameAlias>())
+{
+    m_channels->SetDeviceTagAddress(m_store);
+    m_strAGLinkPath = m_strPluginDir + kAGLinkLibName;
+    m_strPanelLibPath = m_strPluginDir + kPanelAGLinkName;
+    _LoadPanelLibraryImage();
+    m_binaryMgr = std::make_shared<TagBinaryMgr>(m_strPluginDir);
+    m_binaryMgr->createFiles();
+}
+
+DeviceCtrl_Base::~DeviceCtrl_Base() = default;
+
+// A 1-byte image (value 0) unless the panel library file has bytes.
+void DeviceCtrl_Base::_LoadPanelLibraryImage()
+{
+    m_panelLib.clear();
+    std::vector<uint8_t> bytes;
+    if (ImportPlatform::ReadWholeFile(m_strPanelLibPath, bytes) && !bytes.empty()) {
+        m_panelLib.write(bytes.data(), bytes.size());
+        return;
+    }
+    const uint8_t none = 0;
+    m_panelLib.write(&none, 1);
+}
+
+void DeviceCtrl_Base::SetDevSetInterface(IDevSetInterface* host)
+{
+    m_pHost = host;
+    m_channels->SetDevSetInterface(host);
+}
+
+std::string DeviceCtrl_Base::GetDevName()
+{
+    return narrow(m_strName);
+}
+
+std::string DeviceCtrl_Base::GetDevDisplayName()
+{
+    return narrow(m_strDisplayName);
+}
+
+std::string DeviceCtrl_Base::GetDevDisplayName2()
+{
+    return narrow(m_strDisplayName2);
+}
+
+std::string DeviceCtrl_Base::GetDevVersion()
+{
+    return narrow(m_strVersion);
+}
+
+// ---------------------------------------------------------------- properties
+
+bool DeviceCtrl_Base::SetPropertyByName(const std::string& name, std::shared_ptr<stProperty> p)
+{
+    if (!m_properties) return false;
+    return m_properties->setPropertyFromName(widen(name), p);
+}
+
+std::shared_ptr<stProperty> DeviceCtrl_Base::GetPropertyByName(const std::string& name)
+{
+    if (!m_properties) return nullptr;
+    return m_properties->getPropertyFromName(widen(name));
+}
+
+PropertyList DeviceCtrl_Base::GetProperties()
+{
+    PropertyList list;
+    for (const auto& p : GetPropertiesW()) list.push_back(p);
+    return list;
+}
+
+bool DeviceCtrl_Base::SetPropertyByNameW(const CString& name, std::shared_ptr<stPropertyWide> p)
+{
+    if (!m_properties) return false;
+    return m_properties->setPropertyFromName(name, p);
+}
+
+std::shared_ptr<stPropertyWide> DeviceCtrl_Base::GetPropertyByNameW(const CString& name)
+{
+    if (!m_properties) return nullptr;
+    return m_properties->getPropertyFromName(name);
+}
+
+PropertyListW DeviceCtrl_Base::GetPropertiesW()
+{
+    PropertyListW list;
+    if (!m_properties) return list;
+    const size_t count = m_properties->getProperties().size();
+    for (uint32_t id = 0; id < count; ++id) list.push_back(m_properties->getPropertyFromProId(id));
+    return list;
+}
+
+// ------------------------------------------------------------- custom UI
+
+std::vector<stCustomUIW> DeviceCtrl_Base::GetCustomUIListW()
+{
+    return {stCustomUIW{LANG_STR_TAGIMPORT, 0}};
+}
+
+bool DeviceCtrl_Base::ShowCustomUIW(const stCustomUIW& command)
+{
+    if (command.name != LANG_STR_TAGIMPORT || command.id != 0) return true;
+    try {
+        ImportTags();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<stCustomUI> DeviceCtrl_Base::GetCustomUIList()
+{
+    std::vector<stCustomUI> list;
+    for (const stCustomUIW& c : GetCustomUIListW()) list.push_back(stCustomUI{narrow(c.name), c.id});
+    return list;
+}
+
+bool DeviceCtrl_Base::ShowCustomUI(const stCustomUI& command)
+{
+    return ShowCustomUIW(stCustomUIW{widen(command.name), command.id});
+}
+
+namespace {
+
+SelectTagRunner& selectTagRunner()
+{
+    static SelectTagRunner runner;
+    return runner;
+}
+
+// Dialogs come from the plug-in's resources while the command runs.
+class PluginResources {
+public:
+    PluginResources() : m_saved(AfxGetResourceHandle())
+    {
+        if (Plugin::GetPluginModule() != nullptr) AfxSetResourceHandle(Plugin::GetPluginModule());
+    }
+    ~PluginResources() { AfxSetResourceHandle(m_saved); }
+    PluginResources(const PluginResources&) = delete;
+    PluginResources& operator=(const PluginResources&) = delete;
+
+private:
+    HINSTANCE m_saved;
+};
+
+}  // namespace
+
+void DeviceCtrl_Base::SetSelectTagRunner(SelectTagRunner runner)
+{
+    selectTagRunner() = std::move(runner);
+}
+
+bool DeviceCtrl_Base::ImportTags()
+{
+    const SelectTagRunner& runner = selectTagRunner();
+    if (!runner) return false;
+    PluginResources resources;
+    bool made = false;
+    if (!runner([&](CDevSelectTag& facade) { made = _RunImport(facade); })) return false;
+    return made;
+}
+
+bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
+{
+    facade.SetTagTree(GetTagTreeWide());
+    facade.SetSelectTag(m_channels->GetChannels());
+    std::shared_ptr<stCallBackImport_base> callback;
+    CreateImportCallback(callback, &facade);
+    if (!callback) return false;
+    // The binding lives as long as this command: the callback and the
+    // symbol files hold it weakly.
+    const auto binding = std::make_shared<AGL_SymbolLoad>(m_strAGLinkPath.GetString());
+    callback->setDeviceCtrl(this);
+    callback->setSelectTag(&facade);
+    callback->setSymbolLoad(binding);
+    callback->setBinaryMgr(m_binaryMgr);
+    callback->setDevProperty(m_properties);
+    m_binaryMgr->setSymbolLoad(binding);
+    facade.SetImportCallback(callback.get());
+    const bool ok = facade.DoModal();
+    facade.SetImportCallback(nullptr);
+    if (ok || callback->lastResult()) {
+        std::vector<const ITreeWide*> selected;
+        facade.GetSelectTag(selected);
+        m_channels->Clear();
+        m_strRejected.clear();
+        m_channels->AddChannel(selected);
+    }
+    return true;
+}
+
+void DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)
+{
+    m_store->initParsedTree(std::move(parser), 1);
+    std::string utf8;
+    WideToUtf8(plcName, utf8);
+    m_plcName->assign(utf8);
+}
+
+// ------------------------------------------------------------------- trees
+
+const ITree* DeviceCtrl_Base::GetTagTree()
+{
+    return m_store->getIntfTree();
+}
+
+const ITree* DeviceCtrl_Base::GetTagNode(const std::string& path)
+{
+    const ITree* root = m_store->getIntfTree();
+    return root == nullptr ? nullptr : root->GetTree(path);
+}
+
+const ITreeWide* DeviceCtrl_Base::GetTagTreeWide()
+{
+    return m_store->getIntfTreeWide();
+}
+
+const ITreeWide* DeviceCtrl_Base::FindTagNodeWide(const CString& path)
+{
+    const ITreeWide* root = m_store->getIntfTreeWide();
+    return root == nullptr ? nullptr : root->GetTree(path);
+}
+
+int DeviceCtrl_Base::GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& out)
+{
+    return m_store->getWideDataTypeList(out);
+}
+
+// ------------------------------------------------------------------- check
+
+int DeviceCtrl_Base::CheckDevConfig()
+{
+    CString item;
+    CString message = LANG_STR_TAGINCOMPLETE;
+    const CString files[] = {m_strAGLinkPath,
+                             m_strPanelLibPath,
+                             m_strPluginDir + kLibSslDllName,
+                             m_strPluginDir + kLibCryptoDllName,
+                             m_strPluginDir + kLibSslSoName,
+                             m_strPluginDir + kLibCryptoSoName};
+    bool problem = false;
+    for (const CString& file : files) {
+        if (!fileExists(file)) {
+            item = file;
+            message = LANG_STR_CFGFILEMISSING;
+            problem = true;
+            break;
+        }
+    }
+    if (!problem) {
+        m_channels->GetChannels();
+        const unsigned count = m_channels->GetChannelCount();
+        if (count == 0) return 0;
+        if (!m_strRejected.empty()) {
+            Utf8ToWide(m_strRejected, item);
+            problem = true;
+        } else {
+            const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
+            for (unsigned i = 0; i < count && !problem; ++i) {
+                const CString path = m_channels->GetChannelPath(static_cast<int>(i));
+                const uint32_t id = tags == nullptr ? kNoLeafId : tags->getTagID(path);
+                if (id == kNoLeafId || tags->getPath(id) != path) {
+                    item = path;
+                    problem = true;
+                }
+            }
+        }
+        if (!problem) return 0;
+    }
+    // A problem is never answered as success, whether or not a host hears of it.
+    if (m_pHost != nullptr && m_pHost->GetVersion() > 0) m_pHost->ReportError(item.GetString(), message.GetString());
+    return -1;
+}
+
+// -------------------------------------------------------------------- help
+
+int DeviceCtrl_Base::ShowDevHelp()
+{
+    CString path = DevCtrlPlatform::HostProgramDirectory();
+    path += _T("\\");
+    path += GetDevNameW();
+    return DevCtrlPlatform::OpenDocument(path) ? 0 : -1;
+}
+
+}  // namespace DEVICE
