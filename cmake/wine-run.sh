@@ -29,4 +29,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec "$loader" "$@"
+# A wineserver that quits just as a test starts drops that test's connection
+# at once ("wine client error ... Connection reset by peer"): a run that ends
+# in failure within half a second is started once more.
+start=$(date +%s%N)
+rc=0
+"$loader" "$@" || rc=$?
+if [ "$rc" != 0 ] && [ $(($(date +%s%N) - start)) -lt 500000000 ]; then
+  sleep 1
+  rc=0
+  "$loader" "$@" || rc=$?
+fi
+exit "$rc"
