@@ -32,7 +32,7 @@ declare -A builds=(
   [fuzz]="clang libclang-rt-14-dev zlib1g-dev"
   [armv5]="g++-arm-linux-gnueabi qemu-user googletest binutils"
   [armv7]="g++-arm-linux-gnueabihf qemu-user googletest binutils"
-  [win64]="g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 xvfb xauth fonts-wqy-microhei binutils"
+  [win64]="g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine wine64 xvfb xauth fontconfig fonts-wqy-microhei binutils"
   [win32]="g++-mingw-w64-i686 libz-mingw-w64-dev binutils"
   [format]="clang-format"
 )

@@ -24,7 +24,12 @@ mapped() {
 "$loader" cmd /c exit 0 >/dev/null 2>&1 || true
 "$server" -p 2>/dev/null || true
 mapped && exit 0
-fc-list 2>/dev/null | grep -q "$face" || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
+installed() {
+  # fc-list comes with the fontconfig tools, which wine itself does not pull in
+  fc-list 2>/dev/null | grep -q "$face" && return 0
+  find /usr/share/fonts /usr/local/share/fonts -name 'wqy-microhei.ttc' 2>/dev/null | grep -q .
+}
+installed || { echo "wine-fonts: $face is not installed (fonts-wqy-microhei)"; exit 1; }
 
 reg=$(mktemp --suffix=.reg)
 trap 'rm -f "$reg"' EXIT
