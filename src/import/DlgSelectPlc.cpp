@@ -8,8 +8,7 @@ namespace {
 constexpr UINT kInvalidDeviceId = 7006;
 }
 
-DlgSelectPlc::DlgSelectPlc(std::shared_ptr<SiemensS7Plus::SiemensS7PlusFileparser> parser)
-    : m_parser(std::move(parser))
+DlgSelectPlc::DlgSelectPlc(std::shared_ptr<SiemensS7Plus::SiemensS7PlusFileparser> parser) : m_parser(std::move(parser))
 {}
 
 INT_PTR DlgSelectPlc::DoModal()

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "DeviceTagAddress.h"
 #include "ImportFixture.h"
@@ -236,8 +237,7 @@ TEST_F(ImportRun, BadParametersAreRefusedBeforeAnythingConnects)
     };
     const Case cases[] = {
         {"ip 192.168..10"},  // a blank field is no address
-        {"ip ..."},          {"port 65536"}, {"port "}, {"rack  0"}, {"slot 1x"},
-        {"delay 99999999999"}, {"rack -1"},
+        {"ip ..."},         {"port 65536"}, {"port "}, {"rack  0"}, {"slot 1x"}, {"delay 99999999999"}, {"rack -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -410,6 +410,50 @@ TEST_F(ImportRun, CancellingThePlcSelectionChangesNothing)
     EXPECT_FALSE(facade.importAnswer);
     expectUnchanged(before);
     EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+}
+
+TEST_F(ImportRun, AFailedParseOrSaveChangesNothing)
+{
+    importOnline();
+    struct Case {
+        const char* function;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"AGL_Symbolic_GetChild", 9002},                 // the parse
+        {"AGL_Symbolic_SaveAGLinkSymbolsToFile", 9001},  // staging the full symbol set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        const Snapshot before = snapshot();
+        SIM_InjectError(c.function, 0, -1);
+        const auto view = run("online\n");
+        SIM_ClearInjectedErrors();
+        EXPECT_EQ(view->messageIds(), std::vector<UINT>{c.message});
+        EXPECT_EQ(view->selectPlcRuns, 0);
+        EXPECT_FALSE(facade.importAnswer);
+        expectUnchanged(before);
+        EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+    }
+}
+
+TEST(ProjectCopyFiles, TheCopyGoesAlsoWhenTheLoadThrowsAndAFailedCopyLoadsTheProject)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteText(dir.file("p.ap19"), "project"));
+    try {
+        const ProjectCopy copy(dir.wfile("p.ap19"));
+        EXPECT_TRUE(copy.madeCopy());
+        EXPECT_EQ(copy.loadPath(), dir.wfile("p.ap18"));
+        EXPECT_EQ(ImportPlatform::FileLength(dir.wfile("p.ap18")), 7);
+        throw std::runtime_error("the load failed");
+    } catch (const std::runtime_error&) {}
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"p.ap19"});
+    // no project: no copy, the given path is loaded (and refused by the loader)
+    const ProjectCopy missing(dir.wfile("q.ap19"));
+    EXPECT_FALSE(missing.madeCopy());
+    EXPECT_EQ(missing.loadPath(), dir.wfile("q.ap19"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"p.ap19"});
 }
 
 TEST_F(ImportRun, CancellingTheImportDialogIsSilent)

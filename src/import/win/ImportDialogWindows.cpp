@@ -18,9 +18,9 @@ struct EditField {
     CString Dlg::*text;
 };
 const EditField kEditFields[] = {
-    {Dlg::IDC_RACK, &Dlg::m_strRack},          {Dlg::IDC_SLOT, &Dlg::m_strSlot},
-    {Dlg::IDC_PORT, &Dlg::m_strPort},          {Dlg::IDC_SEND_DELAY, &Dlg::m_strSendDelay},
-    {Dlg::IDC_PASSWORD, &Dlg::m_strPassword},  {Dlg::IDC_PROJECT_PATH, &Dlg::m_strProjectPath},
+    {Dlg::IDC_RACK, &Dlg::m_strRack},         {Dlg::IDC_SLOT, &Dlg::m_strSlot},
+    {Dlg::IDC_PORT, &Dlg::m_strPort},         {Dlg::IDC_SEND_DELAY, &Dlg::m_strSendDelay},
+    {Dlg::IDC_PASSWORD, &Dlg::m_strPassword}, {Dlg::IDC_PROJECT_PATH, &Dlg::m_strProjectPath},
     {Dlg::IDC_ERRORS, &Dlg::m_strErrors},
 };
 // Shown from the settings, not edited here.
@@ -31,7 +31,8 @@ LANGID templateLanguage(DialogLanguage language)
 {
     bool chinese = language == DialogLanguage::Chinese;
     if (language == DialogLanguage::FromUi) chinese = (LangPlatform::threadUiLanguage() & 0x3FF) == kChineseLanguage;
-    return chinese ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED) : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    return chinese ? MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED)
+                   : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 }
 
 }  // namespace
@@ -111,8 +112,8 @@ void TagImportWindow::OnLoadProject()
 
 void TagImportWindow::OnBrowse()
 {
-    CFileDialog files(TRUE, Dlg::kBrowseDefaultExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                      Dlg::kBrowseFilter, this);
+    CFileDialog files(TRUE, Dlg::kBrowseDefaultExt, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, Dlg::kBrowseFilter,
+                      this);
     if (files.DoModal() != IDOK) return;
     _ReadControls();
     m_dlg.OnBrowsed(files.GetPathName());

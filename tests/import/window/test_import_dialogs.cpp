@@ -11,8 +11,8 @@
 #include "IntfTagWide.h"
 #include "LangStrings.h"
 #include "SiemensS7PlusDeviceCtrl.h"
-#include "WindowTest.h"
 #include "WinStringConvert.h"
+#include "WindowTest.h"
 #include "support/HeadlessSelectTag.h"
 
 using namespace importtest;
@@ -88,7 +88,8 @@ void DriveTagImport(HWND dialog)
             d.title = TextOf(dialog);
             d.onlineText = TextOf(::GetDlgItem(dialog, Dlg::IDC_LOAD_ONLINE));
             d.parametersDisabled = true;
-            for (int id : {Dlg::IDC_RACK, Dlg::IDC_SLOT, Dlg::IDC_PORT, Dlg::IDC_SEND_DELAY, Dlg::IDC_IP, Dlg::IDC_PASSWORD})
+            for (int id :
+                 {Dlg::IDC_RACK, Dlg::IDC_SLOT, Dlg::IDC_PORT, Dlg::IDC_SEND_DELAY, Dlg::IDC_IP, Dlg::IDC_PASSWORD})
                 d.parametersDisabled = d.parametersDisabled && !::IsWindowEnabled(::GetDlgItem(dialog, id));
             d.groupsChecked = ::IsDlgButtonChecked(dialog, Dlg::IDC_IGNORE_GROUPS) == BST_CHECKED;
             d.ipFilled = static_cast<int>(::SendMessageW(ip, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&d.ip)));
