@@ -45,24 +45,21 @@ struct Drive {
 };
 Drive g_drive;
 
+BOOL CALLBACK FindDialogStep(HWND hwnd, LPARAM found)
+{
+    wchar_t cls[16] = L"";
+    ::GetClassNameW(hwnd, cls, 16);
+    if (!::IsWindowVisible(hwnd) || std::wstring(cls) != L"#32770") return TRUE;
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+}
+
+// The visible dialog of this thread.
 HWND FindDialog()
 {
-    struct Found {
-        HWND hwnd = nullptr;
-    } found;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            wchar_t cls[16] = L"";
-            ::GetClassNameW(hwnd, cls, 16);
-            if (::IsWindowVisible(hwnd) && std::wstring(cls) == L"#32770") {
-                reinterpret_cast<Found*>(lp)->hwnd = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.hwnd;
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindDialogStep, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 CString TextOf(HWND hwnd)
