@@ -2,15 +2,18 @@
 // how the cost grows (linear: at most 11x):
 //   FlatTree:        n top-level nodes appended (10k, 100k)
 //   LazyTree:        n/100 collapsed nodes with a placeholder each, then in
-//                    order each node's 100 children loaded, the placeholder
-//                    deleted and the node expanded, as the selection dialog
-//                    does (10k, 100k)
+//                    order each node's 100 children loaded in one batch, the
+//                    placeholder deleted and the node expanded, as the
+//                    selection dialog does (10k, 100k)
+//   LoadNearTop:     n/2 children loaded in one batch under a node near the
+//                    top with n/2 rows below it (10k, 100k)
 //   ExpandCollapse:  expanding and collapsing a node with n descendants (5k, 50k)
 //   ToggleParent:    checking and clearing a parent of n leaves (1k, 10k)
 //   SelectAll:       SetCheck(1) on every row of n rows, 100 leaves to a
 //                    parent, then SetCheck(0) on every row (1k, 10k)
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "TreeTestGrid.h"
@@ -43,13 +46,38 @@ void LazyTree(benchmark::State& state)
             grid.Collapse(node);
             nodes.push_back(node);
         }
+        std::vector<TreeBatchItem> children(100);
+        for (TreeBatchItem& child : children) {
+            child.text = _T("tag");
+            child.syncWithParent = true;
+        }
         for (CTreeNode* node : nodes) {
             CTreeNode* placeholder = grid.GetChildNode(node);
-            for (int c = 0; c < 100; ++c) grid.InsertItem(_T("tag"), node, TreeInsert::Last(), false, 0, true);
+            grid.InsertItems(children, node, TreeInsert::Last(), false);
             grid.DeleteItem(placeholder);
             grid.Expand(node);
         }
         benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+    state.SetComplexityN(n);
+}
+
+void LoadNearTop(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<TreeBatchItem> children(static_cast<size_t>(n / 2));
+    for (TreeBatchItem& child : children) child.text = _T("tag");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<TreeTestGrid>();
+        CTreeNode* top = grid->InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+        for (int i = 0; i < n / 2; ++i) grid->InsertItem(_T("below"), TreeInsert::Root(), TreeInsert::Last(), false);
+        state.ResumeTiming();
+        grid->InsertItems(children, top, TreeInsert::Last(), false);
+        benchmark::DoNotOptimize(grid->GetRowCount());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
     }
     state.SetComplexityN(n);
 }
@@ -113,11 +141,9 @@ const bool registered = [] {
         void (*fn)(benchmark::State&);
         int64_t small;
     };
-    const Entry entries[] = {{"FlatTree", FlatTree, 10000},
-                             {"LazyTree", LazyTree, 10000},
-                             {"ExpandCollapse", ExpandCollapse, 5000},
-                             {"ToggleParent", ToggleParent, 1000},
-                             {"SelectAll", SelectAll, 1000}};
+    const Entry entries[] = {{"FlatTree", FlatTree, 10000},        {"LazyTree", LazyTree, 10000},
+                             {"LoadNearTop", LoadNearTop, 10000},  {"ExpandCollapse", ExpandCollapse, 5000},
+                             {"ToggleParent", ToggleParent, 1000}, {"SelectAll", SelectAll, 1000}};
     for (const Entry& entry : entries)
         for (const int64_t n : {entry.small, 10 * entry.small}) {
             auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Arg(n)->Unit(benchmark::kMillisecond);

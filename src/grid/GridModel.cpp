@@ -2,6 +2,8 @@
 #include "GridModel.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <numeric>
 
 #include "GridPlatform.h"
@@ -332,39 +334,54 @@ int CGridModel::InsertColumn(LPCTSTR heading, UINT format, int col)
 
 int CGridModel::InsertRow(LPCTSTR heading, int row)
 {
+    return InsertRows(heading, row, 1);
+}
+
+int CGridModel::InsertRows(LPCTSTR heading, int row, int count)
+{
+    if (count <= 0 || count > INT_MAX - m_nRows) return -1;
     if (row >= 0 && (row < m_nFixedRows || row > m_nRows)) return -1;
     const bool append = row < 0 || row == m_nRows;
     const int index = append ? m_nRows : row;
+    const size_t first = static_cast<size_t>(index), added = static_cast<size_t>(count);
     m_idTopLeftCell = CCellID();
     ResetSelectedRange();
     if (m_nCols == 0 && !SetColumnCount(1)) return -1;
-    RowArray cells;
+    std::vector<RowArray> cells;
+    std::vector<UINT> heights;
     if (!guarded([&] {
-            Reserve(m_arRowHeights, m_arRowHeights.size() + 1);
+            heights.assign(added, static_cast<UINT>(m_cellFixedRowDef->GetHeight()));
+            Reserve(m_arRowHeights, m_arRowHeights.size() + added);
             if (m_bVirtualMode) {
-                Reserve(m_arRowOrder, m_arRowOrder.size() + 1);
+                Reserve(m_arRowOrder, m_arRowOrder.size() + added);
             } else {
-                Reserve(m_RowData, m_RowData.size() + 1);
-                cells = MakeRowCells(index, m_nCols);
+                Reserve(m_RowData, m_RowData.size() + added);
+                cells.reserve(added);
+                for (int i = 0; i < count; ++i) cells.push_back(MakeRowCells(index + i, m_nCols));
             }
         }))
         return -1;
 
-    m_arRowHeights.insert(static_cast<size_t>(index), 0);
+    // One shift of the rows below for the whole run: the heights' running
+    // sums and the cells' coordinates are rebuilt once from the first row on.
+    m_arRowHeights.insert(first, added, 0);
     if (!m_bVirtualMode) {
-        m_RowData.insert(m_RowData.begin() + index, std::move(cells));
+        m_RowData.insert(m_RowData.begin() + index, std::make_move_iterator(cells.begin()),
+                         std::make_move_iterator(cells.end()));
     } else if (append) {
-        m_arRowOrder.push_back(m_nRows);
+        for (int i = 0; i < count; ++i) m_arRowOrder.push_back(m_nRows + i);
     }
-    ++m_nRows;
+    m_nRows += count;
     if (m_bVirtualMode && !append) ResetRowOrder();
-    if (!append) RenumberCoords(index + 1);
+    if (!append) RenumberCoords(index + count);
 
-    SetItemText(index, 0, heading);
-    UINT height = static_cast<UINT>(m_cellFixedRowDef->GetHeight());
-    if (heading != nullptr && heading[0] != 0)
-        if (CGridCellBase* cell = GetCell(index, 0)) height = static_cast<UINT>(cell->GetTextExtent(heading).cy);
-    m_arRowHeights.set(static_cast<size_t>(index), height);
+    for (int i = 0; i < count; ++i) {
+        SetItemText(index + i, 0, heading);
+        if (heading != nullptr && heading[0] != 0)
+            if (CGridCellBase* cell = GetCell(index + i, 0))
+                heights[static_cast<size_t>(i)] = static_cast<UINT>(cell->GetTextExtent(heading).cy);
+    }
+    m_arRowHeights.setRange(first, heights);
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
     Refresh();

@@ -93,6 +93,10 @@ public:
     int GetFrozenColumnCount() const { return m_nFrozenCols; }
     int InsertColumn(LPCTSTR heading, UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE, int col = -1);
     int InsertRow(LPCTSTR heading, int row = -1);
+    // Inserts count rows at row (-1: at the end) with the result of count
+    // calls InsertRow(heading, row + i), the rows below moving once; answers
+    // the first new row, -1 when nothing was inserted.
+    int InsertRows(LPCTSTR heading, int row, int count);
     int InsertRowCopyFormat(LPCTSTR heading, int row = -1);
     BOOL DeleteRow(int row);
     BOOL DeleteColumn(int col);

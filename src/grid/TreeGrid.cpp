@@ -2,6 +2,7 @@
 // rows, navigation and the tree-column cell types.
 #include "TreeGrid.h"
 
+#include <climits>
 #include <vector>
 
 #include "TreeCell.h"
@@ -65,27 +66,42 @@ int CTreeGrid::InsertionRow(const CTreeNode& parent, const CTreeNode* prev) cons
     return GetNodeRow(&parent) + 1;
 }
 
-CTreeNode* CTreeGrid::InsertNode(CTreeNode* parentArg, CTreeNode* insertAfter, int checkState, bool sync,
-                                 const std::function<void(int row)>& fill, bool redraw)
+bool CTreeGrid::ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTreeNode*& parent, CTreeNode*& prev) const
 {
-    CTreeNode* parent = ResolveParent(parentArg);
-    if (parent == nullptr || m_nTreeColumn >= m_grid.GetColumnCount()) return nullptr;
+    parent = ResolveParent(parentArg);
+    if (parent == nullptr || m_nTreeColumn >= m_grid.GetColumnCount()) return false;
     const uintptr_t after = reinterpret_cast<uintptr_t>(insertAfter);
-    CTreeNode* prev = nullptr;
+    prev = nullptr;
     if (after == TreeInsert::LastValue) {
         prev = parent->GetLastChild();
     } else if (after != TreeInsert::FirstValue) {
-        if (insertAfter == nullptr || insertAfter->GetParent() != parent) return nullptr;
+        if (insertAfter == nullptr || insertAfter->GetParent() != parent) return false;
         prev = insertAfter;
     }
+    return true;
+}
+
+bool CTreeGrid::PlaceRows(int row, int count)
+{
+    const int placed = m_grid.InsertRows(_T(""), row, count);
+    if (placed < 0) return false;
+    bool tree = placed == row;
+    for (int i = 0; tree && i < count; ++i) tree = CTreeCell::Of(m_grid.GetCell(placed + i, m_nTreeColumn)) != nullptr;
+    if (tree) return true;
+    for (int i = count; i > 0; --i) m_grid.DeleteRow(placed + i - 1);
+    return false;
+}
+
+CTreeNode* CTreeGrid::InsertNode(CTreeNode* parentArg, CTreeNode* insertAfter, int checkState, bool sync,
+                                 const std::function<void(int row)>& fill, bool redraw)
+{
+    CTreeNode* parent = nullptr;
+    CTreeNode* prev = nullptr;
+    if (!ResolvePlace(parentArg, insertAfter, parent, prev)) return nullptr;
     const int row = InsertionRow(*parent, prev);
-    const int placed = m_grid.InsertRow(_T(""), row);
-    if (placed < 0) return nullptr;
-    if (placed != row || CTreeCell::Of(m_grid.GetCell(placed, m_nTreeColumn)) == nullptr) {
-        m_grid.DeleteRow(placed);
-        return nullptr;
-    }
-    CTreeNode* node = parent->Adopt(std::make_unique<CTreeNode>(parent, parent->GetLevel() + 1), prev);
+    auto made = std::make_unique<CTreeNode>(parent, parent->GetLevel() + 1);
+    if (!PlaceRows(row, 1)) return nullptr;
+    CTreeNode* node = parent->Adopt(std::move(made), prev);
     BindRow(*node, row);
     fill(row);
     if (!IsOpen(*parent)) {
@@ -128,6 +144,82 @@ CTreeNode* CTreeGrid::InsertItemAtRow(LPCTSTR text, int row, bool redraw, int ch
     if (before == nullptr) return nullptr;
     return InsertItem(text, before->GetParent() == m_root.get() ? TreeInsert::Root() : before->GetParent(), before,
                       redraw, checkState, syncWithParent);
+}
+
+namespace {
+// Whether every item's parent is -1, the item before it or one of that
+// item's batch ancestors (the batch is in tree order).
+bool InTreeOrder(const std::vector<TreeBatchItem>& items)
+{
+    std::vector<int> open;  // the batch ancestors of the item before, and that item
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int parent = items[i].parent;
+        while (!open.empty() && open.back() != parent) open.pop_back();
+        if (parent != -1 && open.empty()) return false;
+        open.push_back(static_cast<int>(i));
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parentArg,
+                                               CTreeNode* insertAfter, bool redraw)
+{
+    CTreeNode* parent = nullptr;
+    CTreeNode* prev = nullptr;
+    if (items.empty() || !InTreeOrder(items) || !ResolvePlace(parentArg, insertAfter, parent, prev)) return {};
+    const int row = InsertionRow(*parent, prev);
+    const int count = static_cast<int>(items.size());
+    if (count > INT_MAX - m_grid.GetRowCount()) return {};
+
+    // the nodes first, then the rows: a failure leaves the tree as it was
+    std::vector<std::unique_ptr<CTreeNode>> made;
+    std::vector<CTreeNode*> nodes;
+    made.reserve(items.size());
+    nodes.reserve(items.size());
+    for (const TreeBatchItem& item : items) {
+        CTreeNode* up = item.parent < 0 ? parent : made[static_cast<size_t>(item.parent)].get();
+        made.push_back(std::make_unique<CTreeNode>(up, up->GetLevel() + 1));
+        nodes.push_back(made.back().get());
+    }
+    std::vector<UINT> heights(items.size());
+    std::vector<std::unique_ptr<CTreeNode>> top;
+    top.reserve(items.size());
+    if (!PlaceRows(row, count)) return {};
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].parent < 0) {
+            top.push_back(std::move(made[i]));
+        } else {
+            CTreeNode* up = nodes[static_cast<size_t>(items[i].parent)];
+            up->Adopt(std::move(made[i]), up->GetLastChild());
+        }
+    }
+    parent->AdoptRun(top.data(), top.size(), prev);
+
+    // each row as InsertItem leaves it; the heights of the hidden ones in
+    // one pass
+    bool hidden = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int at = row + static_cast<int>(i);
+        CTreeNode& node = *nodes[i];
+        BindRow(node, at);
+        m_grid.SetItemText(at, m_nTreeColumn, items[i].text);
+        heights[i] = static_cast<UINT>(m_grid.GetRowHeight(at));
+        if (!IsOpen(*node.GetParent())) {
+            if (heights[i] != 0) m_hiddenHeights[&node] = static_cast<int>(heights[i]);
+            heights[i] = 0;
+            node.SetKey(CTreeNode::Key::Hidden, true);
+            hidden = true;
+        }
+        node.GetCell()->SetCheckPropagate(items[i].checkState, items[i].syncWithParent);
+    }
+    if (hidden) {
+        m_grid.m_arRowHeights.setRange(static_cast<size_t>(row), heights);
+        m_grid.ResetScrollBars();
+    }
+    if (redraw) m_grid.Refresh();
+    return nodes;
 }
 
 void CTreeGrid::BindRow(CTreeNode& node, int row)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "GridLayout.h"
 #include "TreeNode.h"
@@ -54,6 +55,17 @@ inline CTreeNode* Last()
     return reinterpret_cast<CTreeNode*>(LastValue);
 }
 }  // namespace TreeInsert
+
+// One node of a batch for CTreeGrid::InsertItems. The items come in tree
+// order: each item's parent is the batch's parent (-1) or an earlier item
+// whose subtree is still open, that is the item just before it or one of
+// that item's ancestors in the batch.
+struct TreeBatchItem {
+    CString text;  // the tree-column text
+    int parent = -1;
+    int checkState = 0;  // as InsertItem's checkState and syncWithParent
+    bool syncWithParent = false;
+};
 
 // What a button press did to the tree (OnTreeButtonDown).
 enum class TreeButton {
@@ -109,6 +121,14 @@ public:
     // root, n = after the node of row n - 1.
     CTreeNode* InsertItemAtRow(LPCTSTR text, int row, bool redraw = true, int checkState = 0,
                                bool syncWithParent = false);
+    // Inserts the items as InsertItem would one by one (the batch's top
+    // items as consecutive children of parent, the first after insertAfter,
+    // the others as last children of their batch parents), with one block of
+    // rows for all of them: the rows below move once. Answers the new nodes
+    // in the items' order; empty when the batch cannot be placed or its
+    // parents are not in tree order (nothing changes).
+    std::vector<CTreeNode*> InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parent = TreeInsert::Root(),
+                                        CTreeNode* insertAfter = TreeInsert::Last(), bool redraw = true);
     // Removes a node with its subtree and their rows.
     bool DeleteItem(CTreeNode* node);
     // Removes every node and row of the tree; the root stays, empty.
@@ -194,6 +214,12 @@ private:
     static constexpr unsigned CheckCellsFlag = 0x1;
 
     CTreeNode* ResolveParent(CTreeNode* parent) const;
+    // The parent and previous sibling (null: first) of an insert; false when
+    // the insert cannot be placed.
+    bool ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTreeNode*& parent, CTreeNode*& prev) const;
+    // Inserts count empty rows at row whose tree-column cells are tree cells;
+    // false (and no rows) otherwise.
+    bool PlaceRows(int row, int count);
     // The row a new child of parent after prev (null: first) goes to.
     int InsertionRow(const CTreeNode& parent, const CTreeNode* prev) const;
     CTreeNode* InsertNode(CTreeNode* parent, CTreeNode* insertAfter, int checkState, bool sync,

@@ -1,7 +1,10 @@
 // The grid model's structure: creation defaults, rows and columns, fixed
 // state bits, focus and selection following inserts and deletes, unique
 // columns, the modified state, item records, memory failures.
+#include <climits>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "GridCellCheck.h"
 #include "RecordingGrid.h"
@@ -351,6 +354,129 @@ TEST(GridStructure, CellCoordinatesFollowInsertsAndDeletes)
     EXPECT_EQ(grid.notes[0].row, 2);  // the row it now stands in
     EXPECT_EQ(grid.notes[0].col, 1);
     EXPECT_EQ(grid.notes[0].code, GridNotify::EndEdit);
+}
+
+// ---- a run of rows inserted at once against the same rows one by one
+
+// A cell that remembers the coordinates the grid last told it.
+class CoordCell : public CVexaGridCell {
+    DECLARE_DYNCREATE(CoordCell)
+public:
+    void SetCoords(int row, int col) override { told = {row, col}; }
+    std::pair<int, int> told{-1, -1};
+};
+IMPLEMENT_DYNCREATE(CoordCell, CVexaGridCell)
+
+struct RunCase {
+    const char* name;
+    int rows, fixedRows;
+    int at, count;  // at -1: appended
+    const TCHAR* heading;
+};
+
+const RunCase RunCases[] = {
+    {"in the middle", 6, 1, 3, 4, _T("")},          {"right below the fixed rows", 6, 2, 2, 3, _T("h")},
+    {"at the end by row", 5, 1, 5, 3, _T("")},      {"appended", 5, 1, -1, 20, _T("long heading")},
+    {"one row in the middle", 4, 1, 2, 1, _T("x")}, {"many rows in the middle", 40, 1, 7, 60, _T("")},
+};
+
+// Everything a grid shows about its rows: texts, states, heights, where the
+// cells think they are, focus, selection, modified state.
+std::string RowPicture(const RecordingGrid& grid)
+{
+    std::string out;
+    char line[160];
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        std::snprintf(line, sizeof line, "row %d h=%d:", r, grid.GetRowHeight(r));
+        out += line;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            const auto* cell = dynamic_cast<const CoordCell*>(grid.GetCell(r, c));
+            const CString text = grid.GetItemText(r, c);
+            std::string narrow;
+            for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+            std::snprintf(line, sizeof line, " [%s state=%x at=%d,%d]", narrow.c_str(), grid.GetItemState(r, c),
+                          cell ? cell->told.first : -9, cell ? cell->told.second : -9);
+            out += line;
+        }
+        out += "\n";
+    }
+    std::snprintf(line, sizeof line, "focus %d,%d selected %d modified %d sort %d\n", grid.GetFocusCell().row,
+                  grid.GetFocusCell().col, grid.GetSelectedCount(), grid.IsItemModified() ? 1 : 0,
+                  grid.GetSortColumn());
+    return out + line;
+}
+
+// The running sums of the heights, which the model keeps beside them.
+class SumGrid : public RecordingGrid {
+public:
+    using RecordingGrid::RecordingGrid;
+    int64_t SumAbove(int row) const { return m_arRowHeights.sum(static_cast<size_t>(row)); }
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c)
+{
+    return out << c.name;
+}
+
+class InsertRowRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    static void Prepare(SumGrid& grid)
+    {
+        ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
+        ASSERT_TRUE(grid.SetColumnCount(3));
+        Fill(grid);
+        grid.SetModified(FALSE);
+        grid.SetFocusCell(grid.GetRowCount() - 1, 1);
+        grid.SetItemState(grid.GetRowCount() - 1, 2, CellState::Selected);
+        grid.SetSortColumn(0);
+        grid.SetRowHeight(grid.GetRowCount() - 1, 0);  // a hidden row below the run
+    }
+};
+
+TEST_P(InsertRowRun, GivesTheRowsOfInsertRowOneByOne)
+{
+    const RunCase& c = GetParam();
+    SumGrid single(c.rows, 0, c.fixedRows, 0), run(c.rows, 0, c.fixedRows, 0);
+    Prepare(single);
+    Prepare(run);
+    for (int i = 0; i < c.count; ++i) ASSERT_GE(single.InsertRow(c.heading, c.at < 0 ? -1 : c.at + i), 0);
+    EXPECT_EQ(run.InsertRows(c.heading, c.at, c.count), c.at < 0 ? c.rows : c.at) << c.name;
+    EXPECT_EQ(run.GetRowCount(), c.rows + c.count);
+    EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
+    EXPECT_EQ(run.notes.size(), single.notes.size());
+    // every cell knows where it stands
+    for (int r = 0; r < run.GetRowCount(); ++r)
+        for (int col = 0; col < run.GetColumnCount(); ++col) {
+            const auto* cell = dynamic_cast<const CoordCell*>(run.GetCell(r, col));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->told, std::make_pair(r, col)) << c.name;
+        }
+    // the running sums of the heights agree with the heights
+    int64_t top = 0;
+    for (int r = 0; r <= run.GetRowCount(); ++r) {
+        ASSERT_EQ(run.SumAbove(r), top) << c.name << " row " << r;
+        if (r < run.GetRowCount()) top += run.GetRowHeight(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GridStructure, InsertRowRun, ::testing::ValuesIn(RunCases));
+
+TEST(GridStructure, ARunOfRowsThatCannotBeMadeChangesNothing)
+{
+    RecordingGrid grid(4, 3, 1, 1);
+    Fill(grid);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 0, 2), -1);  // inside the fixed rows
+    EXPECT_EQ(grid.InsertRows(_T("x"), 5, 2), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, 0), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, -3), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, INT_MAX), -1);
+    ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(FailingCell)));
+    FailingCell::budget = 7;  // 3 rows x 3 columns need 9
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, 3), -1);
+    EXPECT_EQ(grid.GetRowCount(), 4);
+    EXPECT_EQ(grid.GetItemText(2, 1), CString(_T("r2c1")));
+    EXPECT_EQ(grid.GetRowHeight(4), -1);
+    FailingCell::budget = 100;
 }
 
 }  // namespace
