@@ -5,6 +5,8 @@
 //                    order each node's 100 children loaded in one batch, the
 //                    placeholder deleted and the node expanded, as the
 //                    selection dialog does (10k, 100k)
+//   LazyWide:        the same with 1000 nodes of n/1000 children each
+//                    (10k, 100k)
 //   LoadNearTop:     n/2 children loaded in one batch under a node near the
 //                    top with n/2 rows below it (10k, 100k)
 //   ExpandCollapse:  expanding and collapsing a node with n descendants (5k, 50k)
@@ -31,34 +33,46 @@ void FlatTree(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+// parents collapsed nodes with a hidden placeholder each; then, in order,
+// each node's children loaded in one batch, its placeholder deleted and the
+// node expanded.
+void BuildLazily(int parents, int children)
+{
+    TreeTestGrid grid;
+    std::vector<CTreeNode*> nodes;
+    for (int p = 0; p < parents; ++p) {
+        CTreeNode* node = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+        CTreeNode* placeholder = grid.InsertItem(_T("VEXA Default item"), node, TreeInsert::Last(), false);
+        grid.ShowItem(grid.GetNodeRow(placeholder), false);
+        grid.GetTreeCell(node)->SetExpanded(false);
+        grid.Collapse(node);
+        nodes.push_back(node);
+    }
+    std::vector<TreeBatchItem> batch(static_cast<size_t>(children));
+    for (TreeBatchItem& child : batch) {
+        child.text = _T("tag");
+        child.syncWithParent = true;
+    }
+    for (CTreeNode* node : nodes) {
+        CTreeNode* placeholder = grid.GetChildNode(node);
+        grid.InsertItems(batch, node, TreeInsert::Last(), false);
+        grid.DeleteItem(placeholder);
+        grid.Expand(node);
+    }
+    benchmark::DoNotOptimize(grid.GetRowCount());
+}
+
 void LazyTree(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const int parents = n / 100;
-    for (auto _ : state) {
-        TreeTestGrid grid;
-        std::vector<CTreeNode*> nodes;
-        for (int p = 0; p < parents; ++p) {
-            CTreeNode* node = grid.InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
-            CTreeNode* placeholder = grid.InsertItem(_T("VEXA Default item"), node, TreeInsert::Last(), false);
-            grid.ShowItem(grid.GetNodeRow(placeholder), false);
-            grid.GetTreeCell(node)->SetExpanded(false);
-            grid.Collapse(node);
-            nodes.push_back(node);
-        }
-        std::vector<TreeBatchItem> children(100);
-        for (TreeBatchItem& child : children) {
-            child.text = _T("tag");
-            child.syncWithParent = true;
-        }
-        for (CTreeNode* node : nodes) {
-            CTreeNode* placeholder = grid.GetChildNode(node);
-            grid.InsertItems(children, node, TreeInsert::Last(), false);
-            grid.DeleteItem(placeholder);
-            grid.Expand(node);
-        }
-        benchmark::DoNotOptimize(grid.GetRowCount());
-    }
+    for (auto _ : state) BuildLazily(n / 100, 100);
+    state.SetComplexityN(n);
+}
+
+void LazyWide(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) BuildLazily(1000, n / 1000);
     state.SetComplexityN(n);
 }
 
@@ -141,9 +155,13 @@ const bool registered = [] {
         void (*fn)(benchmark::State&);
         int64_t small;
     };
-    const Entry entries[] = {{"FlatTree", FlatTree, 10000},        {"LazyTree", LazyTree, 10000},
-                             {"LoadNearTop", LoadNearTop, 10000},  {"ExpandCollapse", ExpandCollapse, 5000},
-                             {"ToggleParent", ToggleParent, 1000}, {"SelectAll", SelectAll, 1000}};
+    const Entry entries[] = {{"FlatTree", FlatTree, 10000},
+                             {"LazyTree", LazyTree, 10000},
+                             {"LazyWide", LazyWide, 10000},
+                             {"LoadNearTop", LoadNearTop, 10000},
+                             {"ExpandCollapse", ExpandCollapse, 5000},
+                             {"ToggleParent", ToggleParent, 1000},
+                             {"SelectAll", SelectAll, 1000}};
     for (const Entry& entry : entries)
         for (const int64_t n : {entry.small, 10 * entry.small}) {
             auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Arg(n)->Unit(benchmark::kMillisecond);

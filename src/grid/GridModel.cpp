@@ -87,9 +87,21 @@ void CGridModel::IdentityColumnOrder()
 
 void CGridModel::RenumberCoords(int fromRow)
 {
-    for (int row = std::max(fromRow, 0); row < static_cast<int>(m_RowData.size()); ++row)
-        for (int col = 0; col < m_nCols; ++col)
-            if (CGridCellBase* cell = StoredCell(row, col)) cell->SetCoords(row, col);
+    // StoredCell's lookup, hoisted out of the walk (it runs over every row
+    // below an insert or delete), with the column order held locally so that
+    // the cells' calls need not reload it.
+    const size_t cols = std::min(static_cast<size_t>(std::max(m_nCols, 0)), m_arColOrder.size());
+    const int* order = m_arColOrder.data();
+    for (size_t row = static_cast<size_t>(std::max(fromRow, 0)); row < m_RowData.size(); ++row) {
+        const std::unique_ptr<CGridCellBase>* cells = m_RowData[row].data();
+        const size_t stored = m_RowData[row].size();
+        for (size_t col = 0; col < cols; ++col) {
+            const size_t storage = static_cast<size_t>(order[col]);
+            if (storage >= stored) continue;
+            if (CGridCellBase* cell = cells[storage].get())
+                cell->SetCoords(static_cast<int>(row), static_cast<int>(col));
+        }
+    }
 }
 
 BOOL CGridModel::SetRowCount(int rows)
