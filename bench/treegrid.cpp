@@ -9,6 +9,8 @@
 //                    (10k, 100k)
 //   LoadNearTop:     n/2 children loaded in one batch under a node near the
 //                    top with n/2 rows below it (10k, 100k)
+//   DeleteNearTop:   deleting a node with n/2 children near the top, n/2 rows
+//                    below it (10k, 100k)
 //   ExpandCollapse:  expanding and collapsing a node with n descendants (5k, 50k)
 //   ToggleParent:    checking and clearing a parent of n leaves (1k, 10k)
 //   SelectAll:       SetCheck(1) on every row of n rows, 100 leaves to a
@@ -96,6 +98,27 @@ void LoadNearTop(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+void DeleteNearTop(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<TreeBatchItem> children(static_cast<size_t>(n / 2));
+    for (TreeBatchItem& child : children) child.text = _T("tag");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto grid = std::make_unique<TreeTestGrid>();
+        CTreeNode* top = grid->InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+        for (int i = 0; i < n / 2; ++i) grid->InsertItem(_T("below"), TreeInsert::Root(), TreeInsert::Last(), false);
+        grid->InsertItems(children, top, TreeInsert::Last(), false);
+        state.ResumeTiming();
+        grid->DeleteItem(top);
+        benchmark::DoNotOptimize(grid->GetRowCount());
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
 void ExpandCollapse(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -155,13 +178,10 @@ const bool registered = [] {
         void (*fn)(benchmark::State&);
         int64_t small;
     };
-    const Entry entries[] = {{"FlatTree", FlatTree, 10000},
-                             {"LazyTree", LazyTree, 10000},
-                             {"LazyWide", LazyWide, 10000},
-                             {"LoadNearTop", LoadNearTop, 10000},
-                             {"ExpandCollapse", ExpandCollapse, 5000},
-                             {"ToggleParent", ToggleParent, 1000},
-                             {"SelectAll", SelectAll, 1000}};
+    const Entry entries[] = {{"FlatTree", FlatTree, 10000},        {"LazyTree", LazyTree, 10000},
+                             {"LazyWide", LazyWide, 10000},        {"DeleteNearTop", DeleteNearTop, 10000},
+                             {"LoadNearTop", LoadNearTop, 10000},  {"ExpandCollapse", ExpandCollapse, 5000},
+                             {"ToggleParent", ToggleParent, 1000}, {"SelectAll", SelectAll, 1000}};
     for (const Entry& entry : entries)
         for (const int64_t n : {entry.small, 10 * entry.small}) {
             auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Arg(n)->Unit(benchmark::kMillisecond);

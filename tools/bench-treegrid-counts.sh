@@ -19,7 +19,8 @@ report()
 }
 
 for entry in 'FlatTree|CTreeGrid::InsertItem(*|10000' 'LazyTree|*::LazyTree(*|10000' 'LazyWide|*::LazyWide(*|10000' \
-             'LoadNearTop|CTreeGrid::InsertItems(*|10000' 'ExpandCollapse|CTreeGrid::*xpand(*|5000' \
+             'LoadNearTop|CTreeGrid::InsertItems(*|10000' \
+             'DeleteNearTop|CTreeGrid::DeleteItem(*|10000' 'ExpandCollapse|CTreeGrid::*xpand(*|5000' \
              'ToggleParent|CTreeGridCellCheck::SetCheck(*|1000' 'SelectAll|CTreeGridCellCheck::SetCheck(*|1000'; do
   IFS='|' read -r name fn small <<<"$entry"
   report "$name" "$(count "$fn" "$name/$small")" "$(count "$fn" "$name/$((small * 10))")"

@@ -415,23 +415,31 @@ int CGridModel::InsertRowCopyFormat(LPCTSTR heading, int row)
 
 BOOL CGridModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= m_nRows) return FALSE;
+    return DeleteRows(row, 1);
+}
+
+BOOL CGridModel::DeleteRows(int row, int count)
+{
+    if (row < 0 || count <= 0 || row >= m_nRows || count > m_nRows - row) return FALSE;
+    const int end = row + count;
     EndEditing();
     if (m_bVirtualMode) {
-        ShiftRowOrder(row, -1);
+        ShiftRowOrder(row, -count);
     } else {
-        for (int col = 0; col < m_nCols; ++col) DestroyCell(row, col);
-        m_RowData.erase(m_RowData.begin() + row);
+        for (int at = end; at > row; --at)
+            for (int col = 0; col < m_nCols; ++col) DestroyCell(at - 1, col);
+        m_RowData.erase(m_RowData.begin() + row, m_RowData.begin() + end);
     }
-    m_arRowHeights.erase(static_cast<size_t>(row));
-    --m_nRows;
-    if (row < m_nFixedRows) --m_nFixedRows;
+    // one shift of the rows below for the whole run
+    m_arRowHeights.erase(static_cast<size_t>(row), static_cast<size_t>(count));
+    m_nRows -= count;
+    if (row < m_nFixedRows) m_nFixedRows -= std::min(end, m_nFixedRows) - row;
     if (m_nFrozenRows > m_nRows - m_nFixedRows) m_nFrozenRows = m_nRows - m_nFixedRows;
-    if (m_idCurrentCell.row == row)
+    if (m_idCurrentCell.row >= row && m_idCurrentCell.row < end)
         m_idCurrentCell = CCellID();
-    else if (m_idCurrentCell.row > row)
-        --m_idCurrentCell.row;
-    ShiftSelectionRows(row);
+    else if (m_idCurrentCell.row >= end)
+        m_idCurrentCell.row -= count;
+    ShiftSelectionRows(row, count);
     if (!m_bVirtualMode) RenumberCoords(row);
     m_idTopLeftCell = CCellID();
     SetModified(TRUE, -1, -1);

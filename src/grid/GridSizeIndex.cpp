@@ -78,12 +78,13 @@ void GridSizeIndex::insert(size_t index, size_t count, UINT value)
     rebuildFrom(index);
 }
 
-void GridSizeIndex::erase(size_t index)
+void GridSizeIndex::erase(size_t index, size_t count)
 {
-    if (index + 1 == m_sizes.size()) return pop_back();
-    m_sizes.erase(m_sizes.begin() + static_cast<std::ptrdiff_t>(index));
-    m_tree.pop_back();
-    rebuildFrom(index);
+    const auto first = m_sizes.begin() + static_cast<std::ptrdiff_t>(index);
+    m_sizes.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    m_tree.resize(m_sizes.size() + 1);
+    // the nodes before index cover only entries before it (as for pop_back)
+    if (index < m_sizes.size()) rebuildFrom(index);
 }
 
 void GridSizeIndex::setRange(size_t first, const std::vector<UINT>& values)

@@ -30,7 +30,7 @@ public:
     void insert(size_t index, UINT value) { insert(index, 1, value); }
     // count entries of value before index.
     void insert(size_t index, size_t count, UINT value);
-    void erase(size_t index);
+    void erase(size_t index, size_t count = 1);
     // Replaces the entries from first on by values (first + values.size()
     // must not pass size()).
     void setRange(size_t first, const std::vector<UINT>& values);

@@ -2,6 +2,7 @@
 // rows, navigation and the tree-column cell types.
 #include "TreeGrid.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -253,38 +254,39 @@ bool CTreeGrid::DeleteItem(CTreeNode* node)
     m_bBusyDeleting = true;
     {
         RedrawPauseScope pause(m_grid);
-        // bottom-up, last child first, without recursion
-        CTreeNode* current = node;
-        for (;;) {
-            if (current->HasChildren()) {
-                current = current->GetLastChild();
-                continue;
-            }
-            CTreeNode* parent = current->GetParent();
-            const bool done = current == node;
-            RemoveLeaf(*current);
-            if (done) break;
-            current = parent;
-        }
+        RemoveSubtree(*node);
     }
     m_bBusyDeleting = false;
     m_grid.Refresh();
     return true;
 }
 
-void CTreeGrid::RemoveLeaf(CTreeNode& node)
+void CTreeGrid::RemoveSubtree(CTreeNode& top)
 {
     // A hidden row goes like any other: its cells are destroyed, the row
     // count drops, focus and selection move up, and its remembered height
-    // is forgotten.
-    m_hiddenHeights.erase(&node);
-    if (CTreeCell* cell = node.GetCell()) {
-        const int row = cell->GetRow();
-        node.m_pCell = nullptr;
-        cell->Detach();
-        m_grid.DeleteRow(row);
+    // is forgotten. The subtree's rows lie in one block below its node, so
+    // they go at once, from the bottom, and the rows below move once.
+    std::vector<int> rows;
+    const auto forget = [&](CTreeNode& node) {
+        m_hiddenHeights.erase(&node);
+        if (CTreeCell* cell = node.GetCell()) {
+            rows.push_back(cell->GetRow());
+            node.m_pCell = nullptr;
+            cell->Detach();
+        }
+        return true;
+    };
+    forget(top);
+    top.ForEachDescendant(forget);
+    std::sort(rows.begin(), rows.end());
+    for (size_t end = rows.size(); end > 0;) {
+        size_t first = end - 1;
+        while (first > 0 && rows[first - 1] + 1 == rows[first]) --first;
+        m_grid.DeleteRows(rows[first], static_cast<int>(end - first));
+        end = first;
     }
-    node.GetParent()->Release(&node);
+    top.GetParent()->Release(&top);
 }
 
 void CTreeGrid::DeleteAllItems()

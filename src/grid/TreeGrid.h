@@ -225,7 +225,8 @@ private:
     CTreeNode* InsertNode(CTreeNode* parent, CTreeNode* insertAfter, int checkState, bool sync,
                           const std::function<void(int row)>& fill, bool redraw);
     void BindRow(CTreeNode& node, int row);
-    void RemoveLeaf(CTreeNode& node);
+    // Removes a node with its subtree, their rows and remembered heights.
+    void RemoveSubtree(CTreeNode& top);
     void HideNodeRow(CTreeNode& node);
     void ShowNodeRow(CTreeNode& node);
     void ShowChildren(CTreeNode& node);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "GridCellCheck.h"
 #include "RecordingGrid.h"
@@ -477,6 +478,76 @@ TEST(GridStructure, ARunOfRowsThatCannotBeMadeChangesNothing)
     EXPECT_EQ(grid.GetItemText(2, 1), CString(_T("r2c1")));
     EXPECT_EQ(grid.GetRowHeight(4), -1);
     FailingCell::budget = 100;
+}
+
+// ---- a run of rows deleted at once against the same rows one by one
+
+struct DeleteRunCase {
+    const char* name;
+    int rows, fixedRows;
+    int at, count;
+    int focusRow;
+    std::vector<int> selectedRows;  // column 2 of these rows selected
+};
+
+std::ostream& operator<<(std::ostream& out, const DeleteRunCase& c)
+{
+    return out << c.name;
+}
+
+const DeleteRunCase DeleteRunCases[] = {
+    {"in the middle, focus and selection below", 12, 1, 3, 4, 9, {2, 4, 8, 11}},
+    {"focus inside the run", 8, 1, 2, 3, 3, {3}},
+    {"the last rows", 8, 1, 5, 3, 2, {6, 1}},
+    {"into the fixed rows", 8, 3, 1, 4, 6, {6}},
+    {"one row", 5, 1, 2, 1, 4, {4}},
+    {"all rows", 6, 0, 0, 6, 3, {1}},
+};
+
+class DeleteRowRun : public ::testing::TestWithParam<DeleteRunCase> {};
+
+TEST_P(DeleteRowRun, GivesTheRowsOfDeleteRowOneByOne)
+{
+    const DeleteRunCase& c = GetParam();
+    SumGrid single(c.rows, 0, 0, 0), run(c.rows, 0, 0, 0);
+    for (SumGrid* grid : {&single, &run}) {
+        ASSERT_TRUE(grid->SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
+        ASSERT_TRUE(grid->SetColumnCount(3));
+        ASSERT_TRUE(grid->SetFixedRowCount(c.fixedRows));
+        Fill(*grid);
+        for (int r = 0; r < c.rows; r += 3) grid->SetRowHeight(r, 0);
+        grid->SetFocusCell(c.focusRow, 1);
+        for (int r : c.selectedRows) grid->SetItemState(r, 2, CellState::Selected);
+    }
+    for (int i = 0; i < c.count; ++i) ASSERT_TRUE(single.DeleteRow(c.at));
+    ASSERT_TRUE(run.DeleteRows(c.at, c.count)) << c.name;
+    EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
+    EXPECT_EQ(run.SelectedKeys(), single.SelectedKeys()) << c.name;
+    EXPECT_EQ(run.GetFixedRowCount(), single.GetFixedRowCount()) << c.name;
+    for (int r = 0; r < run.GetRowCount(); ++r)
+        for (int col = 0; col < run.GetColumnCount(); ++col)
+            EXPECT_EQ(static_cast<const CoordCell*>(run.GetCell(r, col))->told, std::make_pair(r, col)) << c.name;
+    int64_t top = 0;
+    for (int r = 0; r <= run.GetRowCount(); ++r) {
+        ASSERT_EQ(run.SumAbove(r), top) << c.name << " row " << r;
+        if (r < run.GetRowCount()) top += run.GetRowHeight(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GridStructure, DeleteRowRun, ::testing::ValuesIn(DeleteRunCases));
+
+TEST(GridStructure, ARunOfRowsOutsideTheGridIsNotDeleted)
+{
+    RecordingGrid grid(5, 2, 1, 0);
+    Fill(grid);
+    EXPECT_FALSE(grid.DeleteRows(-1, 2));
+    EXPECT_FALSE(grid.DeleteRows(2, 0));
+    EXPECT_FALSE(grid.DeleteRows(2, -1));
+    EXPECT_FALSE(grid.DeleteRows(3, 3));
+    EXPECT_FALSE(grid.DeleteRows(5, 1));
+    EXPECT_FALSE(grid.DeleteRows(1, INT_MAX));
+    EXPECT_EQ(grid.GetRowCount(), 5);
+    EXPECT_EQ(grid.GetItemText(4, 1), CString(_T("r4c1")));
 }
 
 }  // namespace

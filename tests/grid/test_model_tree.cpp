@@ -381,6 +381,47 @@ TEST(TreeGrid, BatchesThatCannotBePlacedChangeNothing)
     EXPECT_EQ(Picture(grid), before);
 }
 
+// Deleting a subtree takes its block of rows at once; the tree left is the
+// one built without the subtree.
+struct SubtreeDeleteCase {
+    const char* name;
+    const char* fixture;
+    const char* node;
+    const char* without;  // the fixture without the node's subtree
+};
+
+std::ostream& operator<<(std::ostream& out, const SubtreeDeleteCase& c)
+{
+    return out << c.name;
+}
+
+const SubtreeDeleteCase SubtreeDeleteCases[] = {
+    {"in the middle", "A\n  A1\n  A2\n    A21\n    A22\n  A3\nB\n  B1\n", "A2", "A\n  A1\n  A3\nB\n  B1\n"},
+    {"under a collapsed node", "A [collapsed]\n  A1\n    A11\n  A2\nB\n", "A1", "A [collapsed]\n  A2\nB\n"},
+    {"with hidden rows", "A\n  A1 [hidden]\n    A11\n  A2 [collapsed]\n    A21\nB\n", "A1",
+     "A\n  A2 [collapsed]\n    A21\nB\n"},
+    {"a collapsed subtree", "A\n  A1\nB [collapsed]\n  B1 [collapsed]\n    B11\n  B2\nC\n", "B", "A\n  A1\nC\n"},
+    {"a placeholder", "A [collapsed]\n  VEXA Default item [hidden]\n  A1\nB\n", "VEXA Default item",
+     "A [collapsed]\n  A1\nB\n"},
+    {"the first top node", "A\n  A1\nB\n", "A", "B\n"},
+    {"the last row", "A\n  A1\nB\n  B1\n", "B1", "A\n  A1\nB\n"},
+};
+
+class SubtreeDelete : public ::testing::TestWithParam<SubtreeDeleteCase> {};
+
+TEST_P(SubtreeDelete, LeavesTheTreeBuiltWithoutIt)
+{
+    const SubtreeDeleteCase& c = GetParam();
+    TreeTestGrid grid, expected;
+    auto n = grid.Build(c.fixture);
+    expected.Build(c.without);
+    ASSERT_TRUE(grid.DeleteItem(n[c.node])) << c.name;
+    EXPECT_EQ(Picture(grid), Picture(expected)) << c.name;
+    EXPECT_EQ(grid.GetHiddenCount(), expected.GetHiddenCount()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeGrid, SubtreeDelete, ::testing::ValuesIn(SubtreeDeleteCases));
+
 TEST(TreeGrid, ShowItemHidesASubtreeThatExpandingTheParentKeepsHidden)
 {
     TreeTestGrid grid;
