@@ -78,18 +78,29 @@ void LazyWide(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
-void LoadNearTop(benchmark::State& state)
+// A grid with a top node and below rows under the root after it.
+std::unique_ptr<TreeTestGrid> NearTop(int below, CTreeNode*& top)
+{
+    auto grid = std::make_unique<TreeTestGrid>();
+    top = grid->InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
+    for (int i = 0; i < below; ++i) grid->InsertItem(_T("below"), TreeInsert::Root(), TreeInsert::Last(), false);
+    return grid;
+}
+
+// Times step(grid, top, children) on a grid of n/2 rows below a top node,
+// with n/2 children for it; building and freeing the grid are not timed.
+template <class Step> void NearTopStep(benchmark::State& state, bool loaded, Step&& step)
 {
     const int n = static_cast<int>(state.range(0));
     std::vector<TreeBatchItem> children(static_cast<size_t>(n / 2));
     for (TreeBatchItem& child : children) child.text = _T("tag");
     for (auto _ : state) {
         state.PauseTiming();
-        auto grid = std::make_unique<TreeTestGrid>();
-        CTreeNode* top = grid->InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
-        for (int i = 0; i < n / 2; ++i) grid->InsertItem(_T("below"), TreeInsert::Root(), TreeInsert::Last(), false);
+        CTreeNode* top = nullptr;
+        auto grid = NearTop(n / 2, top);
+        if (loaded) grid->InsertItems(children, top, TreeInsert::Last(), false);
         state.ResumeTiming();
-        grid->InsertItems(children, top, TreeInsert::Last(), false);
+        step(*grid, top, children);
         benchmark::DoNotOptimize(grid->GetRowCount());
         state.PauseTiming();
         grid.reset();
@@ -98,25 +109,17 @@ void LoadNearTop(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+void LoadNearTop(benchmark::State& state)
+{
+    NearTopStep(state, false, [](TreeTestGrid& grid, CTreeNode* top, const std::vector<TreeBatchItem>& children) {
+        grid.InsertItems(children, top, TreeInsert::Last(), false);
+    });
+}
+
 void DeleteNearTop(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<TreeBatchItem> children(static_cast<size_t>(n / 2));
-    for (TreeBatchItem& child : children) child.text = _T("tag");
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto grid = std::make_unique<TreeTestGrid>();
-        CTreeNode* top = grid->InsertItem(_T("DB"), TreeInsert::Root(), TreeInsert::Last(), false);
-        for (int i = 0; i < n / 2; ++i) grid->InsertItem(_T("below"), TreeInsert::Root(), TreeInsert::Last(), false);
-        grid->InsertItems(children, top, TreeInsert::Last(), false);
-        state.ResumeTiming();
-        grid->DeleteItem(top);
-        benchmark::DoNotOptimize(grid->GetRowCount());
-        state.PauseTiming();
-        grid.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(n);
+    NearTopStep(state, true,
+                [](TreeTestGrid& grid, CTreeNode* top, const std::vector<TreeBatchItem>&) { grid.DeleteItem(top); });
 }
 
 void ExpandCollapse(benchmark::State& state)

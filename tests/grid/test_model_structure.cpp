@@ -407,11 +407,27 @@ std::string RowPicture(const RecordingGrid& grid)
     return out + line;
 }
 
-// The running sums of the heights, which the model keeps beside them.
+// A grid that checks what the model keeps beside its rows: every cell told
+// the row and column it stands in, and the running sums of the heights.
 class SumGrid : public RecordingGrid {
 public:
     using RecordingGrid::RecordingGrid;
-    int64_t SumAbove(int row) const { return m_arRowHeights.sum(static_cast<size_t>(row)); }
+    // "" when all agree, else the first place that does not.
+    std::string Disagreement() const
+    {
+        int64_t top = 0;
+        for (int r = 0; r <= GetRowCount(); ++r) {
+            if (m_arRowHeights.sum(static_cast<size_t>(r)) != top) return "height sum above row " + std::to_string(r);
+            if (r == GetRowCount()) break;
+            top += GetRowHeight(r);
+            for (int col = 0; col < GetColumnCount(); ++col) {
+                const auto* cell = dynamic_cast<const CoordCell*>(GetCell(r, col));
+                if (cell == nullptr || cell->told != std::make_pair(r, col))
+                    return "coordinates of " + std::to_string(r) + "," + std::to_string(col);
+            }
+        }
+        return "";
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const RunCase& c)
@@ -445,19 +461,7 @@ TEST_P(InsertRowRun, GivesTheRowsOfInsertRowOneByOne)
     EXPECT_EQ(run.GetRowCount(), c.rows + c.count);
     EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
     EXPECT_EQ(run.notes.size(), single.notes.size());
-    // every cell knows where it stands
-    for (int r = 0; r < run.GetRowCount(); ++r)
-        for (int col = 0; col < run.GetColumnCount(); ++col) {
-            const auto* cell = dynamic_cast<const CoordCell*>(run.GetCell(r, col));
-            ASSERT_NE(cell, nullptr);
-            EXPECT_EQ(cell->told, std::make_pair(r, col)) << c.name;
-        }
-    // the running sums of the heights agree with the heights
-    int64_t top = 0;
-    for (int r = 0; r <= run.GetRowCount(); ++r) {
-        ASSERT_EQ(run.SumAbove(r), top) << c.name << " row " << r;
-        if (r < run.GetRowCount()) top += run.GetRowHeight(r);
-    }
+    EXPECT_EQ(run.Disagreement(), "") << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(GridStructure, InsertRowRun, ::testing::ValuesIn(RunCases));
@@ -524,14 +528,7 @@ TEST_P(DeleteRowRun, GivesTheRowsOfDeleteRowOneByOne)
     EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
     EXPECT_EQ(run.SelectedKeys(), single.SelectedKeys()) << c.name;
     EXPECT_EQ(run.GetFixedRowCount(), single.GetFixedRowCount()) << c.name;
-    for (int r = 0; r < run.GetRowCount(); ++r)
-        for (int col = 0; col < run.GetColumnCount(); ++col)
-            EXPECT_EQ(static_cast<const CoordCell*>(run.GetCell(r, col))->told, std::make_pair(r, col)) << c.name;
-    int64_t top = 0;
-    for (int r = 0; r <= run.GetRowCount(); ++r) {
-        ASSERT_EQ(run.SumAbove(r), top) << c.name << " row " << r;
-        if (r < run.GetRowCount()) top += run.GetRowHeight(r);
-    }
+    EXPECT_EQ(run.Disagreement(), "") << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(GridStructure, DeleteRowRun, ::testing::ValuesIn(DeleteRunCases));
