@@ -376,7 +376,10 @@ int CGridModel::InsertRows(LPCTSTR heading, int row, int count)
 
     // One shift of the rows below for the whole run: the heights' running
     // sums and the cells' coordinates are rebuilt once from the first row on.
-    m_arRowHeights.insert(first, added, 0);
+    // Without a heading every new row has the fixed rows' default height at
+    // once; a heading is measured in its cell below.
+    const bool measured = heading != nullptr && heading[0] != 0;
+    m_arRowHeights.insert(first, added, measured ? 0 : heights.front());
     if (!m_bVirtualMode) {
         m_RowData.insert(m_RowData.begin() + index, std::make_move_iterator(cells.begin()),
                          std::make_move_iterator(cells.end()));
@@ -389,11 +392,11 @@ int CGridModel::InsertRows(LPCTSTR heading, int row, int count)
 
     for (int i = 0; i < count; ++i) {
         SetItemText(index + i, 0, heading);
-        if (heading != nullptr && heading[0] != 0)
+        if (measured)
             if (CGridCellBase* cell = GetCell(index + i, 0))
                 heights[static_cast<size_t>(i)] = static_cast<UINT>(cell->GetTextExtent(heading).cy);
     }
-    m_arRowHeights.setRange(first, heights);
+    if (measured) m_arRowHeights.setRange(first, heights);
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
     Refresh();

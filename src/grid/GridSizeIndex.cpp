@@ -89,9 +89,11 @@ void GridSizeIndex::erase(size_t index, size_t count)
 
 void GridSizeIndex::setRange(size_t first, const std::vector<UINT>& values)
 {
-    // a few entries are cheaper one by one than the rebuild of all after them
-    constexpr size_t OneByOne = 16;
-    if (values.size() <= OneByOne) {
+    // One by one costs about log2(size) per entry, the rebuild one step per
+    // entry from first on: whichever is less.
+    size_t depth = 1;
+    while (depth < 64 && (size_t{1} << depth) < m_sizes.size()) ++depth;
+    if (values.size() * depth <= m_sizes.size() - first) {
         for (size_t i = 0; i < values.size(); ++i) set(first + i, values[i]);
         return;
     }
