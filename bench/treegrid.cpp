@@ -173,9 +173,13 @@ void SelectAll(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
-// VARNEL_BENCH_ITERATIONS fixes the iterations (for instruction counts).
+// VARNEL_BENCH_ITERATIONS fixes the iterations (for instruction counts);
+// VARNEL_BENCH_SCALE multiplies both sizes (timings where the smaller size no
+// longer fits the caches either).
 const bool registered = [] {
     const char* fixed = std::getenv("VARNEL_BENCH_ITERATIONS");
+    const char* scaled = std::getenv("VARNEL_BENCH_SCALE");
+    const int64_t scale = scaled != nullptr && std::atoi(scaled) > 0 ? std::atoi(scaled) : 1;
     struct Entry {
         const char* name;
         void (*fn)(benchmark::State&);
@@ -186,7 +190,7 @@ const bool registered = [] {
                              {"LoadNearTop", LoadNearTop, 10000},  {"ExpandCollapse", ExpandCollapse, 5000},
                              {"ToggleParent", ToggleParent, 1000}, {"SelectAll", SelectAll, 1000}};
     for (const Entry& entry : entries)
-        for (const int64_t n : {entry.small, 10 * entry.small}) {
+        for (const int64_t n : {scale * entry.small, 10 * scale * entry.small}) {
             auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Arg(n)->Unit(benchmark::kMillisecond);
             if (fixed != nullptr) bench->Iterations(std::atoi(fixed));
         }

@@ -208,7 +208,7 @@ std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>&
         m_grid.SetItemText(at, m_nTreeColumn, items[i].text);
         heights[i] = static_cast<UINT>(m_grid.GetRowHeight(at));
         if (!IsOpen(*node.GetParent())) {
-            if (heights[i] != 0) m_hiddenHeights[&node] = static_cast<int>(heights[i]);
+            if (heights[i] != 0) RememberHeight(node, static_cast<int>(heights[i]));
             heights[i] = 0;
             node.SetKey(CTreeNode::Key::Hidden, true);
             hidden = true;
@@ -269,7 +269,7 @@ void CTreeGrid::RemoveSubtree(CTreeNode& top)
     // they go at once, from the bottom, and the rows below move once.
     std::vector<int> rows;
     const auto forget = [&](CTreeNode& node) {
-        m_hiddenHeights.erase(&node);
+        ForgetHeight(node);
         if (CTreeCell* cell = node.GetCell()) {
             rows.push_back(cell->GetRow());
             node.m_pCell = nullptr;
@@ -309,7 +309,7 @@ void CTreeGrid::DeleteAllItems()
 
 void CTreeGrid::ResetRoot()
 {
-    m_hiddenHeights.clear();
+    m_nHiddenCount = 0;
     m_root = std::make_unique<CTreeNode>(nullptr, -1);
 }
 
@@ -324,46 +324,86 @@ bool CTreeGrid::SetTreeColumn(int col)
 
 // ---- showing and hiding
 
-void CTreeGrid::HideNodeRow(CTreeNode& node)
+void CTreeGrid::RememberHeight(CTreeNode& node, int height)
+{
+    if (node.m_nHiddenHeight < 0) ++m_nHiddenCount;
+    node.m_nHiddenHeight = height;
+}
+
+void CTreeGrid::ForgetHeight(CTreeNode& node)
+{
+    if (node.m_nHiddenHeight < 0) return;
+    --m_nHiddenCount;
+    node.m_nHiddenHeight = -1;
+}
+
+CTreeGrid::HeightBlock CTreeGrid::DescendantBlock(const CTreeNode& node) const
+{
+    HeightBlock block;
+    block.first = node.GetCell() != nullptr ? GetNodeRow(&node) + 1 : m_grid.GetFixedRowCount();
+    const int last = node.HasChildren() ? GetNodeRow(node.LastDescendant()) : block.first - 1;
+    if (last < block.first) return block;
+    const std::vector<UINT>& heights = m_grid.m_arRowHeights.values();
+    block.heights.assign(heights.begin() + block.first, heights.begin() + last + 1);
+    return block;
+}
+
+void CTreeGrid::CommitBlock(const HeightBlock& block)
+{
+    if (!block.heights.empty()) m_grid.m_arRowHeights.setRange(static_cast<size_t>(block.first), block.heights);
+}
+
+void CTreeGrid::HideNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
     if (row < m_grid.GetFixedRowCount()) return;
     const int height = m_grid.GetRowHeight(row);
     if (height != 0) {
-        m_hiddenHeights[&node] = height;
-        m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
+        RememberHeight(node, height);
+        if (block != nullptr)
+            block->heights[static_cast<size_t>(row - block->first)] = 0;
+        else
+            m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
     }
     node.SetKey(CTreeNode::Key::Hidden, true);
 }
 
-void CTreeGrid::ShowNodeRow(CTreeNode& node)
+void CTreeGrid::ShowNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
     if (row < m_grid.GetFixedRowCount()) return;
-    const auto remembered = m_hiddenHeights.find(&node);
-    if (remembered != m_hiddenHeights.end()) {
-        if (m_grid.GetRowHeight(row) == 0)
-            m_grid.m_arRowHeights.set(static_cast<size_t>(row), static_cast<UINT>(remembered->second));
-        m_hiddenHeights.erase(remembered);
+    if (node.m_nHiddenHeight >= 0) {
+        if (m_grid.GetRowHeight(row) == 0) {
+            const auto height = static_cast<UINT>(node.m_nHiddenHeight);
+            if (block != nullptr)
+                block->heights[static_cast<size_t>(row - block->first)] = height;
+            else
+                m_grid.m_arRowHeights.set(static_cast<size_t>(row), height);
+        }
+        ForgetHeight(node);
     }
     node.SetKey(CTreeNode::Key::Hidden, false);
 }
 
 void CTreeGrid::ShowChildren(CTreeNode& top)
 {
+    HeightBlock block = DescendantBlock(top);
     top.ForEachDescendant([&](CTreeNode& child) {
         if (IsHiddenByShowItem(child)) return false;
-        ShowNodeRow(child);
+        ShowNodeRow(child, &block);
         return !child.Has(CTreeNode::Key::Collapsed);
     });
+    CommitBlock(block);
 }
 
 void CTreeGrid::HideDescendants(CTreeNode& top)
 {
+    HeightBlock block = DescendantBlock(top);
     top.ForEachDescendant([&](CTreeNode& child) {
-        HideNodeRow(child);
+        HideNodeRow(child, &block);
         return true;
     });
+    CommitBlock(block);
 }
 
 bool CTreeGrid::Expand(CTreeNode* node)
@@ -411,8 +451,7 @@ bool CTreeGrid::ShowItem(int row, bool show)
 
 int CTreeGrid::GetHiddenHeight(const CTreeNode* node) const
 {
-    const auto found = m_hiddenHeights.find(node);
-    return found == m_hiddenHeights.end() ? -1 : found->second;
+    return node != nullptr ? node->m_nHiddenHeight : -1;
 }
 
 // ---- navigation

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "GridLayout.h"
@@ -197,9 +196,10 @@ public:
     virtual void OnTreeHook(int) {}
 
     // ---- state the tests and the drawing read
-    // The height remembered for a hidden node's row; -1 when none.
+    // The height remembered for a hidden node's row (a node of this tree);
+    // -1 when none.
     int GetHiddenHeight(const CTreeNode* node) const;
-    size_t GetHiddenCount() const { return m_hiddenHeights.size(); }
+    size_t GetHiddenCount() const { return m_nHiddenCount; }
     CGridLayout& Grid() const { return m_grid; }
     CTreeGridCellCheck* GetCheckCell(const CTreeNode* node) const;
     // The debug output seam: the window writes to the debugger.
@@ -227,8 +227,19 @@ private:
     void BindRow(CTreeNode& node, int row);
     // Removes a node with its subtree, their rows and remembered heights.
     void RemoveSubtree(CTreeNode& top);
-    void HideNodeRow(CTreeNode& node);
-    void ShowNodeRow(CTreeNode& node);
+    // The heights of a block of rows while a walk changes many of them; they
+    // go to the grid at once.
+    struct HeightBlock {
+        int first = 0;
+        std::vector<UINT> heights;
+    };
+    void RememberHeight(CTreeNode& node, int height);
+    void ForgetHeight(CTreeNode& node);
+    // The rows of node's descendants as a block.
+    HeightBlock DescendantBlock(const CTreeNode& node) const;
+    void CommitBlock(const HeightBlock& block);
+    void HideNodeRow(CTreeNode& node, HeightBlock* block = nullptr);
+    void ShowNodeRow(CTreeNode& node, HeightBlock* block = nullptr);
     void ShowChildren(CTreeNode& node);
     void HideDescendants(CTreeNode& node);
     bool ReplaceTreeCell(int row, int type);
@@ -243,7 +254,9 @@ private:
     COLORREF m_crHorzLine = CLR_DEFAULT;
     bool m_bKeepCoordinates = true;
     bool m_bBusyDeleting = false;
-    std::unordered_map<const CTreeNode*, int> m_hiddenHeights;
+    // The hidden-row heights by node live in the nodes (CTreeNode's
+    // m_nHiddenHeight); this counts them.
+    size_t m_nHiddenCount = 0;
     int m_nTreeColumn = 1;
     unsigned m_nFlags = 0;
     bool m_bCheckPropagation = false;

@@ -85,6 +85,7 @@ private:
     CTreeNode* m_pPrev = nullptr;
     std::vector<std::unique_ptr<CTreeNode>> m_children;
     CTreeCell* m_pCell = nullptr;
+    int m_nHiddenHeight = -1;  // the row's height while it is hidden; -1 none
     unsigned m_keys = 0;
     int m_nLevel;
     int m_nCountedCheck = 0;
