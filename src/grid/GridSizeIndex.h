@@ -3,10 +3,11 @@
 // any prefix, the row at a given distance from the top and the next or
 // previous row that is not hidden cost O(log n) instead of a walk over the
 // rows. Appending and dropping the last entries keep the tree in step in
-// O(log n); inserting, erasing or replacing a run of entries in the middle
-// rebuilds only the tree nodes from that place on, in O(entries after it),
-// as the caller's own arrays move that far anyway. A memory failure changes
-// nothing.
+// O(log n); inserting or erasing a run of entries in the middle rebuilds
+// only the tree nodes from that place on, in O(entries after it), as the
+// caller's own arrays move that far anyway; replacing a run sets its entries
+// one by one or rebuilds from there, whichever costs less. A memory failure
+// changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,7 @@ public:
     void insert(size_t index, UINT value) { insert(index, 1, value); }
     // count entries of value before index.
     void insert(size_t index, size_t count, UINT value);
+    // Drops count entries from index on (all of them inside the index).
     void erase(size_t index, size_t count = 1);
     // Replaces the entries from first on by values (first + values.size()
     // must not pass size()).
