@@ -2,6 +2,7 @@
 #include "GridSizeIndex.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -92,7 +93,7 @@ void GridSizeIndex::setRange(size_t first, const std::vector<UINT>& values)
     // One by one costs about log2(size) per entry, the rebuild one step per
     // entry from first on: whichever is less.
     size_t depth = 1;
-    while (depth < 64 && (size_t{1} << depth) < m_sizes.size()) ++depth;
+    while (depth + 1 < std::numeric_limits<size_t>::digits && (size_t{1} << depth) < m_sizes.size()) ++depth;
     if (values.size() * depth <= m_sizes.size() - first) {
         for (size_t i = 0; i < values.size(); ++i) set(first + i, values[i]);
         return;
