@@ -85,8 +85,8 @@ TEST(GridSizeIndex, MatchesAPlainArrayThroughEveryChange)
     ExpectSame(index, {});
 }
 
-// Runs of entries inserted and replaced at once, and erases, anywhere: the
-// tree nodes from that place on are rebuilt, those before it kept.
+// Runs of entries inserted, replaced and erased at once, anywhere: the tree
+// nodes from that place on are rebuilt, those before it kept.
 TEST(GridSizeIndex, RunsAndErasesMatchAPlainArray)
 {
     std::mt19937 random(29);
@@ -109,12 +109,12 @@ TEST(GridSizeIndex, RunsAndErasesMatchAPlainArray)
                 std::copy(values.begin(), values.end(), plain.begin() + static_cast<long>(at));
                 break;
             }
-            default:
-                if (at < plain.size()) {
-                    index.erase(at);
-                    plain.erase(plain.begin() + static_cast<long>(at));
-                }
+            default: {
+                const size_t erased = std::min(count, plain.size() - at);
+                index.erase(at, erased);
+                plain.erase(plain.begin() + static_cast<long>(at), plain.begin() + static_cast<long>(at + erased));
                 break;
+            }
         }
         ExpectSame(index, plain);
     }
