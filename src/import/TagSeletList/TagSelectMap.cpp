@@ -77,12 +77,12 @@ int TagSelectMap::InitialCheck(const ITreeWide* item) const
     const Entry* e = Find(item);
     if (e == nullptr) return 0;
     switch (e->state) {
-    case SelectState::Mixed:
-        return 2;
-    case SelectState::All:
-        return 1;
-    case SelectState::None:
-        break;
+        case SelectState::Mixed:
+            return 2;
+        case SelectState::All:
+            return 1;
+        case SelectState::None:
+            break;
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #if defined(_WIN32)
-#include <windows.h>
+#  include <windows.h>
 #endif
 
 namespace DEVICE {

@@ -2,9 +2,9 @@
 // (TagSeletListModel.h). The results are the leaves whose label name, or an
 // ancestor's, matches "*" + text + "*"; each press shows the next one by
 // loading and expanding the rows down to it.
-#include "TagSeletListModel.h"
 #include "TagSelectMatch.h"
 #include "TagSelectTrace.h"
+#include "TagSeletListModel.h"
 
 namespace DEVICE {
 

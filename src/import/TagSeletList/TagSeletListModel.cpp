@@ -155,8 +155,8 @@ CTreeNode* TagSeletListModel::_AddTreeItem(const ITreeWide* item, CTreeNode* par
     const int row = m_tree.GetNodeRow(node);
     _FillRow(row, item);
     m_itemNodes[item] = node;
-    const bool locked = !_IsSelectable(item) ||
-                        (m_pFilter != nullptr && !_IsSelectableByItself(item) && !m_pFilter->accept(item));
+    const bool locked =
+        !_IsSelectable(item) || (m_pFilter != nullptr && !_IsSelectableByItself(item) && !m_pFilter->accept(item));
     if (locked) _LockRow(row, node);
     if (item->getChildCount() > 0) {
         if (CTreeNode* placeholder = m_tree.InsertItem(kPlaceholderText, node, TreeInsert::Last(), false))
@@ -168,7 +168,8 @@ CTreeNode* TagSeletListModel::_AddTreeItem(const ITreeWide* item, CTreeNode* par
 
 void TagSeletListModel::_FillRow(int row, const ITreeWide* item)
 {
-    for (int col = 0; col < 4; ++col) m_grid.SetItemState(row, col, m_grid.GetItemState(row, col) | CellState::ReadOnly);
+    for (int col = 0; col < 4; ++col)
+        m_grid.SetItemState(row, col, m_grid.GetItemState(row, col) | CellState::ReadOnly);
     m_grid.SetItemData(row, 0, reinterpret_cast<LPARAM>(item));
     if (const ILabelWide* label = item->getLabel()) {
         m_grid.SetItemText(row, 2, label->getDataTypeName());

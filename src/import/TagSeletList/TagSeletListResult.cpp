@@ -1,8 +1,8 @@
 // The tag selection dialog without its window: OK and its limit, select all
 // and none, the import button (TagSeletListModel.h).
 #include "DeviceTagAddress.h"
-#include "TagSeletListModel.h"
 #include "TagSelectTrace.h"
+#include "TagSeletListModel.h"
 #include "TreeGridCell.h"
 #include "stCallBack.h"
 

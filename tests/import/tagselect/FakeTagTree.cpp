@@ -25,18 +25,18 @@ namespace {
 int KindOf(char c)
 {
     switch (c) {
-    case 's':
-        return 1000;
-    case 'a':
-        return 1001;
-    case 'i':
-        return 3;
-    case 'r':
-        return 7;
-    case 'b':
-        return 1;
-    default:
-        return -1;
+        case 's':
+            return 1000;
+        case 'a':
+            return 1001;
+        case 'i':
+            return 3;
+        case 'r':
+            return 7;
+        case 'b':
+            return 1;
+        default:
+            return -1;
     }
 }
 
@@ -116,18 +116,18 @@ CString FakeTagTree::getLabelFullName() const
 CString FakeTagTree::getDataTypeName() const
 {
     switch (m_kind) {
-    case 1000:
-        return _T("Struct");
-    case 1001:
-        return _T("Array");
-    case 3:
-        return _T("Int");
-    case 7:
-        return _T("Real");
-    case 1:
-        return _T("Bool");
-    default:
-        return _T("?");
+        case 1000:
+            return _T("Struct");
+        case 1001:
+            return _T("Array");
+        case 3:
+            return _T("Int");
+        case 7:
+            return _T("Real");
+        case 1:
+            return _T("Bool");
+        default:
+            return _T("?");
     }
 }
 

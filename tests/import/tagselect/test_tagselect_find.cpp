@@ -121,8 +121,8 @@ TEST(TagSelectFind, TwoMatchesCycleFirstSecondNothingFirst)
     EXPECT_TRUE(g.model.FindResults().empty());
 
     Finder h;
-    const std::vector<std::string> presses{h.press("Spe?d"), h.press("SPE?D"), h.press("spe?d"), h.press("spe?d"),
-                                           h.press("spe?d"), h.press("spe?d")};
+    const std::vector<std::string> presses{h.press("Spe?d"), h.press("SPE?D"), h.press("spe?d"),
+                                           h.press("spe?d"), h.press("spe?d"), h.press("spe?d")};
     EXPECT_EQ(presses, (std::vector<std::string>{"Motor.Speed", "Motor2.Speed", "Line[0].Speed", "Line[1].Speed", "",
                                                  "Motor.Speed"}));
 }

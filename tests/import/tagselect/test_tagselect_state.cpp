@@ -78,9 +78,9 @@ TEST(TagSelectMap, StatesOfPreselectedLeavesAndTheirAncestors)
         const char* path;
         int check;  // the first row check: 2 partial, 1 checked, 0 clear
     } cases[] = {
-        {"A", 2},        // one of two members
-        {"A.A1", 1},     {"A.A2", 0}, {"B", 2}, {"B.B1", 2}, {"B.B1.B11", 1}, {"B.B2", 0},
-        {"C", 1},        // every element: all selected
+        {"A", 2},  // one of two members
+        {"A.A1", 1},     {"A.A2", 0}, {"B", 2}, {"B.B1", 2},
+        {"B.B1.B11", 1}, {"B.B2", 0}, {"C", 1},  // every element: all selected
         {"C[0]", 1},     {"E", 0},    {"U", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.check, map.InitialCheck(d.at(c.path))) << c.path;
@@ -286,17 +286,16 @@ TEST(TagSelectDialog, MethodsWriteBeginAndEndDebugLines)
         const bool begin = line.find("\"begin\"") != std::string::npos;
         depth += begin ? 1 : -1;
         ASSERT_GE(depth, 0);
-        if (begin) names.push_back(line.substr(line.find("DEVICE::"), line.find("][", line.find("DEVICE::")) -
-                                                                            line.find("DEVICE::")));
+        if (begin)
+            names.push_back(
+                line.substr(line.find("DEVICE::"), line.find("][", line.find("DEVICE::")) - line.find("DEVICE::")));
     }
     EXPECT_EQ(0, depth);
-    EXPECT_EQ(names, (std::vector<std::string>{"DEVICE::CTagSeletList::SetTagTree", "DEVICE::CTagSeletList::_InitUI",
-                                               "DEVICE::CTagSeletList::_ReloadTagTree",
-                                               "DEVICE::CTagSeletList::_CreateSelectTree",
-                                               "DEVICE::CTagSeletList::_InitGrid",
-                                               "DEVICE::CTagSeletList::_GetSelectTag",
-                                               "DEVICE::CTagSeletList::_SetSelectSubNode",
-                                               "DEVICE::CTagSeletList::GetSelectTag"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "DEVICE::CTagSeletList::SetTagTree", "DEVICE::CTagSeletList::_InitUI",
+                         "DEVICE::CTagSeletList::_ReloadTagTree", "DEVICE::CTagSeletList::_CreateSelectTree",
+                         "DEVICE::CTagSeletList::_InitGrid", "DEVICE::CTagSeletList::_GetSelectTag",
+                         "DEVICE::CTagSeletList::_SetSelectSubNode", "DEVICE::CTagSeletList::GetSelectTag"}));
 }
 
 // An import that swaps the device's tree as the import run does: the store
@@ -307,8 +306,7 @@ public:
     SwapImport(TagSeletListModel& model, std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store,
                std::shared_ptr<InteriorDataTypeList> next)
         : m_model(model), m_store(std::move(store)), m_next(std::move(next))
-    {
-    }
+    {}
     bool answer = true;
     bool execute() override
     {
@@ -338,8 +336,9 @@ TEST(TagSelectDialog, ImportRebuildsTheGridFromTheNewTreeBeforeTheOldOneGoes)
     model.FindNext(W("x"));
     ASSERT_EQ(1u, model.FindResults().size());
     // the new tree keeps a.x, loses b
-    SwapImport import(model, store,
-                      widefx::compile({structDef("A", {{"x", "Int"}}), structDef("Root", {{"a", "A"}, {"c", "Int"}})}, "Root"));
+    SwapImport import(
+        model, store,
+        widefx::compile({structDef("A", {{"x", "Int"}}), structDef("Root", {{"a", "A"}, {"c", "Int"}})}, "Root"));
     import.answer = false;
     EXPECT_FALSE(model.Import());  // nothing happens
     EXPECT_EQ(old, model.GetTagTree());
