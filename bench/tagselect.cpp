@@ -5,10 +5,14 @@
 //                    as a channel (selection map, first rows)
 //   OkOnRoot:        DB and Arr checked without ever being expanded, OK
 //                    collects the 2n leaves
-//   FindWildcard:    "Find next" with a wildcard pattern ("t*9", the tags of
-//                    DB whose number holds a 9): the search over the whole
-//                    tree and the first result shown (DB loaded, expanded)
-//   ExpandArray:     a double click on Arr loads and opens its n elements
+//   FindWildcard:    "Find next" with a wildcard pattern ("[*9]", the
+//                    elements of Arr whose index ends in 9): the search over
+//                    the whole tree and the first result shown (Arr loaded
+//                    and expanded)
+//   ExpandArray:     a double click on Arr (the last row) loads and opens its
+//                    n elements
+//   ExpandStruct:    the same for DB, whose rows go in above Arr's: the
+//                    grid's inserts in the middle of the rows
 #include <benchmark/benchmark.h>
 
 #include "FakeTagTree.h"
@@ -67,7 +71,7 @@ void FindWildcard(benchmark::State& state)
         state.PauseTiming();
         auto dialog = std::make_unique<Opened>(*tree);
         state.ResumeTiming();
-        dialog->model.FindNext(_T("t*9"));
+        dialog->model.FindNext(_T("[*9]"));
         benchmark::DoNotOptimize(dialog->model.FindResults().size());
         state.PauseTiming();
         dialog.reset();
@@ -76,14 +80,14 @@ void FindWildcard(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
-void ExpandArray(benchmark::State& state)
+void Expand(benchmark::State& state, uint32_t child)
 {
     const int n = static_cast<int>(state.range(0));
     const auto tree = FakeTagTree::Large(n);
     for (auto _ : state) {
         state.PauseTiming();
         auto dialog = std::make_unique<Opened>(*tree);
-        const int row = dialog->model.RowOf(tree->getChild(1));
+        const int row = dialog->model.RowOf(tree->getChild(child));
         state.ResumeTiming();
         dialog->model.OnDoubleClick(row);
         benchmark::DoNotOptimize(dialog->grid.GetRowCount());
@@ -94,9 +98,20 @@ void ExpandArray(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+void ExpandArray(benchmark::State& state)
+{
+    Expand(state, 1);
+}
+
+void ExpandStruct(benchmark::State& state)
+{
+    Expand(state, 0);
+}
+
 }  // namespace
 
 BENCHMARK(OpenPreselected)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkOnRoot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FindWildcard)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandArray)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExpandStruct)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

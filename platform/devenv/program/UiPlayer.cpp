@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,9 +114,20 @@ bool UiPlayer::add(const std::vector<std::string>& w)
     static const struct {
         const char* name;
         size_t words;
-    } forms[] = {{"wait", 2},     {"text", 3},        {"ip", 3},          {"pick", 3},   {"check", 3},
-                 {"click", 2},    {"click-at", 4},    {"dblclick-at", 4}, {"shot", 2},   {"message", 2},
-                 {"gone", 1},     {"expect-text", 3}, {"expect-contains", 3},            {"sleep", 2}};
+    } forms[] = {{"wait", 2},
+                 {"text", 3},
+                 {"ip", 3},
+                 {"pick", 3},
+                 {"check", 3},
+                 {"click", 2},
+                 {"click-at", 4},
+                 {"dblclick-at", 4},
+                 {"shot", 2},
+                 {"message", 2},
+                 {"gone", 1},
+                 {"expect-text", 3},
+                 {"expect-contains", 3},
+                 {"sleep", 2}};
     for (const auto& form : forms)
         if (w[0] == form.name && (w.size() == form.words || (w[0] == "wait" && w.size() == 3))) {
             m_steps.push_back(w);
@@ -206,7 +216,8 @@ bool UiPlayer::_Run(const std::vector<std::string>& s)
                                    kStepTimeout, &ignored) != 0;
     }
     if (op == "ip") {
-        if (s[2] == "-") return SendMessageTimeoutW(control, IPM_CLEARADDRESS, 0, 0, SMTO_NORMAL, kStepTimeout, &ignored);
+        if (s[2] == "-")
+            return SendMessageTimeoutW(control, IPM_CLEARADDRESS, 0, 0, SMTO_NORMAL, kStepTimeout, &ignored);
         DWORD address = 0;
         return ParseIp(s[2], address) &&
                SendMessageTimeoutW(control, IPM_SETADDRESS, 0, address, SMTO_NORMAL, kStepTimeout, &ignored);

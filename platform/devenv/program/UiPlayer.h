@@ -41,8 +41,7 @@ public:
     // one, then empties the queue. A step that fails ends the play: the
     // dialogs still open are cancelled so that call() can return. Returns
     // the number of failed steps (0 or 1), and prints every step.
-    template <typename Call>
-    int play(Call call)
+    template <typename Call> int play(Call call)
     {
         _Start();
         call();

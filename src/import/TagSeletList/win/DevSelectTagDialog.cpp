@@ -6,7 +6,8 @@
 
 namespace DEVICE {
 
-CDevSelectTagDialog::CDevSelectTagDialog() : m_dialog(std::make_shared<CTagSeletList>()) {}
+CDevSelectTagDialog::CDevSelectTagDialog() : m_dialog(std::make_shared<CTagSeletList>())
+{}
 
 CDevSelectTagDialog::~CDevSelectTagDialog() = default;
 

@@ -106,8 +106,8 @@ INT_PTR CTagSeletList::DoModal()
 {
     CVexaGridCtrl::RegisterWindowClass();
     // the template of the dialog's language
-    HRSRC found = findResource(MAKEINTRESOURCEW(5) /* RT_DIALOG */, MAKEINTRESOURCEW(TagSelectId::Dialog),
-                               UiLanguage());
+    HRSRC found =
+        findResource(MAKEINTRESOURCEW(5) /* RT_DIALOG */, MAKEINTRESOURCEW(TagSelectId::Dialog), UiLanguage());
     HGLOBAL loaded = found ? ::LoadResource(resourceModule(), found) : nullptr;
     const auto* dialogTemplate = loaded ? static_cast<const DLGTEMPLATE*>(::LockResource(loaded)) : nullptr;
     if (dialogTemplate == nullptr) return -1;
@@ -178,8 +178,9 @@ void CTagSeletList::_Layout(int cx, int cy)
         int id;
         const RECT& r;
     } places[] = {
-        {TagSelectId::Import, l.import}, {TagSelectId::SearchEdit, l.search},  {TagSelectId::FindNext, l.findNext},
-        {TagSelectId::Grid, l.grid},     {TagSelectId::Cancel, l.cancel},      {TagSelectId::Ok, l.ok},
+        {TagSelectId::Import, l.import},         {TagSelectId::SearchEdit, l.search},
+        {TagSelectId::FindNext, l.findNext},     {TagSelectId::Grid, l.grid},
+        {TagSelectId::Cancel, l.cancel},         {TagSelectId::Ok, l.ok},
         {TagSelectId::SelectNone, l.selectNone}, {TagSelectId::SelectAll, l.selectAll},
     };
     for (const auto& p : places) {

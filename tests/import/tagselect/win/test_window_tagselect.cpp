@@ -31,13 +31,13 @@ std::string Gbk(const char* utf8)
 std::shared_ptr<DevTagAddressNS::DeviceTagAddress> PlcStore()
 {
     using namespace typegen;
-    return widefx::storeOf(widefx::compile(
-        {structDef("Motor_T", {{"Speed", "Int"}, {"Running", "Bool"}, {"Current", "Real"}}),
-         arrayDef("Motors_A", "Motor_T", {{1, 3}}),
-         structDef("Line_DB", {{"Motor", "Motor_T"}, {"Motors", "Motors_A"}, {"Count", "Int"}}),
-         structDef("Tank_DB", {{"Level", "Real"}, {Gbk("温度"), "Real"}, {Gbk("阀门"), "Bool"}}),
-         structDef("Root", {{"Line", "Line_DB"}, {"Tank", "Tank_DB"}})},
-        "Root"));
+    return widefx::storeOf(
+        widefx::compile({structDef("Motor_T", {{"Speed", "Int"}, {"Running", "Bool"}, {"Current", "Real"}}),
+                         arrayDef("Motors_A", "Motor_T", {{1, 3}}),
+                         structDef("Line_DB", {{"Motor", "Motor_T"}, {"Motors", "Motors_A"}, {"Count", "Int"}}),
+                         structDef("Tank_DB", {{"Level", "Real"}, {Gbk("温度"), "Real"}, {Gbk("阀门"), "Bool"}}),
+                         structDef("Root", {{"Line", "Line_DB"}, {"Tank", "Tank_DB"}})},
+                        "Root"));
 }
 
 std::string Narrow(const CString& text)
@@ -172,8 +172,8 @@ TEST_P(TagSelectWindow, ExpandCheckSearchAndOk)
     EXPECT_TRUE(ran);
     std::vector<const DEVICE::ITreeWide*> result;
     EXPECT_EQ(5, facade.GetSelectTag(result));
-    EXPECT_EQ(PathsOf(result), (std::vector<std::string>{"Line.Motor.Speed", "Line.Motor.Running",
-                                                         "Line.Motor.Current", "Line.Count", "Tank.Level"}));
+    EXPECT_EQ(PathsOf(result), (std::vector<std::string>{"Line.Motor.Speed", "Line.Motor.Running", "Line.Motor.Current",
+                                                         "Line.Count", "Tank.Level"}));
     EXPECT_FALSE(facade.GetUnselectFlag());  // the hidden box stays checked
 }
 
