@@ -61,6 +61,12 @@ CString loadString(UINT id, WORD language)
     return CString(p + 1, static_cast<int>(*p));
 }
 
+BOOL CALLBACK setChildFont(HWND child, LPARAM font)
+{
+    ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    return TRUE;
+}
+
 }  // namespace
 
 void CTagSeletList::FontDeleter::operator()(HFONT font) const
@@ -149,13 +155,7 @@ void CTagSeletList::_ApplyFont()
         m_font.reset(::CreateFontIndirectW(&font));
     }
     if (!m_font) return;
-    ::EnumChildWindows(
-        m_hWnd,
-        [](HWND child, LPARAM font) -> BOOL {
-            ::SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(m_font.get()));
+    ::EnumChildWindows(m_hWnd, &setChildFont, reinterpret_cast<LPARAM>(m_font.get()));
 }
 
 void CTagSeletList::_LoadTitles()
