@@ -86,16 +86,22 @@ void TagSeletListModel::CheckAll(int state)
 
 bool TagSeletListModel::Import()
 {
-    if (m_pCallback == nullptr || !m_pCallback->execute()) return false;
-    // The old tree is still kept (the store held since SetTagAddress): take
-    // the result list over by path, rebuild the grid from the new tree, and
-    // only then let the old tree go.
+    if (m_pCallback == nullptr) return false;
+    // The result list by path, taken while its tree surely lives: the import
+    // may rebuild the store's tree.
+    std::vector<CString> paths;
+    paths.reserve(m_vecSelect.size());
+    for (const ITreeWide* leaf : m_vecSelect) {
+        if (const ILabelWide* label = leaf != nullptr ? leaf->getLabel() : nullptr)
+            paths.push_back(label->getLabelFullName());
+    }
+    if (!m_pCallback->execute()) return false;
+    // The leaves that still exist in the new tree; the grid rebuilt from it;
+    // only then the old tree may go (the store kept since SetTagAddress).
     std::vector<const ITreeWide*> kept;
     if (m_pTree != nullptr) {
-        for (const ITreeWide* leaf : m_vecSelect) {
-            const ILabelWide* label = leaf != nullptr ? leaf->getLabel() : nullptr;
-            if (label == nullptr) continue;
-            if (const ITreeWide* again = m_pTree->GetTree(label->getLabelFullName())) kept.push_back(again);
+        for (const CString& path : paths) {
+            if (const ITreeWide* again = m_pTree->GetTree(path)) kept.push_back(again);
         }
     }
     m_vecSelect = std::move(kept);
