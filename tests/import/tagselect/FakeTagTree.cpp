@@ -6,20 +6,6 @@
 
 namespace tagselectfx {
 
-CString W(const std::string& text)
-{
-    CString out;
-    Utf8ToWide(text, out);
-    return out;
-}
-
-std::string N(const CString& text)
-{
-    std::string out;
-    WideToUtf8(text, out);
-    return out;
-}
-
 namespace {
 
 int KindOf(char c)
@@ -58,7 +44,9 @@ std::unique_ptr<FakeTagTree> FakeTagTree::Parse(const std::string& fixture)
         std::string name, kind;
         words >> name >> kind;
         levels.resize(level + 1);
-        FakeTagTree* node = levels[level]->Add(W(name), KindOf(kind.empty() ? 'i' : kind[0]));
+        CString wide;
+        Utf8ToWide(name, wide);
+        FakeTagTree* node = levels[level]->Add(wide, KindOf(kind.empty() ? 'i' : kind[0]));
         levels.push_back(node);
     }
     return root;
@@ -67,8 +55,8 @@ std::unique_ptr<FakeTagTree> FakeTagTree::Parse(const std::string& fixture)
 std::unique_ptr<FakeTagTree> FakeTagTree::Large(int n)
 {
     auto root = std::make_unique<FakeTagTree>();
-    FakeTagTree* db = root->Add(W("DB"), 1000);
-    FakeTagTree* arr = root->Add(W("Arr"), 1001);
+    FakeTagTree* db = root->Add(_T("DB"), 1000);
+    FakeTagTree* arr = root->Add(_T("Arr"), 1001);
     CString name;
     for (int i = 0; i < n; ++i) {
         name.Format(_T("T%d"), i);
@@ -152,7 +140,9 @@ const DEVICE::ITreeWide* FakeTagTree::GetTree(const CString& path) const
 
 const FakeTagTree* FakeTagTree::At(const std::string& path) const
 {
-    return static_cast<const FakeTagTree*>(GetTree(W(path)));
+    CString wide;
+    Utf8ToWide(path, wide);
+    return static_cast<const FakeTagTree*>(GetTree(wide));
 }
 
 }  // namespace tagselectfx

@@ -64,7 +64,4 @@ private:
     std::vector<std::unique_ptr<FakeTagTree>> m_children;
 };
 
-CString W(const std::string& text);  // ASCII and UTF-8 to UTF-16
-std::string N(const CString& text);  // UTF-16 to UTF-8
-
 }  // namespace tagselectfx

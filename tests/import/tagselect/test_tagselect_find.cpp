@@ -6,9 +6,12 @@
 #include "FakeTagTree.h"
 #include "SelectTestGrid.h"
 #include "TagSelectMatch.h"
+#include "support/WideFixtures.h"
 
 using namespace tagselectfx;
 using DEVICE::TagSeletListModel;
+using widefx::N;
+using widefx::W;
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 using namespace tagselectfx;
 using DEVICE::TagSeletListModel;
+using widefx::N;
+using widefx::W;
 
 namespace {
 
