@@ -165,8 +165,9 @@ void CTagSeletList::_LoadTitles()
                             loadString(TagSelectId::TitleNote, language));
 }
 
-void CTagSeletList::OnSize(UINT, int cx, int cy)
+void CTagSeletList::OnSize(UINT type, int cx, int cy)
 {
+    if (type == SIZE_MINIMIZED) return;  // a client area of 0 x 0: keep the layout
     _Layout(cx, cy);
 }
 
