@@ -127,7 +127,8 @@ bool UiPlayer::add(const std::vector<std::string>& w)
                  {"gone", 1},
                  {"expect-text", 3},
                  {"expect-contains", 3},
-                 {"sleep", 2}};
+                 {"sleep", 2},
+                 {"check-found", 2}};
     for (const auto& form : forms)
         if (w[0] == form.name && (w.size() == form.words || (w[0] == "wait" && w.size() == 3))) {
             m_steps.push_back(w);
@@ -245,6 +246,7 @@ bool UiPlayer::_Run(const std::vector<std::string>& s)
         return true;
     }
     if (op == "click") return PostMessageW(control, BM_CLICK, 0, 0) != 0;
+    if (op == "check-found") return _CheckFound(control);
     if (op == "click-at" || op == "dblclick-at") {
         const LPARAM at = MAKELPARAM(std::atoi(s[2].c_str()), std::atoi(s[3].c_str()));
         PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -292,14 +294,14 @@ bool UiPlayer::_Message(const std::string& text)
     return false;
 }
 
-bool UiPlayer::_Shot(const std::string& name)
+bool UiPlayer::_Capture(HWND hwnd, int& width, int& height, std::vector<uint32_t>& pixels)
 {
-    if (m_dialog == nullptr || !IsWindow(m_dialog)) return false;
     RECT rect;
-    GetClientRect(m_dialog, &rect);
-    const int width = rect.right, height = rect.bottom;
+    if (hwnd == nullptr || !IsWindow(hwnd) || !GetClientRect(hwnd, &rect)) return false;
+    width = rect.right;
+    height = rect.bottom;
     if (width <= 0 || height <= 0) return false;
-    RedrawWindow(m_dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     Sleep(200);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -308,24 +310,62 @@ bool UiPlayer::_Shot(const std::string& name)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(m_dialog);
+    HDC screen = GetDC(hwnd);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
     if (bitmap != nullptr) {
         HGDIOBJ old = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
         GdiFlush();
-        CreateDirectoryW(Wide(m_screens).c_str(), nullptr);
-        const std::string path = m_screens + "/" + name + ".png";
-        ok = png::Write(path, width, height, static_cast<const uint32_t*>(bits));
-        std::printf("  screenshot %s: %s\n", path.c_str(), ok ? "written" : "FAILED");
+        const auto* first = static_cast<const uint32_t*>(bits);
+        pixels.assign(first, first + size_t(width) * size_t(height));
         SelectObject(memory, old);
         DeleteObject(bitmap);
     }
     DeleteDC(memory);
-    ReleaseDC(m_dialog, screen);
+    ReleaseDC(hwnd, screen);
+    return bitmap != nullptr;
+}
+
+bool UiPlayer::_Shot(const std::string& name)
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    if (!_Capture(m_dialog, width, height, pixels)) return false;
+    CreateDirectoryW(Wide(m_screens).c_str(), nullptr);
+    const std::string path = m_screens + "/" + name + ".png";
+    const bool ok = png::Write(path, width, height, pixels.data());
+    std::printf("  screenshot %s: %s\n", path.c_str(), ok ? "written" : "FAILED");
     return ok;
+}
+
+bool UiPlayer::_CheckFound(HWND grid)
+{
+    Sleep(300);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    if (!_Capture(grid, width, height, pixels)) return false;
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t wanted =
+        (uint32_t(GetRValue(highlight)) << 16) | (uint32_t(GetGValue(highlight)) << 8) | GetBValue(highlight);
+    auto at = [&](int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; };
+    // the selected row: the rows whose right half is highlighted
+    int top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        if (at(width * 3 / 4, y) != wanted) continue;
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    if (top < 0) return false;
+    const int middle = (top + bottom) / 2;
+    int text = 0;
+    while (text < width && at(text, middle) != wanted) ++text;
+    if (text < 12 || text >= width) return false;
+    const LPARAM point = MAKELPARAM(text - 8, middle);
+    PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(grid, WM_LBUTTONUP, 0, point);
+    Sleep(300);
+    return true;
 }
 
 void UiPlayer::_CancelAll()

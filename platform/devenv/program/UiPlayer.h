@@ -14,6 +14,9 @@
 //   click ID               a button press (BM_CLICK, posted)
 //   click-at ID X Y        a left click at client point X,Y of the control
 //   dblclick-at ID X Y     a double click there
+//   check-found ID         a click on the check box of the selected row of
+//                          tree grid ID (the row "Find next" went to): the box
+//                          stands just left of the row's highlighted text
 //   expect-text ID TEXT    the control's text (checked for up to 5 s)
 //   expect-contains ID TEXT  the control's text holds TEXT
 //   shot NAME              the current dialog as NAME.png in the screens folder
@@ -24,6 +27,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,8 +60,11 @@ private:
     HWND _Control(int id);
     bool _WaitDialog(int id, DWORD ms);
     bool _Shot(const std::string& name);
+    bool _CheckFound(HWND grid);
     bool _Message(const std::string& text);
     void _CancelAll();
+    // The client area's pixels (top-down BGRX) of a window; false when empty.
+    static bool _Capture(HWND hwnd, int& width, int& height, std::vector<uint32_t>& pixels);
 
     std::string m_screens;
     std::vector<std::vector<std::string>> m_steps;
