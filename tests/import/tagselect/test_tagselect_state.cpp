@@ -300,6 +300,49 @@ TEST(TagSelectDialog, MethodsWriteBeginAndEndDebugLines)
                          "DEVICE::CTagSeletList::_SetSelectSubNode", "DEVICE::CTagSeletList::GetSelectTag"}));
 }
 
+// Rejects the items it is asked about and remembers them.
+class RejectingFilter : public DEVICE::CTagCheckFilter {
+public:
+    bool accept(const DEVICE::ITreeWide* node) override
+    {
+        asked.push_back(N(node->getLabel()->getLabelFullName()));
+        return false;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST(TagSelectDialog, TheFilterIsAskedOnlyForRowsNotSelectableByThemselves)
+{
+    Dialog d;
+    RejectingFilter filter;
+    d.model.SetCheckFilter(&filter);
+    d.open({});
+    d.doubleClick("V");
+    // V (unknown kind, selectable through V1) is asked and locked; the rest is not asked
+    EXPECT_EQ(filter.asked, Paths{"V"});
+    EXPECT_NE(0u, d.grid.GetItemState(d.model.RowOf(d.at("V")), 1) & CellState::Locked);
+    EXPECT_EQ(0u, d.grid.GetItemState(d.model.RowOf(d.at("V.V1")), 1) & CellState::Locked);
+}
+
+TEST(TagSelectDialog, WithoutATreeTheOperationsDoNothing)
+{
+    SelectTestGrid grid;
+    TagSeletListModel model(grid);
+    model.SetSelectTag({nullptr});
+    model.InitUI();
+    EXPECT_EQ(1, grid.GetRowCount());  // the title row only
+    model.FindNext(W("x"));
+    EXPECT_TRUE(model.FindResults().empty());
+    EXPECT_FALSE(model.CheckPath(W("x"), 1));
+    EXPECT_FALSE(model.Import());  // no callback
+    model.OnDoubleClick(5);
+    model.OnExpanded(0, 1);
+    EXPECT_EQ(TagSeletListModel::OkAnswer::Close, model.Ok(true));
+    std::vector<const DEVICE::ITreeWide*> out{nullptr};
+    EXPECT_EQ(0, model.GetSelectTag(out));
+    EXPECT_TRUE(out.empty());
+}
+
 // An import that swaps the device's tree as the import run does: the store
 // keeps the old tree while the dialog holds it, rebuilds, the dialog gets the
 // new tree.
