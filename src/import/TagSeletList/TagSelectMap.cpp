@@ -20,43 +20,42 @@ SelectState Combine(const std::vector<SelectState>& states)
 void TagSelectMap::Build(const std::vector<const ITreeWide*>& selected)
 {
     m_entries.clear();
-    std::vector<const ITreeWide*> roots;
+    m_entries.reserve(selected.size() + selected.size() / 4);  // the leaves and a share of ancestors
+    std::vector<Entry*> roots;
     for (const ITreeWide* leaf : selected) {
         if (leaf == nullptr) continue;
         // Enter the item and its ancestors until one is already entered.
-        const ITreeWide* child = nullptr;
+        Entry* child = nullptr;
         for (const ITreeWide* item = leaf; item != nullptr; item = item->getParent()) {
-            auto found = m_entries.find(item);
-            const bool known = found != m_entries.end();
-            if (!known) found = m_entries.emplace(item, Entry{item, {}, SelectState::None}).first;
-            if (child != nullptr) found->second.children.push_back(child);
-            if (known) break;
-            if (item->getParent() == nullptr) roots.push_back(item);
-            child = item;
+            const auto placed = m_entries.try_emplace(item, Entry{item, {}, SelectState::None});
+            Entry& entry = placed.first->second;
+            if (item == leaf) entry.state = SelectState::All;
+            if (child != nullptr) entry.children.push_back(child);
+            if (!placed.second) break;
+            if (item->getParent() == nullptr) roots.push_back(&entry);
+            child = &entry;
         }
     }
-    for (const ITreeWide* leaf : selected) {
-        if (leaf != nullptr) m_entries[leaf].state = SelectState::All;
-    }
-    // Bottom-up: post-order over the entries from each root.
+    // Bottom-up: post-order over the entries from each root (entries stay
+    // where they are while the map is not changed).
     struct Step {
         Entry* entry;
         size_t next;
     };
-    for (const ITreeWide* root : roots) {
-        std::vector<Step> stack{{&m_entries[root], 0}};
+    std::vector<SelectState> states;
+    for (Entry* root : roots) {
+        std::vector<Step> stack{{root, 0}};
         while (!stack.empty()) {
             Step& top = stack.back();
             if (top.next < top.entry->children.size()) {
-                Entry* child = &m_entries[top.entry->children[top.next++]];
+                Entry* child = top.entry->children[top.next++];
                 stack.push_back({child, 0});
                 continue;
             }
             Entry& e = *top.entry;
             if (!e.children.empty()) {
-                std::vector<SelectState> states;
-                states.reserve(e.children.size());
-                for (const ITreeWide* c : e.children) states.push_back(m_entries[c].state);
+                states.clear();
+                for (const Entry* c : e.children) states.push_back(c->state);
                 e.state = Combine(states);
                 if (e.state == SelectState::All && static_cast<int>(e.children.size()) != e.item->getChildCount())
                     e.state = SelectState::Mixed;

@@ -23,7 +23,7 @@ class TagSelectMap {
 public:
     struct Entry {
         const ITreeWide* item = nullptr;
-        std::vector<const ITreeWide*> children;  // child entries' items, in the order entered
+        std::vector<Entry*> children;  // the child entries, in the order entered
         SelectState state = SelectState::None;
     };
 
