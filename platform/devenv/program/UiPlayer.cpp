@@ -56,21 +56,23 @@ struct Search {
     HWND found;
 };
 
+// EnumWindows' callback (stdcall on x86, so not a lambda).
+BOOL CALLBACK FindDialogStep(HWND hwnd, LPARAM param)
+{
+    auto* s = reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(hwnd) || !IsDialog(hwnd)) return TRUE;
+    if (GetDlgItem(hwnd, s->id) == nullptr) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
 // The topmost visible dialog of this process holding a control id.
 HWND FindDialog(int id)
 {
     Search search{id, nullptr};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD process = 0;
-            GetWindowThreadProcessId(hwnd, &process);
-            if (process != GetCurrentProcessId() || !IsWindowVisible(hwnd) || !IsDialog(hwnd)) return TRUE;
-            if (GetDlgItem(hwnd, s->id) == nullptr) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&FindDialogStep, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
