@@ -99,10 +99,7 @@ void TagSeletListModel::_ReloadTagTree()
     m_bTreeChanged = false;
     if (m_pTree == nullptr) return;
     RedrawPauseScope pause(m_grid);
-    const int count = m_pTree->getChildCount();
-    for (int i = 0; i < count; ++i) {
-        if (const ITreeWide* child = m_pTree->getChild(static_cast<uint32_t>(i))) _AddTreeItem(child, nullptr);
-    }
+    _AddTreeItems(m_pTree, nullptr);
 }
 
 void TagSeletListModel::_CreateSelectTree()
@@ -140,7 +137,36 @@ void TagSeletListModel::_InitGrid()
 
 // ------------------------------------------------------------- rows
 
-CTreeNode* TagSeletListModel::_AddTreeItem(const ITreeWide* item, CTreeNode* parentNode)
+void TagSeletListModel::_AddTreeItems(const ITreeWide* parentItem, CTreeNode* parentNode)
+{
+    // The children and their placeholders go in as one batch: the rows below
+    // move once, however many children there are.
+    const int count = parentItem->getChildCount();
+    std::vector<const ITreeWide*> items;
+    std::vector<TreeBatchItem> batch;
+    items.reserve(static_cast<size_t>(count));
+    batch.reserve(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i) {
+        const ITreeWide* child = parentItem->getChild(static_cast<uint32_t>(i));
+        if (child == nullptr) continue;
+        items.push_back(child);
+        batch.push_back(_BatchEntry(child, parentNode));
+        if (child->getChildCount() > 0)
+            batch.push_back(TreeBatchItem{kPlaceholderText, int(batch.size()) - 1, 0, false});
+    }
+    if (batch.empty()) return;
+    const std::vector<CTreeNode*> nodes =
+        m_tree.InsertItems(batch, parentNode != nullptr ? parentNode : TreeInsert::Root(), TreeInsert::Last(), false);
+    if (nodes.size() != batch.size()) return;
+    size_t at = 0;
+    for (const ITreeWide* item : items) {
+        CTreeNode* node = nodes[at++];
+        CTreeNode* placeholder = item->getChildCount() > 0 ? nodes[at++] : nullptr;
+        _FinishTreeItem(item, node, placeholder);
+    }
+}
+
+TreeBatchItem TagSeletListModel::_BatchEntry(const ITreeWide* item, CTreeNode* parentNode)
 {
     const ILabelWide* label = item->getLabel();
     const ITreeWide* parentItem = item->getParent();
@@ -149,21 +175,21 @@ CTreeNode* TagSeletListModel::_AddTreeItem(const ITreeWide* item, CTreeNode* par
     CString name = label != nullptr ? label->getLabelName() : CString();
     if (!name.IsEmpty() && name.GetAt(0) == XCHAR('[') && parentItem != nullptr && parentItem->getLabel() != nullptr)
         name = parentItem->getLabel()->getLabelName() + name;
-    CTreeNode* node = m_tree.InsertItem(name, parentNode != nullptr ? parentNode : TreeInsert::Root(),
-                                        TreeInsert::Last(), false, check, sync);
-    if (node == nullptr) return nullptr;
+    return TreeBatchItem{name, -1, check, sync};
+}
+
+void TagSeletListModel::_FinishTreeItem(const ITreeWide* item, CTreeNode* node, CTreeNode* placeholder)
+{
     const int row = m_tree.GetNodeRow(node);
     _FillRow(row, item);
     m_itemNodes[item] = node;
     const bool locked =
         !_IsSelectable(item) || (m_pFilter != nullptr && !_IsSelectableByItself(item) && !m_pFilter->accept(item));
     if (locked) _LockRow(row, node);
-    if (item->getChildCount() > 0) {
-        if (CTreeNode* placeholder = m_tree.InsertItem(kPlaceholderText, node, TreeInsert::Last(), false))
-            m_tree.ShowItem(m_tree.GetNodeRow(placeholder), false);
+    if (placeholder != nullptr) {
+        m_tree.ShowItem(m_tree.GetNodeRow(placeholder), false);
         if (CTreeCell* cell = m_tree.GetTreeCell(node)) cell->SetExpanded(false);
     }
-    return node;
 }
 
 void TagSeletListModel::_FillRow(int row, const ITreeWide* item)
@@ -227,10 +253,7 @@ bool TagSeletListModel::_LoadChildren(CTreeNode* node)
     CTreeNode* placeholder = m_tree.GetNodeAtRow(row + 1);
     if (placeholder == nullptr || m_tree.GetParentNode(placeholder) != node) return false;
     RedrawPauseScope pause(m_grid);
-    const int count = item->getChildCount();
-    for (int i = 0; i < count; ++i) {
-        if (const ITreeWide* child = item->getChild(static_cast<uint32_t>(i))) _AddTreeItem(child, node);
-    }
+    _AddTreeItems(item, node);
     m_tree.DeleteItem(placeholder);
     return true;
 }

@@ -149,7 +149,11 @@ private:
     void _ReloadTagTree();
     void _CreateSelectTree();
     void _InitGrid();
-    CTreeNode* _AddTreeItem(const ITreeWide* item, CTreeNode* parentNode);
+    // Adds an item's children (the tree's top-level items for the root) with
+    // their check states, locks and lazy-loading placeholders.
+    void _AddTreeItems(const ITreeWide* parentItem, CTreeNode* parentNode);
+    TreeBatchItem _BatchEntry(const ITreeWide* item, CTreeNode* parentNode);
+    void _FinishTreeItem(const ITreeWide* item, CTreeNode* node, CTreeNode* placeholder);
     void _FillRow(int row, const ITreeWide* item);
     void _LockRow(int row, CTreeNode* node);
     bool _IsSelectable(const ITreeWide* item);
