@@ -53,16 +53,12 @@ folder "Twins" { plc "PLC_C" { db "D" { Word z } } }
 
 std::string utf8(const CString& text)
 {
-    std::string out;
-    WideToUtf8(text, out);
-    return out;
+    return Utf8Of(text);
 }
 
 CString wide(const std::string& text)
 {
-    CString out;
-    Utf8ToWide(text, out);
-    return out;
+    return WideOf(text);
 }
 
 using Control = std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter>;
