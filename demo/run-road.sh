@@ -65,7 +65,8 @@ VARNEL_WINE_KEEP=0 bash "$root/tools/wine-fonts.sh" >/dev/null
 sed "s|@PLC@|$here/plant.aglsim|" "$here/road.devenv" >"$work/road.devenv"
 (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/cmake/wine-run.sh" \
   "$win/platform/devenv/devenv.exe" --plugin "$(winpath "$work/plugin/varnel.dll")" \
-  --script road.devenv --screens "$(winpath "$work/screens")") || { echo "FAIL: the development environment"; exit 1; }
+  --script road.devenv --screens "$(winpath "$work/screens")") 2> >(grep -v "^X connection to" >&2) ||
+  { echo "FAIL: the development environment"; exit 1; }
 echo "       screenshots of the dialogs: $work/screens"
 
 echo "--- 3. The panel (panelhost) starts the run-time driver on the saved blob; the driver writes the"

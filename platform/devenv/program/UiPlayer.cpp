@@ -131,6 +131,10 @@ bool UiPlayer::add(const std::vector<std::string>& w)
                  {"expect-contains", 3},
                  {"sleep", 2},
                  {"check-found", 2}};
+    if (w[0] == "echo") {
+        m_steps.push_back(w);
+        return true;
+    }
     for (const auto& form : forms)
         if (w[0] == form.name && (w.size() == form.words || (w[0] == "wait" && w.size() == 3))) {
             m_steps.push_back(w);
@@ -163,6 +167,12 @@ DWORD WINAPI UiPlayer::_Thread(LPVOID self)
 {
     auto* player = static_cast<UiPlayer*>(self);
     for (const auto& step : player->m_steps) {
+        if (step[0] == "echo") {
+            std::string text;
+            for (size_t i = 1; i < step.size(); ++i) text += (i > 1 ? " " : "") + step[i];
+            std::printf("\n== %s\n", text.c_str());
+            continue;
+        }
         std::string line;
         for (const auto& word : step) line += " " + word;
         std::printf("  ui%s\n", line.c_str());

@@ -23,6 +23,7 @@
 //   message TEXT           a message box appears whose text holds TEXT; OK
 //   gone                   the current dialog has closed
 //   sleep MS
+//   echo TEXT...           prints "== TEXT" when the play gets there
 #pragma once
 
 #include <windows.h>

@@ -23,6 +23,7 @@
 //   save FILE            SvrSaveDevData; the archive's bytes written to FILE
 //   same FILE1 FILE2     the two files hold the same bytes
 //   exit                 SvrExitDevRun; a new, empty record follows
+//   echo TEXT...         prints "== TEXT" (a step's title for whoever reads along)
 //   sim-plc FILE         loads a simulated PLC description (or project) into the
 //                        simulated AGLink40.dll beside the plug-in, which stays
 //                        loaded for the session
@@ -314,6 +315,10 @@ bool Session::run(const std::vector<std::string>& w)
         std::printf("same %s %s: %s\n", w[1].c_str(), w[2].c_str(), x == y && !x.empty() ? "yes" : "no");
         _Expect(x == y && !x.empty(), "the same bytes");
     } else if (cmd == "ui" && m_ui.add(std::vector<std::string>(w.begin() + 1, w.end()))) {
+    } else if (cmd == "echo") {
+        std::string text;
+        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+        std::printf("\n== %s\n", text.c_str());
     } else if (cmd == "sim-plc" && w.size() == 2) {
         _SimPlc(w[1]);
     } else if (cmd == "custom-ui") {
