@@ -462,6 +462,9 @@ void CGridModel::ResetSelectedRange()
     for (const CCellID& cell : KeysOf(m_SelectedCellMap))
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~UINT(CellState::Selected));
     m_SelectedCellMap.RemoveAll();
+    // the focus cell loses its mark too, or it would draw framed for good
+    if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+        cell->SetState(cell->GetState() & ~UINT(CellState::Focused));
     m_idCurrentCell = CCellID();
 }
 

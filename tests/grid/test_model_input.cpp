@@ -49,6 +49,21 @@ TEST(GridInputSelection, RangeIsRaisedOutOfTheFixedAreaAndMovesTheFocus)
     EXPECT_EQ(f.grid.GetFocusCell(), CCellID());
 }
 
+TEST(GridInputSelection, OnlyTheFocusCellIsMarkedFocused)
+{
+    // a reset between two focus moves (as a tree's expand does) must not
+    // leave the old focus cell marked: it would draw a focus frame for good
+    Fixture f;
+    f.grid.SetFocusCell(2, 2);
+    f.grid.ResetSelectedRange();
+    f.grid.SetSelectedRange(4, 1, 4, 4);
+    f.grid.SetFocusCell(4, 1);
+    for (int r = 1; r < 8; ++r)
+        for (int c = 1; c < 5; ++c)
+            EXPECT_EQ(CCellID(r, c) == CCellID(4, 1), (f.grid.GetItemState(r, c) & CellState::Focused) != 0)
+                << r << "," << c;
+}
+
 TEST(GridInputSelection, MergedRangesWidenTheSelection)
 {
     Fixture f;
