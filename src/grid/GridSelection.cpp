@@ -264,6 +264,8 @@ void CGridInput::PressAfterEdit(const CCellID& cell)
 bool CGridInput::PressFirst(const CCellID& cell, UINT flags, BOOL textHit)
 {
     m_LeftClickDownCell = cell;
+    m_nDraggedColumn = -1;
+    m_nDraggedRow = cell.row;
     if (flags & GridMouseKey::Shift) {
         if (!m_SelectionStartCell.IsValid()) m_SelectionStartCell = m_idCurrentCell;
     } else {
@@ -306,6 +308,12 @@ CGridInput::PressResult CGridInput::PressSecond(const CCellID& cell, UINT flags)
     if (flags & GridMouseKey::Control) m_PrevSelectedCellMap = m_SelectedCellMap;
     if (cell.row < m_nFixedRows) {
         OnFixedRowClick(cell);
+        if (m_bColumnDrag && cell.col >= m_nFixedCols) {
+            // a header pressed with column drag on: moving drags the column
+            ResetSelectedRange();
+            m_nInputMode = GridMouse::PrepareDrag;
+            m_nDraggedColumn = cell.col;
+        }
     } else if (cell.col < m_nFixedCols) {
         OnFixedColumnClick(cell);
     } else {
