@@ -1,8 +1,9 @@
 // The tag selection dialog as the device control sees it: the facade
-// DEVICE::CDevSelectTag, twelve slots that the dialog's own facade (the tag
-// selection issue) forwards to the dialog, and that a headless facade
-// (platform/devenv/include/HeadlessSelectTag.h) answers from a script, so
-// that the import command runs without windows.
+// DEVICE::CDevSelectTag, twelve slots that the plug-in's facade
+// (import/TagSeletList/win/DevSelectTagDialog.h) forwards to dialog 10000,
+// and that the tests' headless facade (tests/plugin/support/
+// HeadlessSelectTag.h) answers from a script, so that the import command
+// runs without windows.
 //
 // The device control builds the facade on the stack for one command; it
 // reaches it through a runner (DeviceCtrl_Base::SetSelectTagRunner) that

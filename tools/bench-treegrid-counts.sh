@@ -2,8 +2,6 @@
 # Instruction counts of the tree grid's benchmarked operations under
 # callgrind, at two sizes ten times apart, with the ratio (linear: about 10).
 #   bash tools/bench-treegrid-counts.sh   (after: cmake --preset bench && cmake --build --preset bench)
-# LazyTree is left out: its 100,000-node run takes long under callgrind (see
-# the benchmark's own timings).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bench/bench/bench_treegrid
@@ -20,7 +18,9 @@ report()
   awk -v name="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-16s %14d %14d  ratio %.2f\n", name, a, b, b / a }'
 }
 
-for entry in 'FlatTree|CTreeGrid::InsertItem(*|10000' 'ExpandCollapse|CTreeGrid::*xpand(*|5000' \
+for entry in 'FlatTree|CTreeGrid::InsertItem(*|10000' 'LazyTree|*::LazyTree(*|10000' 'LazyWide|*::LazyWide(*|10000' \
+             'LoadNearTop|CTreeGrid::InsertItems(*|10000' \
+             'DeleteNearTop|CTreeGrid::DeleteItem(*|10000' 'ExpandCollapse|CTreeGrid::*xpand(*|5000' \
              'ToggleParent|CTreeGridCellCheck::SetCheck(*|1000' 'SelectAll|CTreeGridCellCheck::SetCheck(*|1000'; do
   IFS='|' read -r name fn small <<<"$entry"
   report "$name" "$(count "$fn" "$name/$small")" "$(count "$fn" "$name/$((small * 10))")"

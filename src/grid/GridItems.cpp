@@ -464,12 +464,12 @@ CCellID CGridModel::SetFocusCell(int row, int col)
 
 namespace {
 
-void ShiftMapRows(CGridModel::SelectionMap& map, int deletedRow, int rows, int cols)
+void ShiftMapRows(CGridModel::SelectionMap& map, int deletedRow, int count, int rows, int cols)
 {
     std::vector<CCellID> kept;
     for (CCellID key : map.Keys()) {
-        if (key.row == deletedRow) continue;
-        if (deletedRow >= 0 && key.row > deletedRow) --key.row;
+        if (deletedRow >= 0 && key.row >= deletedRow && key.row - deletedRow < count) continue;
+        if (deletedRow >= 0 && key.row > deletedRow) key.row -= count;
         if (key.row >= 0 && key.row < rows && key.col >= 0 && key.col < cols) kept.push_back(key);
     }
     map.RemoveAll();
@@ -478,10 +478,10 @@ void ShiftMapRows(CGridModel::SelectionMap& map, int deletedRow, int rows, int c
 
 }  // namespace
 
-void CGridModel::ShiftSelectionRows(int deletedRow)
+void CGridModel::ShiftSelectionRows(int deletedRow, int count)
 {
-    ShiftMapRows(m_SelectedCellMap, deletedRow, m_nRows, m_nCols);
-    ShiftMapRows(m_PrevSelectedCellMap, deletedRow, m_nRows, m_nCols);
+    ShiftMapRows(m_SelectedCellMap, deletedRow, count, m_nRows, m_nCols);
+    ShiftMapRows(m_PrevSelectedCellMap, deletedRow, count, m_nRows, m_nCols);
 }
 
 void CGridModel::PruneSelection()

@@ -2,6 +2,8 @@
 #include "GridModel.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <numeric>
 
 #include "GridPlatform.h"
@@ -85,9 +87,21 @@ void CGridModel::IdentityColumnOrder()
 
 void CGridModel::RenumberCoords(int fromRow)
 {
-    for (int row = std::max(fromRow, 0); row < static_cast<int>(m_RowData.size()); ++row)
-        for (int col = 0; col < m_nCols; ++col)
-            if (CGridCellBase* cell = StoredCell(row, col)) cell->SetCoords(row, col);
+    // StoredCell's lookup, hoisted out of the walk (it runs over every row
+    // below an insert or delete), with the column order held locally so that
+    // the cells' calls need not reload it.
+    const size_t cols = std::min(static_cast<size_t>(std::max(m_nCols, 0)), m_arColOrder.size());
+    const int* order = m_arColOrder.data();
+    for (size_t row = static_cast<size_t>(std::max(fromRow, 0)); row < m_RowData.size(); ++row) {
+        const std::unique_ptr<CGridCellBase>* cells = m_RowData[row].data();
+        const size_t stored = m_RowData[row].size();
+        for (size_t col = 0; col < cols; ++col) {
+            const size_t storage = static_cast<size_t>(order[col]);
+            if (storage >= stored) continue;
+            if (CGridCellBase* cell = cells[storage].get())
+                cell->SetCoords(static_cast<int>(row), static_cast<int>(col));
+        }
+    }
 }
 
 BOOL CGridModel::SetRowCount(int rows)
@@ -332,39 +346,57 @@ int CGridModel::InsertColumn(LPCTSTR heading, UINT format, int col)
 
 int CGridModel::InsertRow(LPCTSTR heading, int row)
 {
+    return InsertRows(heading, row, 1);
+}
+
+int CGridModel::InsertRows(LPCTSTR heading, int row, int count)
+{
+    if (count <= 0 || count > INT_MAX - m_nRows) return -1;
     if (row >= 0 && (row < m_nFixedRows || row > m_nRows)) return -1;
     const bool append = row < 0 || row == m_nRows;
     const int index = append ? m_nRows : row;
+    const size_t first = static_cast<size_t>(index), added = static_cast<size_t>(count);
     m_idTopLeftCell = CCellID();
     ResetSelectedRange();
     if (m_nCols == 0 && !SetColumnCount(1)) return -1;
-    RowArray cells;
+    std::vector<RowArray> cells;
+    std::vector<UINT> heights;
     if (!guarded([&] {
-            Reserve(m_arRowHeights, m_arRowHeights.size() + 1);
+            heights.assign(added, static_cast<UINT>(m_cellFixedRowDef->GetHeight()));
+            Reserve(m_arRowHeights, m_arRowHeights.size() + added);
             if (m_bVirtualMode) {
-                Reserve(m_arRowOrder, m_arRowOrder.size() + 1);
+                Reserve(m_arRowOrder, m_arRowOrder.size() + added);
             } else {
-                Reserve(m_RowData, m_RowData.size() + 1);
-                cells = MakeRowCells(index, m_nCols);
+                Reserve(m_RowData, m_RowData.size() + added);
+                cells.reserve(added);
+                for (int i = 0; i < count; ++i) cells.push_back(MakeRowCells(index + i, m_nCols));
             }
         }))
         return -1;
 
-    m_arRowHeights.insert(static_cast<size_t>(index), 0);
+    // One shift of the rows below for the whole run: the heights' running
+    // sums and the cells' coordinates are rebuilt once from the first row on.
+    // Without a heading every new row has the fixed rows' default height at
+    // once; a heading is measured in its cell below.
+    const bool measured = heading != nullptr && heading[0] != 0;
+    m_arRowHeights.insert(first, added, measured ? 0 : heights.front());
     if (!m_bVirtualMode) {
-        m_RowData.insert(m_RowData.begin() + index, std::move(cells));
+        m_RowData.insert(m_RowData.begin() + index, std::make_move_iterator(cells.begin()),
+                         std::make_move_iterator(cells.end()));
     } else if (append) {
-        m_arRowOrder.push_back(m_nRows);
+        for (int i = 0; i < count; ++i) m_arRowOrder.push_back(m_nRows + i);
     }
-    ++m_nRows;
+    m_nRows += count;
     if (m_bVirtualMode && !append) ResetRowOrder();
-    if (!append) RenumberCoords(index + 1);
+    if (!append) RenumberCoords(index + count);
 
-    SetItemText(index, 0, heading);
-    UINT height = static_cast<UINT>(m_cellFixedRowDef->GetHeight());
-    if (heading != nullptr && heading[0] != 0)
-        if (CGridCellBase* cell = GetCell(index, 0)) height = static_cast<UINT>(cell->GetTextExtent(heading).cy);
-    m_arRowHeights.set(static_cast<size_t>(index), height);
+    for (int i = 0; i < count; ++i) {
+        SetItemText(index + i, 0, heading);
+        if (measured)
+            if (CGridCellBase* cell = GetCell(index + i, 0))
+                heights[static_cast<size_t>(i)] = static_cast<UINT>(cell->GetTextExtent(heading).cy);
+    }
+    if (measured) m_arRowHeights.setRange(first, heights);
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
     Refresh();
@@ -386,23 +418,31 @@ int CGridModel::InsertRowCopyFormat(LPCTSTR heading, int row)
 
 BOOL CGridModel::DeleteRow(int row)
 {
-    if (row < 0 || row >= m_nRows) return FALSE;
+    return DeleteRows(row, 1);
+}
+
+BOOL CGridModel::DeleteRows(int row, int count)
+{
+    if (row < 0 || count <= 0 || row >= m_nRows || count > m_nRows - row) return FALSE;
+    const int end = row + count;
     EndEditing();
     if (m_bVirtualMode) {
-        ShiftRowOrder(row, -1);
+        ShiftRowOrder(row, -count);
     } else {
-        for (int col = 0; col < m_nCols; ++col) DestroyCell(row, col);
-        m_RowData.erase(m_RowData.begin() + row);
+        for (int at = end; at > row; --at)
+            for (int col = 0; col < m_nCols; ++col) DestroyCell(at - 1, col);
+        m_RowData.erase(m_RowData.begin() + row, m_RowData.begin() + end);
     }
-    m_arRowHeights.erase(static_cast<size_t>(row));
-    --m_nRows;
-    if (row < m_nFixedRows) --m_nFixedRows;
+    // one shift of the rows below for the whole run
+    m_arRowHeights.erase(static_cast<size_t>(row), static_cast<size_t>(count));
+    m_nRows -= count;
+    if (row < m_nFixedRows) m_nFixedRows -= std::min(end, m_nFixedRows) - row;
     if (m_nFrozenRows > m_nRows - m_nFixedRows) m_nFrozenRows = m_nRows - m_nFixedRows;
-    if (m_idCurrentCell.row == row)
+    if (m_idCurrentCell.row >= row && m_idCurrentCell.row < end)
         m_idCurrentCell = CCellID();
-    else if (m_idCurrentCell.row > row)
-        --m_idCurrentCell.row;
-    ShiftSelectionRows(row);
+    else if (m_idCurrentCell.row >= end)
+        m_idCurrentCell.row -= count;
+    ShiftSelectionRows(row, count);
     if (!m_bVirtualMode) RenumberCoords(row);
     m_idTopLeftCell = CCellID();
     SetModified(TRUE, -1, -1);

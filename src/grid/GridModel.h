@@ -94,8 +94,16 @@ public:
     int GetFrozenColumnCount() const { return m_nFrozenCols; }
     int InsertColumn(LPCTSTR heading, UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE, int col = -1);
     int InsertRow(LPCTSTR heading, int row = -1);
+    // Inserts count rows at row (-1: at the end) with the result of count
+    // calls InsertRow(heading, row + i), the rows below moving once; answers
+    // the first new row, -1 when nothing was inserted.
+    int InsertRows(LPCTSTR heading, int row, int count);
     int InsertRowCopyFormat(LPCTSTR heading, int row = -1);
     BOOL DeleteRow(int row);
+    // Deletes count rows from row on with the result of count calls
+    // DeleteRow(row), the rows below moving once; FALSE (nothing deleted)
+    // when the run does not lie inside the grid.
+    BOOL DeleteRows(int row, int count);
     BOOL DeleteColumn(int col);
     BOOL DeleteNonFixedRows();
     BOOL DeleteAllItems();
@@ -234,9 +242,9 @@ protected:
     // Creates the cells of a new row array (may throw CMemoryException).
     RowArray MakeRowCells(int row, int cols);
     CGridCellBase* StoredCell(int row, int col) const;
-    // Drops selection keys outside the grid and moves those below a deleted
-    // row up by one.
-    void ShiftSelectionRows(int deletedRow);
+    // Drops selection keys outside the grid and those of count deleted rows
+    // from deletedRow on, and moves the keys below them up.
+    void ShiftSelectionRows(int deletedRow, int count = 1);
     void PruneSelection();
     // Tells every cell from row on its coordinates again.
     void RenumberCoords(int fromRow);

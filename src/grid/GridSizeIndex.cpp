@@ -2,6 +2,7 @@
 #include "GridSizeIndex.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -61,22 +62,63 @@ void GridSizeIndex::pop_back()
     m_tree.pop_back();
 }
 
-void GridSizeIndex::insert(size_t index, UINT value)
+void GridSizeIndex::insert(size_t index, size_t count, UINT value)
 {
-    if (index == m_sizes.size()) return push_back(value);
-    std::vector<UINT> sizes;
-    sizes.reserve(m_sizes.size() + 1);
-    sizes.assign(m_sizes.begin(), m_sizes.end());
-    sizes.insert(sizes.begin() + static_cast<std::ptrdiff_t>(index), value);
-    assign(std::move(sizes));
+    if (count == 0) return;
+    // room in both first (growing geometrically): past that point nothing
+    // allocates
+    const size_t needed = m_sizes.size() + count;
+    if (m_sizes.capacity() < needed || m_tree.capacity() < needed + 1)
+        reserve(std::max(needed, 2 * m_sizes.capacity()));
+    if (index == m_sizes.size()) {
+        for (size_t i = 0; i < count; ++i) push_back(value);
+        return;
+    }
+    m_sizes.insert(m_sizes.begin() + static_cast<std::ptrdiff_t>(index), count, value);
+    m_tree.resize(m_sizes.size() + 1);
+    rebuildFrom(index);
 }
 
-void GridSizeIndex::erase(size_t index)
+void GridSizeIndex::erase(size_t index, size_t count)
 {
-    if (index + 1 == m_sizes.size()) return pop_back();
-    std::vector<UINT> sizes = m_sizes;
-    sizes.erase(sizes.begin() + static_cast<std::ptrdiff_t>(index));
-    assign(std::move(sizes));
+    const auto first = m_sizes.begin() + static_cast<std::ptrdiff_t>(index);
+    m_sizes.erase(first, first + static_cast<std::ptrdiff_t>(count));
+    m_tree.resize(m_sizes.size() + 1);
+    // the nodes before index cover only entries before it (as for pop_back)
+    if (index < m_sizes.size()) rebuildFrom(index);
+}
+
+void GridSizeIndex::setRange(size_t first, const std::vector<UINT>& values)
+{
+    // One by one costs about log2(size) per entry, the rebuild one step per
+    // entry from first on: whichever is less.
+    size_t depth = 1;
+    while (depth + 1 < std::numeric_limits<size_t>::digits && (size_t{1} << depth) < m_sizes.size()) ++depth;
+    if (values.size() * depth <= m_sizes.size() - first) {
+        for (size_t i = 0; i < values.size(); ++i) set(first + i, values[i]);
+        return;
+    }
+    std::copy(values.begin(), values.end(), m_sizes.begin() + static_cast<std::ptrdiff_t>(first));
+    rebuildFrom(first);
+}
+
+void GridSizeIndex::rebuildFrom(size_t index)
+{
+    // Node i covers the entries (i - lowbit(i), i]; the nodes 1..index cover
+    // only entries before index and are still right. Each node above is its
+    // own entry plus its children, all of which lie below it: the children at
+    // or below index are the nodes of the prefix sum up to index (they are
+    // added first), the others are built on the way up.
+    const size_t n = m_sizes.size();
+    for (size_t i = index + 1; i <= n; ++i) m_tree[i] = m_sizes[i - 1];
+    for (size_t child = index; child > 0; child -= LowBit(child)) {
+        const size_t parent = child + LowBit(child);
+        if (parent <= n) m_tree[parent] += m_tree[child];
+    }
+    for (size_t i = index + 1; i <= n; ++i) {
+        const size_t parent = i + LowBit(i);
+        if (parent <= n) m_tree[parent] += m_tree[i];
+    }
 }
 
 void GridSizeIndex::resize(size_t count, UINT value)

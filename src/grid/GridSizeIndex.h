@@ -3,8 +3,11 @@
 // any prefix, the row at a given distance from the top and the next or
 // previous row that is not hidden cost O(log n) instead of a walk over the
 // rows. Appending and dropping the last entries keep the tree in step in
-// O(log n); inserting or erasing in the middle rebuilds it in O(n), as the
-// caller's own arrays move anyway. A memory failure changes nothing.
+// O(log n); inserting or erasing a run of entries in the middle rebuilds
+// only the tree nodes from that place on, in O(entries after it), as the
+// caller's own arrays move that far anyway; replacing a run sets its entries
+// one by one or rebuilds from there, whichever costs less. A memory failure
+// changes nothing.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +28,14 @@ public:
     void set(size_t index, UINT value);
     void push_back(UINT value);
     void pop_back();
-    void insert(size_t index, UINT value);
-    void erase(size_t index);
+    void insert(size_t index, UINT value) { insert(index, 1, value); }
+    // count entries of value before index.
+    void insert(size_t index, size_t count, UINT value);
+    // Drops count entries from index on (all of them inside the index).
+    void erase(size_t index, size_t count = 1);
+    // Replaces the entries from first on by values (first + values.size()
+    // must not pass size()).
+    void setRange(size_t first, const std::vector<UINT>& values);
     void resize(size_t count, UINT value = 0);
     void clear();
     // Replaces every entry (a sort's new order).
@@ -46,6 +55,10 @@ public:
     long prevNonZero(size_t index) const;
 
 private:
+    // Recomputes the tree nodes above index (those covering an entry at or
+    // after index) from the entries; the nodes below stay as they are.
+    void rebuildFrom(size_t index);
+
     std::vector<UINT> m_sizes;
     std::vector<int64_t> m_tree;  // 1-based: m_tree[i] sums (i - lowbit(i), i]
 };

@@ -2,6 +2,8 @@
 // rows, navigation and the tree-column cell types.
 #include "TreeGrid.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "TreeCell.h"
@@ -65,27 +67,42 @@ int CTreeGrid::InsertionRow(const CTreeNode& parent, const CTreeNode* prev) cons
     return GetNodeRow(&parent) + 1;
 }
 
-CTreeNode* CTreeGrid::InsertNode(CTreeNode* parentArg, CTreeNode* insertAfter, int checkState, bool sync,
-                                 const std::function<void(int row)>& fill, bool redraw)
+bool CTreeGrid::ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTreeNode*& parent, CTreeNode*& prev) const
 {
-    CTreeNode* parent = ResolveParent(parentArg);
-    if (parent == nullptr || m_nTreeColumn >= m_grid.GetColumnCount()) return nullptr;
+    parent = ResolveParent(parentArg);
+    if (parent == nullptr || m_nTreeColumn >= m_grid.GetColumnCount()) return false;
     const uintptr_t after = reinterpret_cast<uintptr_t>(insertAfter);
-    CTreeNode* prev = nullptr;
+    prev = nullptr;
     if (after == TreeInsert::LastValue) {
         prev = parent->GetLastChild();
     } else if (after != TreeInsert::FirstValue) {
-        if (insertAfter == nullptr || insertAfter->GetParent() != parent) return nullptr;
+        if (insertAfter == nullptr || insertAfter->GetParent() != parent) return false;
         prev = insertAfter;
     }
+    return true;
+}
+
+bool CTreeGrid::PlaceRows(int row, int count)
+{
+    const int placed = m_grid.InsertRows(_T(""), row, count);
+    if (placed < 0) return false;
+    bool tree = placed == row;
+    for (int i = 0; tree && i < count; ++i) tree = CTreeCell::Of(m_grid.GetCell(placed + i, m_nTreeColumn)) != nullptr;
+    if (tree) return true;
+    for (int i = count; i > 0; --i) m_grid.DeleteRow(placed + i - 1);
+    return false;
+}
+
+CTreeNode* CTreeGrid::InsertNode(CTreeNode* parentArg, CTreeNode* insertAfter, int checkState, bool sync,
+                                 const std::function<void(int row)>& fill, bool redraw)
+{
+    CTreeNode* parent = nullptr;
+    CTreeNode* prev = nullptr;
+    if (!ResolvePlace(parentArg, insertAfter, parent, prev)) return nullptr;
     const int row = InsertionRow(*parent, prev);
-    const int placed = m_grid.InsertRow(_T(""), row);
-    if (placed < 0) return nullptr;
-    if (placed != row || CTreeCell::Of(m_grid.GetCell(placed, m_nTreeColumn)) == nullptr) {
-        m_grid.DeleteRow(placed);
-        return nullptr;
-    }
-    CTreeNode* node = parent->Adopt(std::make_unique<CTreeNode>(parent, parent->GetLevel() + 1), prev);
+    auto made = std::make_unique<CTreeNode>(parent, parent->GetLevel() + 1);
+    if (!PlaceRows(row, 1)) return nullptr;
+    CTreeNode* node = parent->Adopt(std::move(made), prev);
     BindRow(*node, row);
     fill(row);
     if (!IsOpen(*parent)) {
@@ -130,6 +147,82 @@ CTreeNode* CTreeGrid::InsertItemAtRow(LPCTSTR text, int row, bool redraw, int ch
                       redraw, checkState, syncWithParent);
 }
 
+namespace {
+// Whether every item's parent is -1, the item before it or one of that
+// item's batch ancestors (the batch is in tree order).
+bool InTreeOrder(const std::vector<TreeBatchItem>& items)
+{
+    std::vector<int> open;  // the batch ancestors of the item before, and that item
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int parent = items[i].parent;
+        while (!open.empty() && open.back() != parent) open.pop_back();
+        if (parent != -1 && open.empty()) return false;
+        open.push_back(static_cast<int>(i));
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parentArg,
+                                               CTreeNode* insertAfter, bool redraw)
+{
+    CTreeNode* parent = nullptr;
+    CTreeNode* prev = nullptr;
+    if (items.empty() || !InTreeOrder(items) || !ResolvePlace(parentArg, insertAfter, parent, prev)) return {};
+    const int row = InsertionRow(*parent, prev);
+    const int count = static_cast<int>(items.size());
+    if (count > INT_MAX - m_grid.GetRowCount()) return {};
+
+    // the nodes first, then the rows: a failure leaves the tree as it was
+    std::vector<std::unique_ptr<CTreeNode>> made;
+    std::vector<CTreeNode*> nodes;
+    made.reserve(items.size());
+    nodes.reserve(items.size());
+    for (const TreeBatchItem& item : items) {
+        CTreeNode* up = item.parent < 0 ? parent : made[static_cast<size_t>(item.parent)].get();
+        made.push_back(std::make_unique<CTreeNode>(up, up->GetLevel() + 1));
+        nodes.push_back(made.back().get());
+    }
+    std::vector<UINT> heights(items.size());
+    std::vector<std::unique_ptr<CTreeNode>> top;
+    top.reserve(items.size());
+    if (!PlaceRows(row, count)) return {};
+
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].parent < 0) {
+            top.push_back(std::move(made[i]));
+        } else {
+            CTreeNode* up = nodes[static_cast<size_t>(items[i].parent)];
+            up->Adopt(std::move(made[i]), up->GetLastChild());
+        }
+    }
+    parent->AdoptRun(top.data(), top.size(), prev);
+
+    // each row as InsertItem leaves it; the heights of the hidden ones in
+    // one pass
+    bool hidden = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int at = row + static_cast<int>(i);
+        CTreeNode& node = *nodes[i];
+        BindRow(node, at);
+        m_grid.SetItemText(at, m_nTreeColumn, items[i].text);
+        heights[i] = static_cast<UINT>(m_grid.GetRowHeight(at));
+        if (!IsOpen(*node.GetParent())) {
+            if (heights[i] != 0) RememberHeight(node, static_cast<int>(heights[i]));
+            heights[i] = 0;
+            node.SetKey(CTreeNode::Key::Hidden, true);
+            hidden = true;
+        }
+        node.GetCell()->SetCheckPropagate(items[i].checkState, items[i].syncWithParent);
+    }
+    if (hidden) {
+        m_grid.m_arRowHeights.setRange(static_cast<size_t>(row), heights);
+        m_grid.ResetScrollBars();
+    }
+    if (redraw) m_grid.Refresh();
+    return nodes;
+}
+
 void CTreeGrid::BindRow(CTreeNode& node, int row)
 {
     for (int col = 0; col < m_grid.GetColumnCount(); ++col) {
@@ -161,38 +254,39 @@ bool CTreeGrid::DeleteItem(CTreeNode* node)
     m_bBusyDeleting = true;
     {
         RedrawPauseScope pause(m_grid);
-        // bottom-up, last child first, without recursion
-        CTreeNode* current = node;
-        for (;;) {
-            if (current->HasChildren()) {
-                current = current->GetLastChild();
-                continue;
-            }
-            CTreeNode* parent = current->GetParent();
-            const bool done = current == node;
-            RemoveLeaf(*current);
-            if (done) break;
-            current = parent;
-        }
+        RemoveSubtree(*node);
     }
     m_bBusyDeleting = false;
     m_grid.Refresh();
     return true;
 }
 
-void CTreeGrid::RemoveLeaf(CTreeNode& node)
+void CTreeGrid::RemoveSubtree(CTreeNode& top)
 {
     // A hidden row goes like any other: its cells are destroyed, the row
     // count drops, focus and selection move up, and its remembered height
-    // is forgotten.
-    m_hiddenHeights.erase(&node);
-    if (CTreeCell* cell = node.GetCell()) {
-        const int row = cell->GetRow();
-        node.m_pCell = nullptr;
-        cell->Detach();
-        m_grid.DeleteRow(row);
+    // is forgotten. The subtree's rows lie in one block below its node, so
+    // they go at once, from the bottom, and the rows below move once.
+    std::vector<int> rows;
+    const auto forget = [&](CTreeNode& node) {
+        ForgetHeight(node);
+        if (CTreeCell* cell = node.GetCell()) {
+            rows.push_back(cell->GetRow());
+            node.m_pCell = nullptr;
+            cell->Detach();
+        }
+        return true;
+    };
+    forget(top);
+    top.ForEachDescendant(forget);
+    std::sort(rows.begin(), rows.end());
+    for (size_t end = rows.size(); end > 0;) {
+        size_t first = end - 1;
+        while (first > 0 && rows[first - 1] + 1 == rows[first]) --first;
+        m_grid.DeleteRows(rows[first], static_cast<int>(end - first));
+        end = first;
     }
-    node.GetParent()->Release(&node);
+    top.GetParent()->Release(&top);
 }
 
 void CTreeGrid::DeleteAllItems()
@@ -215,7 +309,7 @@ void CTreeGrid::DeleteAllItems()
 
 void CTreeGrid::ResetRoot()
 {
-    m_hiddenHeights.clear();
+    m_nHiddenCount = 0;
     m_root = std::make_unique<CTreeNode>(nullptr, -1);
 }
 
@@ -230,46 +324,86 @@ bool CTreeGrid::SetTreeColumn(int col)
 
 // ---- showing and hiding
 
-void CTreeGrid::HideNodeRow(CTreeNode& node)
+void CTreeGrid::RememberHeight(CTreeNode& node, int height)
+{
+    if (node.m_nHiddenHeight < 0) ++m_nHiddenCount;
+    node.m_nHiddenHeight = height;
+}
+
+void CTreeGrid::ForgetHeight(CTreeNode& node)
+{
+    if (node.m_nHiddenHeight < 0) return;
+    --m_nHiddenCount;
+    node.m_nHiddenHeight = -1;
+}
+
+CTreeGrid::HeightBlock CTreeGrid::DescendantBlock(const CTreeNode& node) const
+{
+    HeightBlock block;
+    block.first = node.GetCell() != nullptr ? GetNodeRow(&node) + 1 : m_grid.GetFixedRowCount();
+    const int last = node.HasChildren() ? GetNodeRow(node.LastDescendant()) : block.first - 1;
+    if (last < block.first) return block;
+    const std::vector<UINT>& heights = m_grid.m_arRowHeights.values();
+    block.heights.assign(heights.begin() + block.first, heights.begin() + last + 1);
+    return block;
+}
+
+void CTreeGrid::CommitBlock(const HeightBlock& block)
+{
+    if (!block.heights.empty()) m_grid.m_arRowHeights.setRange(static_cast<size_t>(block.first), block.heights);
+}
+
+void CTreeGrid::HideNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
     if (row < m_grid.GetFixedRowCount()) return;
     const int height = m_grid.GetRowHeight(row);
     if (height != 0) {
-        m_hiddenHeights[&node] = height;
-        m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
+        RememberHeight(node, height);
+        if (block != nullptr)
+            block->heights[static_cast<size_t>(row - block->first)] = 0;
+        else
+            m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
     }
     node.SetKey(CTreeNode::Key::Hidden, true);
 }
 
-void CTreeGrid::ShowNodeRow(CTreeNode& node)
+void CTreeGrid::ShowNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
     if (row < m_grid.GetFixedRowCount()) return;
-    const auto remembered = m_hiddenHeights.find(&node);
-    if (remembered != m_hiddenHeights.end()) {
-        if (m_grid.GetRowHeight(row) == 0)
-            m_grid.m_arRowHeights.set(static_cast<size_t>(row), static_cast<UINT>(remembered->second));
-        m_hiddenHeights.erase(remembered);
+    if (node.m_nHiddenHeight >= 0) {
+        if (m_grid.GetRowHeight(row) == 0) {
+            const auto height = static_cast<UINT>(node.m_nHiddenHeight);
+            if (block != nullptr)
+                block->heights[static_cast<size_t>(row - block->first)] = height;
+            else
+                m_grid.m_arRowHeights.set(static_cast<size_t>(row), height);
+        }
+        ForgetHeight(node);
     }
     node.SetKey(CTreeNode::Key::Hidden, false);
 }
 
 void CTreeGrid::ShowChildren(CTreeNode& top)
 {
+    HeightBlock block = DescendantBlock(top);
     top.ForEachDescendant([&](CTreeNode& child) {
         if (IsHiddenByShowItem(child)) return false;
-        ShowNodeRow(child);
+        ShowNodeRow(child, &block);
         return !child.Has(CTreeNode::Key::Collapsed);
     });
+    CommitBlock(block);
 }
 
 void CTreeGrid::HideDescendants(CTreeNode& top)
 {
+    HeightBlock block = DescendantBlock(top);
     top.ForEachDescendant([&](CTreeNode& child) {
-        HideNodeRow(child);
+        HideNodeRow(child, &block);
         return true;
     });
+    CommitBlock(block);
 }
 
 bool CTreeGrid::Expand(CTreeNode* node)
@@ -317,8 +451,7 @@ bool CTreeGrid::ShowItem(int row, bool show)
 
 int CTreeGrid::GetHiddenHeight(const CTreeNode* node) const
 {
-    const auto found = m_hiddenHeights.find(node);
-    return found == m_hiddenHeights.end() ? -1 : found->second;
+    return node != nullptr ? node->m_nHiddenHeight : -1;
 }
 
 // ---- navigation

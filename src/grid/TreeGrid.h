@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "GridLayout.h"
 #include "TreeNode.h"
@@ -54,6 +54,17 @@ inline CTreeNode* Last()
     return reinterpret_cast<CTreeNode*>(LastValue);
 }
 }  // namespace TreeInsert
+
+// One node of a batch for CTreeGrid::InsertItems. The items come in tree
+// order: each item's parent is the batch's parent (-1) or an earlier item
+// whose subtree is still open, that is the item just before it or one of
+// that item's ancestors in the batch.
+struct TreeBatchItem {
+    CString text;  // the tree-column text
+    int parent = -1;
+    int checkState = 0;  // as InsertItem's checkState and syncWithParent
+    bool syncWithParent = false;
+};
 
 // What a button press did to the tree (OnTreeButtonDown).
 enum class TreeButton {
@@ -109,6 +120,14 @@ public:
     // root, n = after the node of row n - 1.
     CTreeNode* InsertItemAtRow(LPCTSTR text, int row, bool redraw = true, int checkState = 0,
                                bool syncWithParent = false);
+    // Inserts the items as InsertItem would one by one (the batch's top
+    // items as consecutive children of parent, the first after insertAfter,
+    // the others as last children of their batch parents), with one block of
+    // rows for all of them: the rows below move once. Answers the new nodes
+    // in the items' order; empty when the batch cannot be placed or its
+    // parents are not in tree order (nothing changes).
+    std::vector<CTreeNode*> InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parent = TreeInsert::Root(),
+                                        CTreeNode* insertAfter = TreeInsert::Last(), bool redraw = true);
     // Removes a node with its subtree and their rows.
     bool DeleteItem(CTreeNode* node);
     // Removes every node and row of the tree; the root stays, empty.
@@ -177,9 +196,10 @@ public:
     virtual void OnTreeHook(int) {}
 
     // ---- state the tests and the drawing read
-    // The height remembered for a hidden node's row; -1 when none.
+    // The height remembered for a hidden node's row (a node of this tree);
+    // -1 when none.
     int GetHiddenHeight(const CTreeNode* node) const;
-    size_t GetHiddenCount() const { return m_hiddenHeights.size(); }
+    size_t GetHiddenCount() const { return m_nHiddenCount; }
     CGridLayout& Grid() const { return m_grid; }
     CTreeGridCellCheck* GetCheckCell(const CTreeNode* node) const;
     // The debug output seam: the window writes to the debugger.
@@ -194,14 +214,32 @@ private:
     static constexpr unsigned CheckCellsFlag = 0x1;
 
     CTreeNode* ResolveParent(CTreeNode* parent) const;
+    // The parent and previous sibling (null: first) of an insert; false when
+    // the insert cannot be placed.
+    bool ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTreeNode*& parent, CTreeNode*& prev) const;
+    // Inserts count empty rows at row whose tree-column cells are tree cells;
+    // false (and no rows) otherwise.
+    bool PlaceRows(int row, int count);
     // The row a new child of parent after prev (null: first) goes to.
     int InsertionRow(const CTreeNode& parent, const CTreeNode* prev) const;
     CTreeNode* InsertNode(CTreeNode* parent, CTreeNode* insertAfter, int checkState, bool sync,
                           const std::function<void(int row)>& fill, bool redraw);
     void BindRow(CTreeNode& node, int row);
-    void RemoveLeaf(CTreeNode& node);
-    void HideNodeRow(CTreeNode& node);
-    void ShowNodeRow(CTreeNode& node);
+    // Removes a node with its subtree, their rows and remembered heights.
+    void RemoveSubtree(CTreeNode& top);
+    // The heights of a block of rows while a walk changes many of them; they
+    // go to the grid at once.
+    struct HeightBlock {
+        int first = 0;
+        std::vector<UINT> heights;
+    };
+    void RememberHeight(CTreeNode& node, int height);
+    void ForgetHeight(CTreeNode& node);
+    // The rows of node's descendants as a block.
+    HeightBlock DescendantBlock(const CTreeNode& node) const;
+    void CommitBlock(const HeightBlock& block);
+    void HideNodeRow(CTreeNode& node, HeightBlock* block = nullptr);
+    void ShowNodeRow(CTreeNode& node, HeightBlock* block = nullptr);
     void ShowChildren(CTreeNode& node);
     void HideDescendants(CTreeNode& node);
     bool ReplaceTreeCell(int row, int type);
@@ -216,7 +254,9 @@ private:
     COLORREF m_crHorzLine = CLR_DEFAULT;
     bool m_bKeepCoordinates = true;
     bool m_bBusyDeleting = false;
-    std::unordered_map<const CTreeNode*, int> m_hiddenHeights;
+    // The hidden-row heights by node live in the nodes (CTreeNode's
+    // m_nHiddenHeight); this counts them.
+    size_t m_nHiddenCount = 0;
     int m_nTreeColumn = 1;
     unsigned m_nFlags = 0;
     bool m_bCheckPropagation = false;

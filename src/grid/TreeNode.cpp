@@ -2,6 +2,7 @@
 #include "TreeNode.h"
 
 #include <algorithm>
+#include <iterator>
 
 CTreeNode::~CTreeNode()
 {
@@ -34,6 +35,13 @@ bool CTreeNode::IsAncestorOf(const CTreeNode* other) const
 CTreeNode* CTreeNode::Adopt(std::unique_ptr<CTreeNode> child, CTreeNode* after)
 {
     CTreeNode* raw = child.get();
+    AdoptRun(&child, 1, after);
+    return raw;
+}
+
+void CTreeNode::AdoptRun(std::unique_ptr<CTreeNode>* children, size_t count, CTreeNode* after)
+{
+    if (count == 0) return;
     size_t index = 0;
     if (after != nullptr) {
         // the usual case is appending: look from the back
@@ -41,14 +49,19 @@ CTreeNode* CTreeNode::Adopt(std::unique_ptr<CTreeNode> child, CTreeNode* after)
         while (at > 0 && m_children[at - 1].get() != after) --at;
         index = at;
     }
-    raw->m_pParent = this;
-    raw->m_pPrev = index > 0 ? m_children[index - 1].get() : nullptr;
-    raw->m_pNext = index < m_children.size() ? m_children[index].get() : nullptr;
-    if (raw->m_pPrev) raw->m_pPrev->m_pNext = raw;
-    if (raw->m_pNext) raw->m_pNext->m_pPrev = raw;
-    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
-    ++m_childChecks[static_cast<size_t>(raw->m_nCountedCheck)];
-    return raw;
+    // the array first: when it cannot grow nothing has changed
+    const auto at = m_children.begin() + static_cast<std::ptrdiff_t>(index);
+    m_children.insert(at, std::make_move_iterator(children), std::make_move_iterator(children + count));
+    const size_t end = index + count;
+    for (size_t i = index; i < end; ++i) {
+        CTreeNode* child = m_children[i].get();
+        child->m_pParent = this;
+        child->m_pPrev = i > 0 ? m_children[i - 1].get() : nullptr;
+        child->m_pNext = i + 1 < m_children.size() ? m_children[i + 1].get() : nullptr;
+        ++m_childChecks[static_cast<size_t>(child->m_nCountedCheck)];
+    }
+    if (index > 0) m_children[index - 1]->m_pNext = m_children[index].get();
+    if (end < m_children.size()) m_children[end]->m_pPrev = m_children[end - 1].get();
 }
 
 std::unique_ptr<CTreeNode> CTreeNode::Release(CTreeNode* child)

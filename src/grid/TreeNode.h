@@ -71,6 +71,8 @@ private:
     }
     // Links child after (null: as first child); answers the child.
     CTreeNode* Adopt(std::unique_ptr<CTreeNode> child, CTreeNode* after);
+    // Links count children in their order after (null: as first children).
+    void AdoptRun(std::unique_ptr<CTreeNode>* children, size_t count, CTreeNode* after);
     // Unlinks child and hands it over.
     std::unique_ptr<CTreeNode> Release(CTreeNode* child);
     // Links the children again after their order changed.
@@ -83,6 +85,7 @@ private:
     CTreeNode* m_pPrev = nullptr;
     std::vector<std::unique_ptr<CTreeNode>> m_children;
     CTreeCell* m_pCell = nullptr;
+    int m_nHiddenHeight = -1;  // the row's height while it is hidden; -1 none
     unsigned m_keys = 0;
     int m_nLevel;
     int m_nCountedCheck = 0;

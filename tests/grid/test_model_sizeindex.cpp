@@ -1,5 +1,6 @@
 // GridSizeIndex against a plain array: every operation, then every sum,
 // lower bound and next/previous visible entry compared with a walk.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -82,6 +83,41 @@ TEST(GridSizeIndex, MatchesAPlainArrayThroughEveryChange)
     ExpectSame(index, {0, 0, 7});
     index.clear();
     ExpectSame(index, {});
+}
+
+// Runs of entries inserted, replaced and erased at once, anywhere: the tree
+// nodes from that place on are rebuilt, those before it kept.
+TEST(GridSizeIndex, RunsAndErasesMatchAPlainArray)
+{
+    std::mt19937 random(29);
+    GridSizeIndex index;
+    std::vector<UINT> plain;
+    for (int step = 0; step < 300; ++step) {
+        const UINT value = random() % 3 == 0 ? 0 : random() % 9;
+        const size_t at = random() % (plain.size() + 1);
+        const size_t count = random() % 4 == 0 ? 17 + random() % 40 : random() % 5;
+        switch (random() % 3) {
+            case 0:
+                index.insert(at, count, value);
+                plain.insert(plain.begin() + static_cast<long>(at), count, value);
+                break;
+            case 1: {
+                std::vector<UINT> values;
+                for (size_t i = at; i < plain.size() && values.size() < count; ++i)
+                    values.push_back(random() % 2 == 0 ? 0 : random() % 7);
+                index.setRange(at, values);
+                std::copy(values.begin(), values.end(), plain.begin() + static_cast<long>(at));
+                break;
+            }
+            default: {
+                const size_t erased = std::min(count, plain.size() - at);
+                index.erase(at, erased);
+                plain.erase(plain.begin() + static_cast<long>(at), plain.begin() + static_cast<long>(at + erased));
+                break;
+            }
+        }
+        ExpectSame(index, plain);
+    }
 }
 
 }  // namespace

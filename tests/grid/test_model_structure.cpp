@@ -1,7 +1,11 @@
 // The grid model's structure: creation defaults, rows and columns, fixed
 // state bits, focus and selection following inserts and deletes, unique
 // columns, the modified state, item records, memory failures.
+#include <climits>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "GridCellCheck.h"
 #include "RecordingGrid.h"
@@ -389,6 +393,196 @@ TEST(GridStructure, CellCoordinatesFollowInsertsAndDeletes)
     EXPECT_EQ(grid.notes[0].row, 2);  // the row it now stands in
     EXPECT_EQ(grid.notes[0].col, 1);
     EXPECT_EQ(grid.notes[0].code, GridNotify::EndEdit);
+}
+
+// ---- a run of rows inserted at once against the same rows one by one
+
+// A cell that remembers the coordinates the grid last told it.
+class CoordCell : public CVexaGridCell {
+    DECLARE_DYNCREATE(CoordCell)
+public:
+    void SetCoords(int row, int col) override { told = {row, col}; }
+    std::pair<int, int> told{-1, -1};
+};
+IMPLEMENT_DYNCREATE(CoordCell, CVexaGridCell)
+
+struct RunCase {
+    const char* name;
+    int rows, fixedRows;
+    int at, count;  // at -1: appended
+    const TCHAR* heading;
+};
+
+const RunCase RunCases[] = {
+    {"in the middle", 6, 1, 3, 4, _T("")},          {"right below the fixed rows", 6, 2, 2, 3, _T("h")},
+    {"at the end by row", 5, 1, 5, 3, _T("")},      {"appended", 5, 1, -1, 20, _T("long heading")},
+    {"one row in the middle", 4, 1, 2, 1, _T("x")}, {"many rows in the middle", 40, 1, 7, 60, _T("")},
+};
+
+// Everything a grid shows about its rows: texts, states, heights, where the
+// cells think they are, focus, selection, modified state.
+std::string RowPicture(const RecordingGrid& grid)
+{
+    std::string out;
+    char line[160];
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        std::snprintf(line, sizeof line, "row %d h=%d:", r, grid.GetRowHeight(r));
+        out += line;
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            const auto* cell = dynamic_cast<const CoordCell*>(grid.GetCell(r, c));
+            const CString text = grid.GetItemText(r, c);
+            std::string narrow;
+            for (int i = 0; i < text.GetLength(); ++i) narrow.push_back(static_cast<char>(text[i]));
+            std::snprintf(line, sizeof line, " [%s state=%x at=%d,%d]", narrow.c_str(), grid.GetItemState(r, c),
+                          cell ? cell->told.first : -9, cell ? cell->told.second : -9);
+            out += line;
+        }
+        out += "\n";
+    }
+    std::snprintf(line, sizeof line, "focus %d,%d selected %d modified %d sort %d\n", grid.GetFocusCell().row,
+                  grid.GetFocusCell().col, grid.GetSelectedCount(), grid.IsItemModified() ? 1 : 0,
+                  grid.GetSortColumn());
+    return out + line;
+}
+
+// A grid that checks what the model keeps beside its rows: every cell told
+// the row and column it stands in, and the running sums of the heights.
+class SumGrid : public RecordingGrid {
+public:
+    using RecordingGrid::RecordingGrid;
+    // "" when all agree, else the first place that does not.
+    std::string Disagreement() const
+    {
+        int64_t top = 0;
+        for (int r = 0; r <= GetRowCount(); ++r) {
+            if (m_arRowHeights.sum(static_cast<size_t>(r)) != top) return "height sum above row " + std::to_string(r);
+            if (r == GetRowCount()) break;
+            top += GetRowHeight(r);
+            for (int col = 0; col < GetColumnCount(); ++col) {
+                const auto* cell = dynamic_cast<const CoordCell*>(GetCell(r, col));
+                if (cell == nullptr || cell->told != std::make_pair(r, col))
+                    return "coordinates of " + std::to_string(r) + "," + std::to_string(col);
+            }
+        }
+        return "";
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const RunCase& c)
+{
+    return out << c.name;
+}
+
+class InsertRowRun : public ::testing::TestWithParam<RunCase> {
+protected:
+    static void Prepare(SumGrid& grid)
+    {
+        ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
+        ASSERT_TRUE(grid.SetColumnCount(3));
+        Fill(grid);
+        grid.SetModified(FALSE);
+        grid.SetFocusCell(grid.GetRowCount() - 1, 1);
+        grid.SetItemState(grid.GetRowCount() - 1, 2, CellState::Selected);
+        grid.SetSortColumn(0);
+        grid.SetRowHeight(grid.GetRowCount() - 1, 0);  // a hidden row below the run
+    }
+};
+
+TEST_P(InsertRowRun, GivesTheRowsOfInsertRowOneByOne)
+{
+    const RunCase& c = GetParam();
+    SumGrid single(c.rows, 0, c.fixedRows, 0), run(c.rows, 0, c.fixedRows, 0);
+    Prepare(single);
+    Prepare(run);
+    for (int i = 0; i < c.count; ++i) ASSERT_GE(single.InsertRow(c.heading, c.at < 0 ? -1 : c.at + i), 0);
+    EXPECT_EQ(run.InsertRows(c.heading, c.at, c.count), c.at < 0 ? c.rows : c.at) << c.name;
+    EXPECT_EQ(run.GetRowCount(), c.rows + c.count);
+    EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
+    EXPECT_EQ(run.notes.size(), single.notes.size());
+    EXPECT_EQ(run.Disagreement(), "") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GridStructure, InsertRowRun, ::testing::ValuesIn(RunCases));
+
+TEST(GridStructure, ARunOfRowsThatCannotBeMadeChangesNothing)
+{
+    RecordingGrid grid(4, 3, 1, 1);
+    Fill(grid);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 0, 2), -1);  // inside the fixed rows
+    EXPECT_EQ(grid.InsertRows(_T("x"), 5, 2), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, 0), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, -3), -1);
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, INT_MAX), -1);
+    ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(FailingCell)));
+    FailingCell::budget = 7;  // 3 rows x 3 columns need 9
+    EXPECT_EQ(grid.InsertRows(_T("x"), 2, 3), -1);
+    EXPECT_EQ(grid.GetRowCount(), 4);
+    EXPECT_EQ(grid.GetItemText(2, 1), CString(_T("r2c1")));
+    EXPECT_EQ(grid.GetRowHeight(4), -1);
+    FailingCell::budget = 100;
+}
+
+// ---- a run of rows deleted at once against the same rows one by one
+
+struct DeleteRunCase {
+    const char* name;
+    int rows, fixedRows;
+    int at, count;
+    int focusRow;
+    std::vector<int> selectedRows;  // column 2 of these rows selected
+};
+
+std::ostream& operator<<(std::ostream& out, const DeleteRunCase& c)
+{
+    return out << c.name;
+}
+
+const DeleteRunCase DeleteRunCases[] = {
+    {"in the middle, focus and selection below", 12, 1, 3, 4, 9, {2, 4, 8, 11}},
+    {"focus inside the run", 8, 1, 2, 3, 3, {3}},
+    {"the last rows", 8, 1, 5, 3, 2, {6, 1}},
+    {"into the fixed rows", 8, 3, 1, 4, 6, {6}},
+    {"one row", 5, 1, 2, 1, 4, {4}},
+    {"all rows", 6, 0, 0, 6, 3, {1}},
+};
+
+class DeleteRowRun : public ::testing::TestWithParam<DeleteRunCase> {};
+
+TEST_P(DeleteRowRun, GivesTheRowsOfDeleteRowOneByOne)
+{
+    const DeleteRunCase& c = GetParam();
+    SumGrid single(c.rows, 0, 0, 0), run(c.rows, 0, 0, 0);
+    for (SumGrid* grid : {&single, &run}) {
+        ASSERT_TRUE(grid->SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
+        ASSERT_TRUE(grid->SetColumnCount(3));
+        ASSERT_TRUE(grid->SetFixedRowCount(c.fixedRows));
+        Fill(*grid);
+        for (int r = 0; r < c.rows; r += 3) grid->SetRowHeight(r, 0);
+        grid->SetFocusCell(c.focusRow, 1);
+        for (int r : c.selectedRows) grid->SetItemState(r, 2, CellState::Selected);
+    }
+    for (int i = 0; i < c.count; ++i) ASSERT_TRUE(single.DeleteRow(c.at));
+    ASSERT_TRUE(run.DeleteRows(c.at, c.count)) << c.name;
+    EXPECT_EQ(RowPicture(run), RowPicture(single)) << c.name;
+    EXPECT_EQ(run.SelectedKeys(), single.SelectedKeys()) << c.name;
+    EXPECT_EQ(run.GetFixedRowCount(), single.GetFixedRowCount()) << c.name;
+    EXPECT_EQ(run.Disagreement(), "") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(GridStructure, DeleteRowRun, ::testing::ValuesIn(DeleteRunCases));
+
+TEST(GridStructure, ARunOfRowsOutsideTheGridIsNotDeleted)
+{
+    RecordingGrid grid(5, 2, 1, 0);
+    Fill(grid);
+    EXPECT_FALSE(grid.DeleteRows(-1, 2));
+    EXPECT_FALSE(grid.DeleteRows(2, 0));
+    EXPECT_FALSE(grid.DeleteRows(2, -1));
+    EXPECT_FALSE(grid.DeleteRows(3, 3));
+    EXPECT_FALSE(grid.DeleteRows(5, 1));
+    EXPECT_FALSE(grid.DeleteRows(1, INT_MAX));
+    EXPECT_EQ(grid.GetRowCount(), 5);
+    EXPECT_EQ(grid.GetItemText(4, 1), CString(_T("r4c1")));
 }
 
 }  // namespace

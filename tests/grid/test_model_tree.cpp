@@ -3,7 +3,9 @@
 // sorts), tri-state check propagation, and the tree button with the owner's
 // vetoes. Trees come from the indented fixtures of TreeTestGrid.h.
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "TreeTestGrid.h"
 
@@ -202,6 +204,223 @@ B
     EXPECT_EQ(grid.GetRowCount(), 1);
     EXPECT_FALSE(grid.HasChildren(grid.GetRootNode()));
 }
+
+// ---- a batch of nodes against the same nodes inserted one by one
+
+// Batch items from "X=1~;.X1;..X11;Y": dots give the depth below the batch's
+// parent, "=n" the check state, "~" syncing with the parent.
+std::vector<TreeBatchItem> BatchOf(const std::string& spec)
+{
+    std::vector<TreeBatchItem> items;
+    std::vector<int> path;  // the last item of each depth
+    size_t start = 0;
+    while (start <= spec.size()) {
+        size_t end = spec.find(';', start);
+        if (end == std::string::npos) end = spec.size();
+        std::string part = spec.substr(start, end - start);
+        start = end + 1;
+        size_t depth = 0;
+        while (depth < part.size() && part[depth] == '.') ++depth;
+        part.erase(0, depth);
+        TreeBatchItem item;
+        if (!part.empty() && part.back() == '~') {
+            item.syncWithParent = true;
+            part.pop_back();
+        }
+        const size_t eq = part.find('=');
+        if (eq != std::string::npos) {
+            item.checkState = std::stoi(part.substr(eq + 1));
+            part.erase(eq);
+        }
+        for (char ch : part) item.text += static_cast<TCHAR>(ch);
+        path.resize(depth);
+        item.parent = depth == 0 ? -1 : path[depth - 1];
+        path.push_back(static_cast<int>(items.size()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The same items with InsertItem, in order.
+std::vector<CTreeNode*> OneByOne(TreeTestGrid& grid, const std::vector<TreeBatchItem>& items, CTreeNode* parent,
+                                 CTreeNode* after)
+{
+    std::vector<CTreeNode*> nodes;
+    CTreeNode* lastTop = nullptr;
+    for (const TreeBatchItem& item : items) {
+        CTreeNode* node;
+        if (item.parent < 0) {
+            node = grid.InsertItem(item.text, parent, lastTop ? lastTop : after, false, item.checkState,
+                                   item.syncWithParent);
+            lastTop = node;
+        } else {
+            node = grid.InsertItem(item.text, nodes[static_cast<size_t>(item.parent)], TreeInsert::Last(), false,
+                                   item.checkState, item.syncWithParent);
+        }
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+// What the tree shows plus what it keeps: the dump, each row's remembered
+// hidden height and tree-cell state bits, and the bookkeeping check.
+std::string Picture(const TreeTestGrid& grid)
+{
+    std::string out = grid.Dump();
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row) {
+        const CTreeNode* node = grid.GetNodeAtRow(row);
+        out += std::to_string(row) + ": kept " + std::to_string(grid.GetHiddenHeight(node)) + " state " +
+               std::to_string(grid.GetItemState(row, 1)) + " children " +
+               std::to_string(node ? node->GetChildCount() : 0) + "\n";
+    }
+    return out + grid.Inconsistency();
+}
+
+struct BatchCase {
+    const char* name;
+    const char* fixture;
+    const char* parent;  // a fixture node, or "" for the root
+    const char* after;   // a fixture node, "first" or "last"
+    const char* items;
+    const char* expand;  // a node expanded afterwards ("" none)
+};
+
+const BatchCase BatchCases[] = {
+    {"in the middle", "A\n  A1\n  A2\n    A21\nB\n  B1\n", "A", "A1", "X;.X1;..X11;.X2;Y;Z;.Z1", ""},
+    {"as first children with rows below", "A\n  A1\nB\n  B1\n", "A", "first", "X;.X1;Y", ""},
+    {"under the root, first and last", "A\n  A1\nB\n", "", "first", "X;.X1;Y", ""},
+    {"under the root at the end", "A\n  A1\nB\n", "", "last", "X;Y;.Y1;..Y11", ""},
+    {"into an empty tree", "", "", "last", "X;.X1;Y", ""},
+    {"under a collapsed node", "A [collapsed]\n  A1\nB\n", "A", "last", "X;.X1;..X11;Y", "A"},
+    {"under a collapsed child of a collapsed node", "A [collapsed]\n  A1 [collapsed]\n    A11\nB\n", "A1", "A11",
+     "X;.X1;Y", "A"},
+    {"after a hidden sibling", "A\n  A1 [hidden]\n    A11\n  A2\nB\n", "A", "A1", "X;.X1", ""},
+    {"under a hidden node", "A\n  A1 [hidden]\n    A11\n  A2\nB\n", "A1", "last", "X;.X1", "A1"},
+    {"after a placeholder, as loading does",
+     "A [collapsed]\n  VEXA Default item [hidden]\nB [collapsed]\n  VEXA Default item [hidden]\nC\n", "A", "last",
+     "A1~;.VEXA Default item;A2~;A3=1~", "A"},
+    {"checks and syncs under a partial parent", "P [partial]\n  a [checked]\n  b\nQ [checked]\n", "P", "a",
+     "x~;.x1~;y=1;.y1=2~;z=2", ""},
+    {"one item", "A\n  A1\nB\n", "A", "first", "X", ""},
+};
+
+std::ostream& operator<<(std::ostream& out, const BatchCase& c)
+{
+    return out << c.name;
+}
+
+class InsertBatch : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(InsertBatch, GivesTheTreeOfInsertItemOneByOne)
+{
+    const BatchCase& c = GetParam();
+    const std::vector<TreeBatchItem> items = BatchOf(c.items);
+    TreeTestGrid single, batch;
+    auto ns = single.Build(c.fixture);
+    auto nb = batch.Build(c.fixture);
+    single.notes.clear();
+    batch.notes.clear();
+    const auto place = [&](std::map<std::string, CTreeNode*>& n, const char* name) {
+        const std::string what = name;
+        return what.empty()      ? TreeInsert::Root()
+               : what == "first" ? TreeInsert::First()
+               : what == "last"  ? TreeInsert::Last()
+                                 : n[what];
+    };
+    const std::vector<CTreeNode*> one = OneByOne(single, items, place(ns, c.parent), place(ns, c.after));
+    const std::vector<CTreeNode*> run = batch.InsertItems(items, place(nb, c.parent), place(nb, c.after), false);
+    ASSERT_EQ(run.size(), items.size()) << c.name;
+    for (size_t i = 0; i < run.size(); ++i) {
+        ASSERT_NE(one[i], nullptr);
+        EXPECT_EQ(batch.GetNodeRow(run[i]), single.GetNodeRow(one[i])) << c.name << " item " << i;
+    }
+    EXPECT_EQ(Picture(batch), Picture(single)) << c.name;
+    EXPECT_EQ(batch.Inconsistency(), "") << c.name;
+    EXPECT_EQ(batch.GetHiddenCount(), single.GetHiddenCount()) << c.name;
+    ASSERT_EQ(batch.notes.size(), single.notes.size()) << c.name;
+    for (size_t i = 0; i < batch.notes.size(); ++i) {
+        EXPECT_EQ(batch.notes[i].row, single.notes[i].row);
+        EXPECT_EQ(batch.notes[i].code, single.notes[i].code);
+    }
+    if (std::string(c.expand).empty()) return;
+    // loading goes on as the selection dialog's does: the placeholder goes,
+    // the node opens
+    for (auto* grid : {&single, &batch}) {
+        auto& n = grid == &single ? ns : nb;
+        CTreeNode* first = grid->GetChildNode(n[c.expand]);
+        if (first != nullptr && grid->TextOf(first) == "VEXA Default item") ASSERT_TRUE(grid->DeleteItem(first));
+        ASSERT_TRUE(grid->Expand(n[c.expand]));
+    }
+    EXPECT_EQ(Picture(batch), Picture(single)) << c.name << " after expanding";
+    EXPECT_EQ(batch.Inconsistency(), "") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeGrid, InsertBatch, ::testing::ValuesIn(BatchCases));
+
+TEST(TreeGrid, BatchesThatCannotBePlacedChangeNothing)
+{
+    TreeTestGrid grid;
+    auto n = grid.Build(Plant);
+    const std::string before = Picture(grid);
+    EXPECT_TRUE(grid.InsertItems({}, n["A"]).empty());
+    EXPECT_TRUE(grid.InsertItems(BatchOf("X"), n["A"], n["B1"]).empty());  // B1 is not a child of A
+    EXPECT_TRUE(grid.InsertItems(BatchOf("X"), nullptr).empty());
+    EXPECT_TRUE(grid.InsertItems(BatchOf("X"), n["A"], nullptr).empty());
+    // parents out of tree order: a later item, an item whose subtree closed,
+    // an index outside the batch
+    std::vector<TreeBatchItem> items = BatchOf("X;.X1;Y;.Y1");
+    items[1].parent = 2;
+    EXPECT_TRUE(grid.InsertItems(items, n["A"]).empty());
+    items = BatchOf("X;.X1;Y;.Y1");
+    items[3].parent = 1;
+    EXPECT_TRUE(grid.InsertItems(items, n["A"]).empty());
+    items[3].parent = 9;
+    EXPECT_TRUE(grid.InsertItems(items, n["A"]).empty());
+    items[3].parent = -2;
+    EXPECT_TRUE(grid.InsertItems(items, n["A"]).empty());
+    EXPECT_EQ(Picture(grid), before);
+}
+
+// Deleting a subtree takes its block of rows at once; the tree left is the
+// one built without the subtree.
+struct SubtreeDeleteCase {
+    const char* name;
+    const char* fixture;
+    const char* node;
+    const char* without;  // the fixture without the node's subtree
+};
+
+std::ostream& operator<<(std::ostream& out, const SubtreeDeleteCase& c)
+{
+    return out << c.name;
+}
+
+const SubtreeDeleteCase SubtreeDeleteCases[] = {
+    {"in the middle", "A\n  A1\n  A2\n    A21\n    A22\n  A3\nB\n  B1\n", "A2", "A\n  A1\n  A3\nB\n  B1\n"},
+    {"under a collapsed node", "A [collapsed]\n  A1\n    A11\n  A2\nB\n", "A1", "A [collapsed]\n  A2\nB\n"},
+    {"with hidden rows", "A\n  A1 [hidden]\n    A11\n  A2 [collapsed]\n    A21\nB\n", "A1",
+     "A\n  A2 [collapsed]\n    A21\nB\n"},
+    {"a collapsed subtree", "A\n  A1\nB [collapsed]\n  B1 [collapsed]\n    B11\n  B2\nC\n", "B", "A\n  A1\nC\n"},
+    {"a placeholder", "A [collapsed]\n  VEXA Default item [hidden]\n  A1\nB\n", "VEXA Default item",
+     "A [collapsed]\n  A1\nB\n"},
+    {"the first top node", "A\n  A1\nB\n", "A", "B\n"},
+    {"the last row", "A\n  A1\nB\n  B1\n", "B1", "A\n  A1\nB\n"},
+};
+
+class SubtreeDelete : public ::testing::TestWithParam<SubtreeDeleteCase> {};
+
+TEST_P(SubtreeDelete, LeavesTheTreeBuiltWithoutIt)
+{
+    const SubtreeDeleteCase& c = GetParam();
+    TreeTestGrid grid, expected;
+    auto n = grid.Build(c.fixture);
+    expected.Build(c.without);
+    ASSERT_TRUE(grid.DeleteItem(n[c.node])) << c.name;
+    EXPECT_EQ(Picture(grid), Picture(expected)) << c.name;
+    EXPECT_EQ(grid.GetHiddenCount(), expected.GetHiddenCount()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TreeGrid, SubtreeDelete, ::testing::ValuesIn(SubtreeDeleteCases));
 
 TEST(TreeGrid, ShowItemHidesASubtreeThatExpandingTheParentKeepsHidden)
 {

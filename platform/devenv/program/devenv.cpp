@@ -23,6 +23,16 @@
 //   save FILE            SvrSaveDevData; the archive's bytes written to FILE
 //   same FILE1 FILE2     the two files hold the same bytes
 //   exit                 SvrExitDevRun; a new, empty record follows
+//   sim-plc FILE         loads a simulated PLC description (or project) into the
+//                        simulated AGLink40.dll beside the plug-in, which stays
+//                        loaded for the session
+//   ui STEP...           one step on the plug-in's dialogs (UiPlayer.h), queued
+//   custom-ui [N]        SvrShowCustomUI of the N-th command of SvrGetCustomUI
+//                        (default 0, the tag import) while the queued ui steps
+//                        play; every step must succeed
+//
+// Options: --plugin PATH (required), --script FILE (required), --screens DIR
+// (where "ui shot" writes its PNG files; default: the working directory).
 #include <windows.h>
 
 #include <algorithm>
@@ -38,6 +48,7 @@
 #include "DevEnvHost.h"
 #include "OwnerArchive.h"
 #include "SvrExports.h"
+#include "UiPlayer.h"
 #include "WinStringConvert.h"
 
 namespace {
@@ -102,8 +113,16 @@ std::vector<std::string> words(const std::string& line)
 
 class Session {
 public:
-    explicit Session(const Exports& e) : m_e(e) { _NewRecord(); }
-    ~Session() { m_e.SvrExitDevRun(&m_record); }
+    Session(const Exports& e, const std::string& plugin, const std::string& screens)
+        : m_e(e), m_plugin(plugin), m_ui(screens)
+    {
+        _NewRecord();
+    }
+    ~Session()
+    {
+        m_e.SvrExitDevRun(&m_record);
+        if (m_simulator != nullptr) FreeLibrary(m_simulator);
+    }
     bool run(const std::vector<std::string>& w);
     int failures = 0;
 
@@ -122,7 +141,13 @@ private:
     }
     std::map<std::string, std::string> _Props();
 
+    void _CustomUi(int index);
+    void _SimPlc(const std::string& path);
+
     const Exports& m_e;
+    std::string m_plugin;
+    HMODULE m_simulator = nullptr;
+    DevEnv::UiPlayer m_ui;
     DevEnv::DevEnvHost m_host{2};
     COwnerArchive m_archive{COwnerArchive::STORING};
     SvrDevRecord m_record;
@@ -149,6 +174,39 @@ std::map<std::string, std::string> Session::_Props()
         out[N(names[i])] = N(values[i]);
     }
     return out;
+}
+
+void Session::_SimPlc(const std::string& path)
+{
+    if (m_simulator == nullptr) {
+        const size_t slash = m_plugin.find_last_of("\\/");
+        const std::string dll =
+            (slash == std::string::npos ? std::string() : m_plugin.substr(0, slash + 1)) + "AGLink40.dll";
+        m_simulator = LoadLibraryW(reinterpret_cast<LPCWSTR>(W(dll).GetString()));
+    }
+    using LoadPlcFile = int (*)(const char*, char*, int);
+    const auto load = m_simulator != nullptr
+                          ? reinterpret_cast<LoadPlcFile>(GetProcAddress(m_simulator, "SIM_LoadPlcFile"))
+                          : nullptr;
+    char error[256] = {};
+    const int answer = load != nullptr ? load(path.c_str(), error, int(sizeof error)) : -1;
+    std::printf("SIM_LoadPlcFile(%s) = %d %s\n", path.c_str(), answer, error);
+    _Expect(answer == 0, "the simulated PLC loads");
+}
+
+void Session::_CustomUi(int index)
+{
+    CCustomUIArray commands;
+    const int listed = m_e.SvrGetCustomUI(&m_record, &commands);
+    _Expect(listed == 1 && index >= 0 && index < commands.GetSize(),
+            "SvrGetCustomUI lists command " + std::to_string(index));
+    if (listed != 1 || index < 0 || index >= commands.GetSize()) return;
+    CString name = commands[index].strName;
+    int answer = -1;
+    const int failed = m_ui.play([&] { answer = m_e.SvrShowCustomUI(&m_record, &name); });
+    std::printf("SvrShowCustomUI(%s) = %d\n", N(name).c_str(), answer);
+    _Expect(failed == 0, "every ui step played");
+    _Expect(answer == 1, "SvrShowCustomUI answers 1");
 }
 
 bool Session::run(const std::vector<std::string>& w)
@@ -255,6 +313,11 @@ bool Session::run(const std::vector<std::string>& w)
         const std::string y((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
         std::printf("same %s %s: %s\n", w[1].c_str(), w[2].c_str(), x == y && !x.empty() ? "yes" : "no");
         _Expect(x == y && !x.empty(), "the same bytes");
+    } else if (cmd == "ui" && m_ui.add(std::vector<std::string>(w.begin() + 1, w.end()))) {
+    } else if (cmd == "sim-plc" && w.size() == 2) {
+        _SimPlc(w[1]);
+    } else if (cmd == "custom-ui") {
+        _CustomUi(_Int(w, 1, 0));
     } else if (cmd == "exit") {
         const int answer = m_e.SvrExitDevRun(&m_record);
         std::printf("SvrExitDevRun = %d\n", answer);
@@ -273,11 +336,12 @@ bool Session::run(const std::vector<std::string>& w)
 
 int main(int argc, char** argv)
 {
-    std::string plugin, script;
+    std::string plugin, script, screens = ".";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--plugin") plugin = argv[i + 1];
         if (arg == "--script") script = argv[i + 1];
+        if (arg == "--screens") screens = argv[i + 1];
     }
     if (plugin.empty() || script.empty()) {
         std::fprintf(stderr, "usage: devenv --plugin PATH\\varnel.dll --script FILE\n");
@@ -292,7 +356,7 @@ int main(int argc, char** argv)
     }
     int failures = 0;
     {
-        Session session(e);
+        Session session(e, plugin, screens);
         std::ifstream in(script);
         if (!in) {
             std::printf("cannot read %s\nFAIL\n", script.c_str());

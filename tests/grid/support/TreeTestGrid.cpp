@@ -153,6 +153,15 @@ std::string TreeTestGrid::Inconsistency() const
         ++row;
     }
     if (row != GetRowCount()) out << "rows " << GetRowCount() << " for " << row << " tree rows\n";
+    // the running sums of the heights, which geometry reads, agree with them
+    int64_t above = 0;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        if (m_arRowHeights.sum(static_cast<size_t>(r)) != above) {
+            out << "height sum above row " << r << "\n";
+            break;
+        }
+        above += GetRowHeight(r);
+    }
     if (hiddenNodes != GetHiddenCount())
         out << "hidden map holds " << GetHiddenCount() << " for " << hiddenNodes << "\n";
     return out.str();

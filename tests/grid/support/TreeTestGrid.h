@@ -47,8 +47,8 @@ public:
     std::string Dump() const;
     // The rows of the tree in pre-order must be the grid's rows in order, with
     // every cell's remembered row, level, hidden key and height, the hidden
-    // height map and the parents' check counts in step. Answers "" when all
-    // agree, else what did not.
+    // height map, the parents' check counts and the heights' running sums in
+    // step. Answers "" when all agree, else what did not.
     std::string Inconsistency() const;
 
     std::string TextOf(const CTreeNode* node) const;
