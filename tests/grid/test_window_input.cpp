@@ -24,6 +24,20 @@ namespace {
 
 constexpr UINT GridId = 4322;
 
+// The clipboard's CF_UNICODETEXT read as any other program reads it;
+// "(none)" without one.
+CString ClipboardText()
+{
+    if (!::OpenClipboard(nullptr)) return L"(not opened)";
+    CString text = L"(none)";
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 class GridInputWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -165,12 +179,7 @@ TEST_F(GridInputWindow, CopyThenPasteThroughTheClipboard)
     grid.SetSelectedRange(1, 1, 2, 2);
     grid.SetFocus();
     grid.SendMessage(WM_COMMAND, MAKEWPARAM(GridCommand::Copy, 0), 0);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(CString(static_cast<const wchar_t*>(::GlobalLock(data))), CString(L"r1c1\fr1c2\vr2c1\fr2c2"));
-    ::GlobalUnlock(data);
-    ::CloseClipboard();
+    EXPECT_EQ(ClipboardText(), CString(L"r1c1\fr1c2\vr2c1\fr2c2"));
 
     grid.SetSelectedRange(5, 3, 5, 3);
     grid.SendMessage(WM_KEYDOWN, 'V', 0);  // without Ctrl: nothing
@@ -286,12 +295,7 @@ TEST_F(GridInputWindow, CopiedTextStaysOnTheClipboardAfterTheGridIsGone)
         EXPECT_EQ(::OleIsCurrentClipboard(CVexaGridCtrl::s_pClipboardSource.get()), S_OK);
     }
     EXPECT_FALSE(CVexaGridCtrl::s_pClipboardSource);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(CString(static_cast<const wchar_t*>(::GlobalLock(data))), CString(L"kept"));
-    ::GlobalUnlock(data);
-    ::CloseClipboard();
+    EXPECT_EQ(ClipboardText(), CString(L"kept"));
 }
 
 TEST_F(GridInputWindow, TheFocusCellMakesTheDragImage)
