@@ -235,12 +235,13 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
     return true;
 }
 
-void DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)
+bool DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)
 {
-    m_store->initParsedTree(std::move(parser), 1);
+    if (m_store->initParsedTree(std::move(parser), 1) != 0) return false;
     std::string utf8;
     WideToUtf8(plcName, utf8);
     m_plcName->assign(utf8);
+    return true;
 }
 
 // ------------------------------------------------------------------- trees

@@ -114,8 +114,9 @@ public:
     // ---- slots 29-41. Declared before the wide view's overriders: g++ gives
     // each overrider of a second base's function a new entry in the primary
     // table, after the new functions declared before it.
-    virtual bool GetDevDataBlob(CByteArray& out);                                                               // 29
-    virtual void SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
+    virtual bool GetDevDataBlob(CByteArray& out);  // 29
+    // False when the store refused the parser's result: tree and PLC name stay.
+    virtual bool SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
     virtual bool ImportTags();                                                                                  // 31
     virtual void InitDriverIdentity() = 0;                                                                      // 32
     virtual void InitDevProperties() = 0;                                                                       // 33

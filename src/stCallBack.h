@@ -32,7 +32,9 @@ public:
     // doImport; when it succeeds and both the control and the facade are set:
     // the facade keeps the control's tag store, the control rebuilds its tree
     // from the parser under the chosen PLC's name, the facade shows the new
-    // tree. The result of doImport.
+    // tree. True when the import succeeded and the tree (if asked) was
+    // rebuilt; a failed rebuild leaves the tree as it was and answers false.
+    // endImport learns which.
     bool execute() override;
 
     virtual std::shared_ptr<Fileparser> getFileParser() = 0;
@@ -41,6 +43,14 @@ public:
     virtual void setBinaryMgr(const std::shared_ptr<TagBinaryMgr>& files) = 0;
     virtual CString getSelectedPlcName() = 0;
     virtual bool doImport() = 0;
+    // After a successful doImport: whether the run is complete (the tree was
+    // rebuilt, or not asked for); a derived import keeps or drops what it
+    // staged. Answers false when it could not keep it.
+    virtual bool endImport(bool complete)
+    {
+        (void)complete;
+        return true;
+    }
 
     void setSelectTag(DEVICE::CDevSelectTag* facade) { m_pSelectTag = facade; }
     void setDeviceCtrl(DEVICE::DeviceCtrl_Base* control) { m_pDevCtrl = control; }

@@ -6,7 +6,7 @@
 #   bash tools/install-deps.sh --list [BUILD...]   print each build's packages, install nothing
 #
 # Builds: the presets native, tsan, bench, fuzz, armv5, armv7, win64, win32;
-# demo and demo-armv7 (tools/demo.sh); format (the formatting check).
+# demo, demo-armv7 and demo-win64 (tools/demo.sh); format (the formatting check).
 #
 # What it changes on the machine, and only when something is missing:
 # - apt-get installs the builds' packages (as root, through sudo otherwise);
@@ -26,6 +26,7 @@ base=(cmake ninja-build)
 declare -A builds=(
   [demo]="g++"
   [demo-armv7]="g++-arm-linux-gnueabihf qemu-user"
+  [demo-win64]="g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb xauth fontconfig fonts-wqy-microhei"
   [native]="g++ libgtest-dev libgmock-dev zlib1g-dev"
   [tsan]="g++ libgtest-dev libgmock-dev"
   [bench]="g++ libbenchmark-dev"

@@ -8,6 +8,9 @@
 # and then, across builds, the blobs varnel.dll saved under wine64 read by the
 # native run-time driver, and a scan blob it saved read by the native and the
 # armv7 driver (under qemu), which scan the simulated PLC.
+# Last, the engineer's whole road (demo/run-road.sh): devenv.exe under wine64
+# imports through the plug-in's dialogs and saves, the native and the armv7
+# panel scan and write.
 # Ends with the line "N passed, N failed" summed over all suites; exits non-zero
 # if anything failed. Build folders under build/ are reused by later runs.
 set -uo pipefail
@@ -41,7 +44,9 @@ for preset in $presets; do
   fi
   echo "=== $preset: tests"
   log=build/$preset.test.log
-  ctest --preset "$preset" -j "$jobs" --timeout 900 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
+  # the engineer's road needs the win64 build too: it runs across builds below
+  skip=(); [ "$preset" = native ] && skip=(-E '^e2e_engineer_road$')
+  ctest --preset "$preset" -j "$jobs" --timeout 900 "${skip[@]}" 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
   total=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
   nfail=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
   [ -z "$total" ] && total=0; [ -z "$nfail" ] && nfail=0
@@ -85,6 +90,31 @@ if [[ " $presets " == *" native "* && " $presets " == *" win64 "* ]]; then
       echo "FAIL $panel ($log)"; failed=$((failed + 1))
     fi
   done
+fi
+
+# The engineer's whole road, as the demo runs it: the native build's ctest
+# e2e_engineer_road (on build/win64's plug-in), then the armv7 panel.
+if [[ " $presets " == *" native "* && " $presets " == *" win64 "* ]]; then
+  echo "=== e2e across builds: the engineer's road, plug-in under wine64, native panel"
+  log=build/e2e-road-native.log
+  if ctest --test-dir build/native -R '^e2e_engineer_road$' --output-on-failure >"$log" 2>&1 &&
+    grep -q "100% tests passed" "$log"; then
+    echo "PASS native ($log)"; passed=$((passed + 1))
+  else
+    echo "FAIL native ($log)"; failed=$((failed + 1))
+  fi
+  if [[ " $presets " == *" armv7 "* ]]; then
+    echo "=== e2e across builds: the engineer's road, plug-in under wine64, armv7 panel"
+    log=build/e2e-road-armv7.log
+    if bash demo/run-road.sh --win build/win64 --panelhost build/armv7/platform/panel/panelhost \
+      --driver build/armv7/run/libvarnel_armv7.so --aglink build/armv7/platform/aglink/libAGLink40.so \
+      --work build/e2e-road-armv7 --emulator bash --emulator cmake/qemu-run.sh \
+      --emulator arm-linux-gnueabihf >"$log" 2>&1; then
+      echo "PASS armv7 ($log)"; passed=$((passed + 1))
+    else
+      echo "FAIL armv7 ($log)"; failed=$((failed + 1))
+    fi
+  fi
 fi
 
 if [ ${#broken[@]} -gt 0 ]; then

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prepares the private wine prefix for window tests: keeps one wineserver
-# running for the whole suite (wineserver -p), and maps the faces that the
+# running for the whole suite (wineserver -p, unless VARNEL_WINE_KEEP=0), and maps the faces that the
 # grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to WenQuanYi Micro
 # Hei (package fonts-wqy-microhei), so that Chinese texts and the check glyphs
 # draw as characters instead of boxes. Done once per prefix.
@@ -22,7 +22,8 @@ mapped() {
 }
 
 "$loader" cmd /c exit 0 >/dev/null 2>&1 || true
-"$server" -p 2>/dev/null || true
+# VARNEL_WINE_KEEP=0 (the demo) leaves no server behind
+[ "${VARNEL_WINE_KEEP:-1}" = 0 ] || "$server" -p 2>/dev/null || true
 mapped && exit 0
 installed() {
   # fc-list comes with the fontconfig tools, which wine itself does not pull in

@@ -28,6 +28,10 @@ enum class CreateResult {
 };
 // Creates an empty file only when no file of that name exists, in one step.
 CreateResult CreateNewFile(const CString& path);
+// Copies `from` to `to` only when no file of that name exists, never
+// overwriting: Created, Exists (nothing written) or Failed (a partly written
+// copy is removed again).
+CreateResult CopyNewFile(const CString& from, const CString& to);
 // Length in bytes, or -1 when there is no such file.
 int64_t FileLength(const CString& path);
 bool RemoveFile(const CString& path);

@@ -203,18 +203,26 @@ bool SiemensS7PlusFileparser::isNestedPlc(unsigned index) const
 
 int SiemensS7PlusFileparser::selectPlc(const CString& name, bool syncName)
 {
-    m_strSelectedPlc.Empty();
     // The name as listed; another letter case only when no PLC has it exactly.
-    const PlcEntry* found = nullptr;
-    for (const PlcEntry& plc : m_plcs)
-        if (plc.name.Compare(name) == 0) {
-            found = &plc;
-            break;
-        }
-    for (size_t i = 0; !found && i < m_plcs.size(); ++i)
-        if (m_plcs[i].name.CompareNoCase(name.GetString()) == 0) found = &m_plcs[i];
-    if (!found || !_BuildPlcTags(*found)) return -1;
-    if (name.Compare(_T("PLC")) != 0 && !syncName && found->path.size() == 1 && m_variables.size() == 1) {
+    size_t found = m_plcs.size();
+    for (size_t i = 0; i < m_plcs.size() && found == m_plcs.size(); ++i)
+        if (m_plcs[i].name.Compare(name) == 0) found = i;
+    for (size_t i = 0; i < m_plcs.size() && found == m_plcs.size(); ++i)
+        if (m_plcs[i].name.CompareNoCase(name.GetString()) == 0) found = i;
+    if (found == m_plcs.size()) {
+        m_strSelectedPlc.Empty();
+        return -1;
+    }
+    return selectPlc(static_cast<unsigned>(found), syncName);
+}
+
+int SiemensS7PlusFileparser::selectPlc(unsigned index, bool syncName)
+{
+    m_strSelectedPlc.Empty();
+    if (index >= m_plcs.size()) return -1;
+    const PlcEntry& found = m_plcs[index];
+    if (!_BuildPlcTags(found)) return -1;
+    if (found.name.Compare(_T("PLC")) != 0 && !syncName && found.path.size() == 1 && m_variables.size() == 1) {
         Tag::TagVariable& v = m_variables.front();
         Utf8ToWide(v.name, m_strSelectedPlc);
         v.name = "PLC";

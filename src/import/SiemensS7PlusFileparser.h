@@ -41,6 +41,10 @@ public:
     std::vector<CString> getPlcNames() const;
     bool isNestedPlc(unsigned index) const;
     int selectPlc(const CString& name, bool syncName);
+    // The PLC at index of getPlcNames (so that names differing only in
+    // letter case are told apart): 0, or -1 when it is not there or its
+    // tags cannot be narrowed.
+    int selectPlc(unsigned index, bool syncName);
     CString getSelectedPlcName() const { return m_strSelectedPlc; }
     int checkTypeWithPlc(int node, std::string typeName);
 

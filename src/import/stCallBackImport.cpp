@@ -3,6 +3,12 @@
 
 #include <string>
 
+#include "AGL_SymbolLoad.h"
+#include "DlgSelectPlc.h"
+#include "LangStrings.h"
+#include "S7PlusTagLoad.h"
+#include "SiemensS7PlusTagImportDlg.h"
+#include "TagBinaryMgr.h"
 #include "WinStringConvert.h"
 
 namespace {
@@ -48,4 +54,92 @@ void stCallBackImport::_FillCommConfig(std::shared_ptr<S7PlusCommConfig>& config
     WideToAnsi(m_strPluginDir, c.m_strOpenSSLDir);
     c.m_strSslLib = "libssl-3.dll";
     c.m_strCryptoLib = "libcrypto-3.dll";
+}
+
+stCallBackImport::stCallBackImport() : m_parser(std::make_shared<SiemensS7Plus::SiemensS7PlusFileparser>())
+{}
+
+bool stCallBackImport::doImport()
+{
+    const std::shared_ptr<AGL_SymbolLoad> binding = m_agl.lock();
+    if (!binding || !binding->isLoaded()) return _Failed(kNoBindingMessage, LANG_STR_IMPORTERR[0]);
+    try {
+        {
+            std::shared_ptr<S7PlusTagLoad> loader;
+            if (_RunImportDialog(binding, loader) != Step::Loaded) return false;
+            // The symbol holder (the connection is already gone) ends with this scope.
+            if (!_ParseAndStage(binding, loader)) return false;
+        }
+        if (_ChoosePlc()) return true;
+    } catch (...) {
+        _DiscardStaged();
+        return _Failed(kConvertFailedMessage, LANG_STR_IMPORTERR[2]);
+    }
+    _DiscardStaged();
+    return false;
+}
+
+// Dialog 101 with this run's settings, symbol holder and connection; the
+// connection goes (and disconnects) when the dialog has ended.
+stCallBackImport::Step stCallBackImport::_RunImportDialog(const std::shared_ptr<AGL_SymbolLoad>& binding,
+                                                          std::shared_ptr<S7PlusTagLoad>& loader)
+{
+    std::shared_ptr<S7PlusCommConfig> config = std::make_shared<S7PlusCommConfig>();
+    loader = std::make_shared<S7PlusTagLoad>(binding);
+    auto comm = std::make_shared<S7PlusCommunication>(binding, config);
+    SiemensS7PlusTagImportDlg dialog;
+    _FillCommConfig(config);
+    dialog.setCommConfig(config);
+    dialog.setTagLoad(loader);
+    dialog.setCommunication(comm);
+    dialog.setProjectPath(m_strProjectPath);
+    if (dialog.DoModal() != ImportUi::kIdOk) return Step::Cancelled;
+    m_strProjectPath = dialog.getProjectPath();
+    return Step::Loaded;
+}
+
+bool stCallBackImport::_ParseAndStage(const std::shared_ptr<AGL_SymbolLoad>& binding,
+                                      std::shared_ptr<S7PlusTagLoad>& loader)
+{
+    m_parser->setSymbolLoad(binding);
+    if (m_parser->parseSymbols(loader->handleAddress()) != 0)
+        return _Failed(kConvertFailedMessage, LANG_STR_IMPORTERR[2]);
+    const std::shared_ptr<TagBinaryMgr> files = m_binaryMgr.lock();
+    if (!files || files->saveSymbols(loader) != 0) return _Failed(kSaveFailedMessage, LANG_STR_IMPORTERR[1]);
+    return true;
+}
+
+// Dialog 102: the chosen PLC (by its index) narrows the parser's output.
+bool stCallBackImport::_ChoosePlc()
+{
+    DlgSelectPlc dialog(m_parser);
+    if (dialog.DoModal() != ImportUi::kIdOk) {
+        ImportMessageBox(LANG_STR_NODEVSELECTED, ImportUi::kIconWarning, kNoDeviceMessage);
+        return false;
+    }
+    if (m_parser->selectPlc(static_cast<unsigned>(dialog.getPlcIndex()), dialog.getSyncName()) == 0) return true;
+    return _Failed(kConvertFailedMessage, LANG_STR_IMPORTERR[2]);
+}
+
+bool stCallBackImport::endImport(bool complete)
+{
+    const std::shared_ptr<TagBinaryMgr> files = m_binaryMgr.lock();
+    if (!complete) {
+        _DiscardStaged();
+        return _Failed(kConvertFailedMessage, LANG_STR_IMPORTERR[2]);
+    }
+    if (files && files->hasStagedSymbols() && files->commitSymbols() != 0)
+        return _Failed(kSaveFailedMessage, LANG_STR_IMPORTERR[1]);
+    return true;
+}
+
+void stCallBackImport::_DiscardStaged()
+{
+    if (const std::shared_ptr<TagBinaryMgr> files = m_binaryMgr.lock()) files->discardSymbols();
+}
+
+bool stCallBackImport::_Failed(UINT id, const CString& text)
+{
+    ImportMessageBox(text, ImportUi::kIconError, id);
+    return false;
 }

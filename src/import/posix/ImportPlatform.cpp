@@ -56,6 +56,33 @@ CreateResult CreateNewFile(const CString& path)
     return CreateResult::Created;
 }
 
+CreateResult CopyNewFile(const CString& from, const CString& to)
+{
+    const int in = open(narrow(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return CreateResult::Failed;
+    const std::string target = narrow(to);
+    const int out = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const bool exists = errno == EEXIST;
+        close(in);
+        return exists ? CreateResult::Exists : CreateResult::Failed;
+    }
+    bool ok = true;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(in, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0 || write(out, chunk, static_cast<size_t>(got)) != got) {
+            ok = false;
+            break;
+        }
+    }
+    close(in);
+    ok = close(out) == 0 && ok;
+    if (!ok) unlink(target.c_str());
+    return ok ? CreateResult::Created : CreateResult::Failed;
+}
+
 int64_t FileLength(const CString& path)
 {
     struct stat st {};

@@ -37,6 +37,13 @@ CreateResult CreateNewFile(const CString& path)
     return CreateResult::Created;
 }
 
+CreateResult CopyNewFile(const CString& from, const CString& to)
+{
+    if (CopyFileW(from.GetString(), to.GetString(), TRUE)) return CreateResult::Created;
+    const DWORD e = GetLastError();
+    return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? CreateResult::Exists : CreateResult::Failed;
+}
+
 int64_t FileLength(const CString& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -38,6 +38,18 @@ std::string exeDir()
 
 }  // namespace
 
+std::string Utf8Of(const CString& text)
+{
+    std::string out;
+    WideToUtf8(text, out);
+    return out;
+}
+
+CString WideOf(const std::string& utf8)
+{
+    return widen(utf8);
+}
+
 CString SimLibraryPath()
 {
 #if defined(_WIN32)

@@ -37,6 +37,9 @@ private:
 };
 
 bool WriteText(const std::string& path, const std::string& text);
+// UTF-8 and the CString UTF-16 form.
+std::string Utf8Of(const CString& text);
+CString WideOf(const std::string& utf8);
 // Lines of the call log that begin with the function name.
 std::vector<std::string> CallsOf(const std::string& function);
 std::string CallLog();

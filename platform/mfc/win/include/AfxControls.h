@@ -1,7 +1,11 @@
-// The standard controls of the window layer: CEdit, CButton, CComboBox.
+// The standard controls of the window layer: CEdit, CButton, CComboBox and
+// CIPAddressCtrl ("SysIPAddress32": InitCommonControlsEx with
+// ICC_INTERNET_CLASSES registers it, AfxInitIPAddressControl does that).
 #pragma once
 
 #include "AfxWnd.h"
+// after <windows.h>, which AfxWnd.h brings
+#include <commctrl.h>
 
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
@@ -55,4 +59,22 @@ public:
     {
         return static_cast<int>(SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
     }
+};
+
+// Registers the common control classes of the IP address control once per
+// process; false when the system refused.
+BOOL AfxInitIPAddressControl();
+
+class CIPAddressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CIPAddressCtrl)
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void ClearAddress() { SendMessage(IPM_CLEARADDRESS); }
+    BOOL IsBlank() const { return SendMessage(IPM_ISBLANK) != 0; }
+    void SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3)
+    {
+        SendMessage(IPM_SETADDRESS, 0, MAKEIPADDRESS(f0, f1, f2, f3));
+    }
+    // The number of fields that hold a value; blank fields read as 0.
+    int GetAddress(BYTE& f0, BYTE& f1, BYTE& f2, BYTE& f3) const;
 };
