@@ -3,8 +3,10 @@
 //   SelectAllAndCopy: OnEditSelectAll over every cell, then the clipboard
 //                     text of the selection (BuildCopyText)
 //   SelectAll, Copy:  the two steps alone
+// Every timed round starts with cold caches (see EvictCaches).
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 #include "LayoutGrid.h"
 
@@ -16,6 +18,19 @@ std::unique_ptr<LayoutGrid> FilledGrid(int rows)
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= 4; ++c) grid->SetItemTextFmt(r, c, _T("DB%d.Tag_%d"), r, c);
     return grid;
+}
+
+// Writes over a buffer larger than the caches, so that each timed round
+// starts cold whatever the grid's size (a small grid would otherwise stay in
+// the cache between rounds and a large one not, which says nothing of how
+// the work grows).
+void EvictCaches()
+{
+    static std::vector<char> buffer(size_t{256} << 20);
+    static char round = 0;
+    ++round;
+    for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = round;
+    benchmark::ClobberMemory();
 }
 
 void Copy(benchmark::State& state, LayoutGrid& grid)
@@ -32,6 +47,7 @@ void SelectAllAndCopy(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         grid->ResetSelectedRange();
+        EvictCaches();
         state.ResumeTiming();
         grid->OnEditSelectAll();
         Copy(state, *grid);
@@ -47,6 +63,7 @@ void SelectAll(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         grid->ResetSelectedRange();
+        EvictCaches();
         state.ResumeTiming();
         grid->OnEditSelectAll();
     }
@@ -59,7 +76,12 @@ void CopyOnly(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     auto grid = FilledGrid(rows);
     grid->OnEditSelectAll();
-    for (auto _ : state) Copy(state, *grid);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+        Copy(state, *grid);
+    }
     state.SetItemsProcessed(state.iterations() * rows * 4);
 }
 BENCHMARK(CopyOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -93,7 +93,7 @@ BOOL CGridInput::PasteText(int row, int col, const XCHAR* data, size_t length, B
 void CGridInput::CutSelectedText()
 {
     if (!m_bEditable) return;
-    for (const CCellID& cell : KeysOf(m_SelectedCellMap, true))
+    for (const CCellID& cell : KeysOf(m_SelectedCellMap))
         if (cell.col != m_nNoClearColumn) SetItemTextByUser(cell.row, cell.col, _T(""));
 }
 

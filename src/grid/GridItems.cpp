@@ -307,12 +307,11 @@ BOOL CGridModel::SetItemState(int row, int col, UINT state)
     if (!IsValid(row, col)) return FALSE;
     const CCellID id(row, col);
     CGridCellBase* cell = m_bVirtualMode ? nullptr : StoredCell(row, col);
-    CCellID found;
-    const bool selected = m_bVirtualMode ? m_SelectedCellMap.Lookup(id, found) != FALSE : cell && cell->IsSelected();
+    const bool selected = m_bVirtualMode ? m_SelectedCellMap.Contains(id) : cell && cell->IsSelected();
     if (selected && (state & CellState::Selected) == 0)
-        m_SelectedCellMap.RemoveKey(id);
+        m_SelectedCellMap.Remove(id);
     else if (!selected && (state & CellState::Selected) != 0)
-        m_SelectedCellMap.SetAt(id, id);
+        m_SelectedCellMap.Add(id);
     if (cell == nullptr) return FALSE;
     cell->SetState(state);
     return TRUE;
@@ -435,25 +434,9 @@ void CGridModel::SetSortColumn(int col)
 BOOL CGridModel::IsCellSelected(int row, int col) const
 {
     if (!m_bEnableSelection) return FALSE;
-    CCellID found;
-    if (m_bVirtualMode) return m_SelectedCellMap.Lookup(CCellID(row, col), found);
+    if (m_bVirtualMode) return m_SelectedCellMap.Contains(CCellID(row, col));
     const CGridCellBase* cell = StoredCell(row, col);
     return cell ? cell->IsSelected() : FALSE;
-}
-
-std::vector<CCellID> CGridModel::KeysOf(const SelectionMap& map, bool sorted)
-{
-    std::vector<CCellID> keys;
-    keys.reserve(static_cast<size_t>(map.GetCount()));
-    CCellID key, value;
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-        map.GetNextAssoc(pos, key, value);
-        keys.push_back(key);
-    }
-    if (sorted)
-        std::sort(keys.begin(), keys.end(),
-                  [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-    return keys;
 }
 
 void CGridModel::ResetSelectedRange()
@@ -487,15 +470,13 @@ namespace {
 void ShiftMapRows(CGridModel::SelectionMap& map, int deletedRow, int count, int rows, int cols)
 {
     std::vector<CCellID> kept;
-    CCellID key, value;
-    for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-        map.GetNextAssoc(pos, key, value);
+    for (CCellID key : map.Keys()) {
         if (deletedRow >= 0 && key.row >= deletedRow && key.row - deletedRow < count) continue;
         if (deletedRow >= 0 && key.row > deletedRow) key.row -= count;
         if (key.row >= 0 && key.row < rows && key.col >= 0 && key.col < cols) kept.push_back(key);
     }
     map.RemoveAll();
-    for (const CCellID& cell : kept) map.SetAt(cell, cell);
+    for (const CCellID& cell : kept) map.Add(cell);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "CellSelection.h"
 #include "GridCell.h"
 #include "GridSizeIndex.h"
 #include "GridTypes.h"
@@ -26,7 +27,7 @@ class CGridModel {
 public:
     using RowArray = std::vector<std::unique_ptr<CGridCellBase>>;
     using VirtualCallback = BOOL (*)(GridDispInfo* info, LPARAM param);
-    using SelectionMap = CMap<CCellID, const CCellID&, CCellID, const CCellID&>;
+    using SelectionMap = CCellSelection;
 
     CGridModel(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
     virtual ~CGridModel();
@@ -159,8 +160,8 @@ public:
     // ---- selection and focus (the mouse and keyboard handling builds on these)
     const SelectionMap& GetSelectionMap() const { return m_SelectedCellMap; }
     int GetSelectedCount() const { return m_SelectedCellMap.GetCount(); }
-    // The keys of a selection map (in the map's order, or sorted by row and column).
-    static std::vector<CCellID> KeysOf(const SelectionMap& map, bool sorted = false);
+    // The cells of a selection, in row and column order.
+    static std::vector<CCellID> KeysOf(const SelectionMap& map) { return map.Keys(); }
     BOOL IsCellSelected(int row, int col) const;
     BOOL IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
     // Empties both selections (cells lose Selected) and clears the focus cell.

@@ -59,7 +59,7 @@ void CGridInput::DropSelectionOutside(int minRow, int minCol, int maxRow, int ma
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     for (const CCellID& cell : KeysOf(m_SelectedCellMap)) {
         if (!IsValid(cell)) {
-            m_SelectedCellMap.RemoveKey(cell);
+            m_SelectedCellMap.Remove(cell);
             continue;
         }
         SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~UINT(CellState::Selected));
@@ -89,10 +89,6 @@ void CGridInput::SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol
     }
     const CCellRange range(minRow, minCol, maxRow, maxCol);
     if (range.IsValid() && maxRow < m_nRows && maxCol < m_nCols) {
-        // Room for the whole range at once: a large selection does not rehash as it grows.
-        const double cells = (double(maxRow) - minRow + 1) * (double(maxCol) - minCol + 1);
-        if (select && cells > m_SelectedCellMap.GetHashTableSize() && cells < 1e8)
-            m_SelectedCellMap.InitHashTable(static_cast<UINT>(cells) + static_cast<UINT>(GetSelectedCount()));
         for (int row = minRow; row <= maxRow; ++row)
             for (int col = minCol; col <= maxCol; ++col) {
                 if ((IsCellSelected(row, col) != FALSE) == (select != FALSE)) continue;
@@ -111,11 +107,11 @@ void CGridInput::SetSelectedRange(const CCellRange& range, BOOL force, BOOL sele
 
 CCellRange CGridInput::GetSelectedCellRange() const
 {
-    if (m_SelectedCellMap.GetCount() == 0) return CCellRange(m_nRows, m_nCols, -1, -1);
+    CCellRange bounds(m_nRows, m_nCols, -1, -1);
+    if (!m_SelectedCellMap.GetBounds(bounds) || IsValid(bounds)) return bounds;
+    // Cells left outside a shrunk grid do not count.
     int minRow = m_nRows, minCol = m_nCols, maxRow = -1, maxCol = -1;
-    CCellID key, value;
-    for (POSITION pos = m_SelectedCellMap.GetStartPosition(); pos != nullptr;) {
-        m_SelectedCellMap.GetNextAssoc(pos, key, value);
+    for (const CCellID& key : KeysOf(m_SelectedCellMap)) {
         if (!IsValid(key)) continue;
         minRow = std::min(minRow, key.row);
         minCol = std::min(minCol, key.col);
@@ -268,6 +264,8 @@ void CGridInput::PressAfterEdit(const CCellID& cell)
 bool CGridInput::PressFirst(const CCellID& cell, UINT flags, BOOL textHit)
 {
     m_LeftClickDownCell = cell;
+    m_nDraggedColumn = -1;
+    m_nDraggedRow = cell.row;
     if (flags & GridMouseKey::Shift) {
         if (!m_SelectionStartCell.IsValid()) m_SelectionStartCell = m_idCurrentCell;
     } else {
@@ -307,10 +305,15 @@ CGridInput::PressResult CGridInput::PressSecond(const CCellID& cell, UINT flags)
     if (m_nInputMode == GridMouse::PrepareDrag) return result;
     if (SendMessageToParent(cell.row, cell.col, GridNotify::SelectionChanging) != 0) return result;
     m_PrevSelectedCellMap.RemoveAll();
-    if (flags & GridMouseKey::Control)
-        for (const CCellID& key : KeysOf(m_SelectedCellMap)) m_PrevSelectedCellMap.SetAt(key, key);
+    if (flags & GridMouseKey::Control) m_PrevSelectedCellMap = m_SelectedCellMap;
     if (cell.row < m_nFixedRows) {
         OnFixedRowClick(cell);
+        if (m_bColumnDrag && cell.col >= m_nFixedCols) {
+            // a header pressed with column drag on: moving drags the column
+            ResetSelectedRange();
+            m_nInputMode = GridMouse::PrepareDrag;
+            m_nDraggedColumn = cell.col;
+        }
     } else if (cell.col < m_nFixedCols) {
         OnFixedColumnClick(cell);
     } else {

@@ -428,6 +428,31 @@ TEST(GridInputClipboard, CopyBuildsSeparatedText)
     EXPECT_FALSE(f.grid.CanCopy());
 }
 
+TEST(GridInputClipboard, VirtualModeCopyAndSizingFrameTheirReadsWithCacheHints)
+{
+    InputGrid grid(0, 0);
+    grid.SetVirtualMode(TRUE);
+    ASSERT_TRUE(grid.SetColumnCount(4));
+    ASSERT_TRUE(grid.SetRowCount(50));
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    grid.SetSelectedRange(3, 1, 7, 2);
+    CString text;
+    EXPECT_EQ(grid.BuildCopyText({}, text), GridCopyResult::Copied);
+    EXPECT_EQ(grid.hints, (std::vector<CCellRange>{CCellRange(3, 1, 7, 2), CCellRange()}));
+    grid.hints.clear();
+    grid.AutoSizeColumn(2, 0x3);
+    grid.AutoSizeRow(4);
+    EXPECT_EQ(grid.hints,
+              (std::vector<CCellRange>{CCellRange(0, 2, 49, 2), CCellRange(), CCellRange(4, 0, 4, 3), CCellRange()}));
+    // outside virtual mode the cells are the grid's own: no hints
+    InputGrid plain(10, 4, 1, 1);
+    plain.SetSelectedRange(1, 1, 2, 2);
+    EXPECT_EQ(plain.BuildCopyText({}, text), GridCopyResult::Copied);
+    plain.AutoSizeColumn(1);
+    EXPECT_TRUE(plain.hints.empty());
+}
+
 TEST(GridInputClipboard, NonRectangularSelectionIsRefused)
 {
     Fixture f;
@@ -561,6 +586,29 @@ TEST(GridInputDragDrop, TextDropPastesOnEditableCells)
     EXPECT_EQ(f.grid.GetItemText(3, 2), Text("dropped"));
     EXPECT_EQ(f.grid.GetItemText(3, 3), Text("next"));
     EXPECT_FALSE(f.grid.GetItemState(3, 2) & CellState::DropHighlighted);
+}
+
+TEST(GridInputDragDrop, PressingAHeaderWithColumnDragPreparesIt)
+{
+    Fixture f;
+    f.grid.SetSelectedRange(2, 2, 3, 3);
+    const CCellID header(0, 3);
+    EXPECT_TRUE(f.grid.PressFirst(header, 0, TRUE));
+    f.grid.PressSecond(header, 0);
+    EXPECT_FALSE(f.grid.IsColumnDragPrepared()) << "column drag off";
+    f.grid.SetColumnDrag(TRUE);
+    f.grid.SetInputMouseMode(GridMouse::None);
+    EXPECT_TRUE(f.grid.PressFirst(header, 0, TRUE));
+    f.grid.PressSecond(header, 0);
+    EXPECT_TRUE(f.grid.IsColumnDragPrepared());
+    EXPECT_EQ(f.grid.GetInputMouseMode(), GridMouse::PrepareDrag);
+    EXPECT_EQ(f.grid.GetSelectedCount(), 0);
+    // the fixed corner is no column; the next press forgets the prepared drag
+    f.grid.SetInputMouseMode(GridMouse::None);
+    EXPECT_TRUE(f.grid.PressFirst(CCellID(0, 0), 0, TRUE));
+    f.grid.PressSecond(CCellID(0, 0), 0);
+    EXPECT_FALSE(f.grid.IsColumnDragPrepared());
+    EXPECT_NE(f.grid.GetInputMouseMode(), GridMouse::PrepareDrag);
 }
 
 TEST(GridInputDragDrop, HeaderDropReordersColumns)

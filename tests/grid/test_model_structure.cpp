@@ -157,16 +157,54 @@ TEST(GridStructure, SelectionKeysKeepRowsBeyond65535Apart)
     EXPECT_FALSE(virt.GetCell(5, 1)->IsSelected());
 }
 
-TEST(GridStructure, SelectionMapGrowsItsHashTable)
+TEST(GridStructure, ALargeSelectionKeepsEveryCellInRowOrder)
 {
-    // select-all and the hidden-row bookkeeping must not sit in 17 buckets
     RecordingGrid grid(20001, 3, 1, 1);
-    for (int r = 1; r <= 20000; ++r) grid.SetItemState(r, 1, CellState::Selected);
+    for (int r = 20000; r >= 1; --r) grid.SetItemState(r, 1 + r % 2, CellState::Selected);
     EXPECT_EQ(grid.GetSelectedCount(), 20000);
-    EXPECT_GE(grid.GetSelectionMap().GetHashTableSize(), 20000u / 4);
+    const std::vector<CCellID> keys = CGridModel::KeysOf(grid.GetSelectionMap());
+    ASSERT_EQ(keys.size(), 20000u);
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_EQ(keys[i], CCellID(int(i) + 1, 1 + int(i + 1) % 2));
+    CCellRange bounds;
+    ASSERT_TRUE(grid.GetSelectionMap().GetBounds(bounds));
+    EXPECT_EQ(bounds, CCellRange(1, 1, 20000, 2));
     grid.ResetSelectedRange();
     EXPECT_EQ(grid.GetSelectedCount(), 0);
     EXPECT_FALSE(grid.GetItemState(20000, 1) & CellState::Selected);
+}
+
+TEST(GridStructure, CellSelectionStore)
+{
+    CCellSelection cells;
+    CCellRange bounds(7, 7, 7, 7);
+    EXPECT_FALSE(cells.GetBounds(bounds));
+    EXPECT_EQ(bounds, CCellRange(7, 7, 7, 7));
+    cells.Add(CCellID(-1, 3));
+    cells.Add(CCellID(3, -1));
+    EXPECT_EQ(cells.GetCount(), 0);
+    // columns past one word widen every row that is already kept
+    cells.Add(CCellID(5, 2));
+    cells.Add(CCellID(9, 130));
+    cells.Add(CCellID(9, 130));
+    cells.Add(CCellID(2, 64));
+    EXPECT_EQ(cells.GetCount(), 3);
+    EXPECT_TRUE(cells.Contains(CCellID(5, 2)));
+    EXPECT_FALSE(cells.Contains(CCellID(5, 66)));
+    EXPECT_FALSE(cells.Contains(CCellID(900, 2)));
+    EXPECT_EQ(cells.Keys(), (std::vector<CCellID>{{2, 64}, {5, 2}, {9, 130}}));
+    ASSERT_TRUE(cells.GetBounds(bounds));
+    EXPECT_EQ(bounds, CCellRange(2, 2, 9, 130));
+    // a removal narrows the bounds to what is left
+    cells.Remove(CCellID(9, 130));
+    cells.Remove(CCellID(9, 131));
+    ASSERT_TRUE(cells.GetBounds(bounds));
+    EXPECT_EQ(bounds, CCellRange(2, 2, 5, 64));
+    CCellSelection copy = cells;
+    cells.RemoveAll();
+    EXPECT_EQ(cells.GetCount(), 0);
+    EXPECT_TRUE(cells.Keys().empty());
+    EXPECT_EQ(copy.GetCount(), 2);
+    EXPECT_TRUE(copy.Contains(CCellID(2, 64)));
 }
 
 TEST(GridStructure, ShrinkingDropsCellsAndTheirSelection)

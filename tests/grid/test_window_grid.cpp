@@ -139,11 +139,36 @@ TEST_F(GridWindow, VirtualCellsComeFromTheOwner)
         text.Format(L"owner %d.%d", row, col);
         return text;
     };
+    // a paint: the first hint tells the owner which scrolled cells are about
+    // to be read, the last clears it; every scrolled cell read lies in the
+    // hinted range (the row order is still the identity here)
+    grid.Invalidate();
+    grid.UpdateWindow();
+    PumpMessages();
+    host.notes.clear();
+    host.hints.clear();
+    grid.Invalidate();
+    grid.UpdateWindow();
+    PumpMessages();
+    ASSERT_EQ(host.hints.size(), 2u);
+    const CCellRange visible = grid.GetVisibleNonFixedCellRange();
+    EXPECT_TRUE(visible.IsValid());
+    EXPECT_EQ(host.hints.front(), visible);
+    EXPECT_EQ(host.hints.back(), CCellRange());
+    int scrolledReads = 0;
+    for (const auto& n : host.notes)
+        if (static_cast<int>(n.code) == GridNotify::GetDispInfo && n.row >= grid.GetFixedRowCount() &&
+            n.col >= grid.GetFixedColumnCount()) {
+            ++scrolledReads;
+            EXPECT_TRUE(visible.InRange(n.row, n.col)) << n.row << "," << n.col;
+        }
+    EXPECT_GT(scrolledReads, 0);
     grid.MoveRowOrder(99999, 0);
     EXPECT_EQ(grid.GetItemText(1, 1), CString(L"owner 99999.1"));
     ASSERT_FALSE(host.notes.empty());
     EXPECT_EQ(static_cast<int>(host.notes.back().code), GridNotify::GetDispInfo);
     host.notes.clear();
+    grid.Invalidate();
     grid.UpdateWindow();
     PumpMessages();
     ASSERT_GE(host.notes.size(), 2u);  // drawing is framed by cache hints

@@ -1,15 +1,42 @@
 // The grid's input as a real window under wine: clicks and keys as window
 // messages, the in-place editor opened by typing and ended by Enter, Tab,
-// Escape and focus loss, and copy then paste through the real clipboard.
+// Escape and focus loss, copy then paste through the real clipboard, and a
+// drag of the selection from one grid to another over OLE.
 // Writes screens/grid_input.png with an editor open.
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "VexaGridCtrl.h"
 #include "WindowTest.h"
 
+// A cell that records the presses it is told of.
+class PressedCell : public CVexaGridCell {
+    DECLARE_DYNCREATE(PressedCell)
+public:
+    static std::vector<std::pair<RECT, POINT>> presses;
+    void OnClickDown(RECT focusRect, POINT point) override { presses.emplace_back(focusRect, point); }
+};
+std::vector<std::pair<RECT, POINT>> PressedCell::presses;
+IMPLEMENT_DYNCREATE(PressedCell, CVexaGridCell)
+
 namespace {
 
 constexpr UINT GridId = 4322;
+
+// The clipboard's CF_UNICODETEXT read as any other program reads it;
+// "(none)" without one.
+CString ClipboardText()
+{
+    if (!::OpenClipboard(nullptr)) return L"(not opened)";
+    CString text = L"(none)";
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(::GlobalLock(data));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
 
 class GridInputWindow : public ::testing::Test {
 protected:
@@ -152,12 +179,7 @@ TEST_F(GridInputWindow, CopyThenPasteThroughTheClipboard)
     grid.SetSelectedRange(1, 1, 2, 2);
     grid.SetFocus();
     grid.SendMessage(WM_COMMAND, MAKEWPARAM(GridCommand::Copy, 0), 0);
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(CString(static_cast<const wchar_t*>(::GlobalLock(data))), CString(L"r1c1\fr1c2\vr2c1\fr2c2"));
-    ::GlobalUnlock(data);
-    ::CloseClipboard();
+    EXPECT_EQ(ClipboardText(), CString(L"r1c1\fr1c2\vr2c1\fr2c2"));
 
     grid.SetSelectedRange(5, 3, 5, 3);
     grid.SendMessage(WM_KEYDOWN, 'V', 0);  // without Ctrl: nothing
@@ -226,6 +248,220 @@ TEST_F(GridInputWindow, TitleTipShowsOverANarrowCellAndPassesADoubleClick)
     // a cell wide enough shows no tip
     grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2 * 80 - 70 + 40, 3 * 20 + 10));
     EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+TEST_F(GridInputWindow, TheDataSourceOffersOnlyUnicodeText)
+{
+    grid.SetSelectedRange(1, 1, 2, 2);
+    CGridDataSource::Ptr source = grid.CopyTextFromGrid({2});
+    ASSERT_TRUE(source);
+    FORMATETC unicode{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    FORMATETC ansi{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(source->QueryGetData(&unicode), S_OK);
+    EXPECT_NE(source->QueryGetData(&ansi), S_OK);
+    CString text;
+    ASSERT_TRUE(ReadUnicodeText(source.get(), text));
+    EXPECT_EQ(text, CString(L"r1c1\vr2c1"));
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(source->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC listed[2] = {};
+    ULONG count = 0;
+    formats->Next(2, listed, &count);
+    formats->Release();
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(listed[0].cfFormat, CF_UNICODETEXT);
+    // a column drag carries no format
+    CGridDataSource::Ptr empty = CGridDataSource::Empty();
+    EXPECT_NE(empty->QueryGetData(&unicode), S_OK);
+    EXPECT_FALSE(ReadUnicodeText(empty.get(), text));
+    // a selection with a hole gives no source, and says why
+    MessageBoxRecorder boxes;
+    grid.SetSelectedRange(1, 1, 2, 2);
+    grid.SetItemState(2, 2, grid.GetItemState(2, 2) & ~UINT(CellState::Selected));
+    EXPECT_FALSE(grid.CopyTextFromGrid({}));
+    ASSERT_EQ(MessageBoxRecorder::Records().size(), 1u);
+    EXPECT_EQ(MessageBoxRecorder::Records()[0].text, CString(CGridInput::CopyRefusedText));
+}
+
+TEST_F(GridInputWindow, CopiedTextStaysOnTheClipboardAfterTheGridIsGone)
+{
+    {
+        CVexaGridCtrl copier(3, 3, 1, 1);
+        ASSERT_TRUE(copier.Create(CRect(0, 310, 200, 400), &host, GridId + 2, WS_CHILD | WS_VISIBLE));
+        copier.SetItemText(1, 1, L"kept");
+        copier.SetSelectedRange(1, 1, 1, 1);
+        copier.OnEditCopy();
+        ASSERT_TRUE(CVexaGridCtrl::s_pClipboardSource);
+        EXPECT_EQ(::OleIsCurrentClipboard(CVexaGridCtrl::s_pClipboardSource.get()), S_OK);
+    }
+    EXPECT_FALSE(CVexaGridCtrl::s_pClipboardSource);
+    EXPECT_EQ(ClipboardText(), CString(L"kept"));
+}
+
+TEST_F(GridInputWindow, TheFocusCellMakesTheDragImage)
+{
+    grid.SetSelectedRange(3, 2, 3, 2);
+    SIZE size{};
+    std::unique_ptr<CImageList> image = grid.CreateDragImage(&size);
+    ASSERT_TRUE(image);
+    CRect focus;
+    ASSERT_TRUE(grid.GetCellRect(3, 2, focus));
+    EXPECT_EQ(size.cx, focus.Width());
+    EXPECT_EQ(size.cy, focus.Height());
+    EXPECT_GT(size.cx, 70);
+    EXPECT_EQ(image->GetImageCount(), 1);
+    IMAGEINFO info{};
+    ASSERT_TRUE(image->GetImageInfo(0, &info));
+    EXPECT_EQ(info.rcImage.right - info.rcImage.left, size.cx);
+    EXPECT_EQ(info.rcImage.bottom - info.rcImage.top, size.cy);
+    grid.ResetSelectedRange();
+    EXPECT_FALSE(grid.CreateDragImage(&size));
+}
+
+// Moves the mouse with the left button held from one screen point to
+// another in steps, then releases it: real input, as OLE's drag loop reads it.
+// A drag that has not ended 5 s later is cancelled with Escape.
+void DragWithTheMouse(POINT from, POINT to, const std::atomic<bool>* ended)
+{
+    const auto send = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        ::SendInput(1, &input, sizeof(input));
+    };
+    ::Sleep(300);  // the drag loop has started
+    for (int step = 1; step <= 10; ++step) {
+        ::SetCursorPos(from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10);
+        send(MOUSEEVENTF_MOVE);
+        ::Sleep(60);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+    for (int wait = 0; wait < 50 && !*ended; ++wait) ::Sleep(100);
+    if (*ended) return;
+    INPUT escape[2] = {};
+    for (INPUT& key : escape) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+    }
+    escape[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, escape, sizeof(INPUT));
+}
+
+TEST_F(GridInputWindow, ADragMovesTheSelectionToAnotherGrid)
+{
+    CVexaGridCtrl second(5, 4, 1, 1);
+    ASSERT_TRUE(second.Create(CRect(0, 310, 320, 420), &host, GridId + 1, WS_CHILD | WS_VISIBLE));
+    for (int c = 0; c < 4; ++c) second.SetColumnWidth(c, 80);
+    for (int r = 0; r < 5; ++r) second.SetRowHeight(r, 20);
+    second.EnableDragAndDrop(TRUE);
+    second.SetRowMoveMode(FALSE);
+    grid.EnableDragAndDrop(TRUE);
+    grid.SetSelectedRange(1, 1, 2, 2);
+    PumpMessages();
+
+    POINT from{80 + 40, 20 + 10}, to{2 * 80 + 40, 2 * 20 + 10};
+    ::ClientToScreen(grid.m_hWnd, &from);
+    ::ClientToScreen(second.m_hWnd, &to);
+    ASSERT_TRUE(::SetCursorPos(from.x, from.y));
+    PumpMessages();
+    host.notes.clear();
+    // a press on the selection prepares a drag; the first move starts it, and
+    // OLE's drag loop runs until the other thread's release drops it
+    std::atomic<bool> ended{false};
+    std::thread mouse(DragWithTheMouse, from, to, &ended);
+    INPUT press{};
+    press.type = INPUT_MOUSE;
+    press.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    ::SendInput(1, &press, sizeof(press));
+    PumpMessages(100);
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80 + 45, 20 + 10));
+    ended = true;
+    mouse.join();
+    PumpMessages();
+
+    EXPECT_EQ(grid.GetInputMouseMode(), GridMouse::None);
+    bool beginDrag = false;
+    for (const auto& n : host.notes)
+        beginDrag |= n.code == static_cast<UINT>(GridNotify::BeginDrag) && n.row == 1 && n.col == 1;
+    EXPECT_TRUE(beginDrag);
+    EXPECT_EQ(second.GetItemText(2, 2), CString(L"r1c1"));
+    EXPECT_EQ(second.GetItemText(2, 3), CString(L"r1c2"));
+    EXPECT_EQ(second.GetItemText(3, 2), CString(L"r2c1"));
+    EXPECT_EQ(second.GetItemText(3, 3), CString(L"r2c2"));
+    // a move: the source's cells were cut
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(L""));
+    EXPECT_EQ(grid.GetItemText(2, 2), CString(L""));
+    EXPECT_EQ(grid.GetItemText(1, 3), CString(L"r1c3"));
+}
+
+TEST_F(GridInputWindow, APressTellsTheCellWithTheFocusCellsRectangle)
+{
+    ASSERT_TRUE(grid.SetCellType(3, 2, RUNTIME_CLASS(PressedCell)));
+    Click(2, 1);  // the focus cell
+    PressedCell::presses.clear();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2 * 80 + 7, 3 * 20 + 5));
+    ASSERT_EQ(PressedCell::presses.size(), 1u);
+    CRect focusRect;
+    ASSERT_TRUE(grid.GetCellRect(2, 1, focusRect));
+    const RECT told = PressedCell::presses[0].first;
+    EXPECT_EQ(told.left, focusRect.left);
+    EXPECT_EQ(told.top, focusRect.top);
+    EXPECT_EQ(told.right, focusRect.right);
+    EXPECT_EQ(told.bottom, focusRect.bottom);
+    EXPECT_EQ(PressedCell::presses[0].second.x, 7);
+    EXPECT_EQ(PressedCell::presses[0].second.y, 5);
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2 * 80 + 7, 3 * 20 + 5));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 2));
+    Click(4, 4);  // another cell's press is not told to this one
+    EXPECT_EQ(PressedCell::presses.size(), 1u);
+}
+
+TEST_F(GridInputWindow, TheEditorGrowsForSeveralLinesAndAltEnter)
+{
+    const auto height = [this] {
+        CRect rect;
+        ::GetWindowRect(Editor(), &rect);
+        return rect.Height();
+    };
+    // one line: the cell's height
+    Click(2, 2);
+    grid.SendMessage(WM_KEYDOWN, VK_F2, 0);
+    ASSERT_NE(Editor(), nullptr);
+    const int oneLine = height();
+    // Alt+Enter breaks the line at the caret and grows the editor
+    ::SendMessageW(Editor(), WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    wchar_t typed[32] = {};
+    ::GetWindowTextW(Editor(), typed, 32);
+    EXPECT_EQ(CString(typed), CString(L"r2c2\r\n"));
+    const int twoLines = height();
+    EXPECT_GT(twoLines, oneLine);
+    Type(Editor(), L"x");
+    ::SendMessageW(Editor(), WM_CHAR, VK_RETURN, 0);
+    PumpMessages();
+    EXPECT_EQ(grid.GetItemText(2, 2), CString(L"r2c2\r\nx"));
+
+    // a text of three lines opens three lines (and one more) high
+    grid.SetItemText(3, 2, L"a\r\nb\r\nc");
+    Click(3, 2);
+    grid.SendMessage(WM_KEYDOWN, VK_F2, 0);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_GT(height(), twoLines);
+    EXPECT_EQ(height() % 4, 0);  // four heights of the one-line text
+    ::SendMessageW(Editor(), WM_CHAR, VK_ESCAPE, 0);
+    PumpMessages();
+
+    // never below the grid's client bottom
+    grid.SetItemText(8, 2, L"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14");
+    Click(8, 2);
+    grid.SendMessage(WM_KEYDOWN, VK_F2, 0);
+    ASSERT_NE(Editor(), nullptr);
+    CRect editor, client;
+    ::GetWindowRect(Editor(), &editor);
+    ::MapWindowPoints(nullptr, grid.m_hWnd, reinterpret_cast<POINT*>(&editor), 2);
+    grid.GetClientRect(client);
+    EXPECT_EQ(editor.bottom, client.bottom);
+    ::SendMessageW(Editor(), WM_CHAR, VK_ESCAPE, 0);
+    PumpMessages();
 }
 
 }  // namespace

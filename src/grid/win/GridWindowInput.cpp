@@ -1,7 +1,6 @@
 // CVexaGridCtrl: the input messages over CGridInput's rules: the mouse
 // buttons, the auto-scroll timer, keys and characters, the in-place editor
-// and its report, the edit commands and the clipboard (CF_UNICODETEXT, read
-// no further than the clipboard block's size).
+// and its report, the edit commands (the clipboard: GridWindowDrag.cpp).
 #include <algorithm>
 
 #include "InPlaceEdit.h"
@@ -18,46 +17,6 @@ constexpr UINT EditorId = 8;
 BOOL CVexaGridCtrl::IsKeyHeld(UINT key) const
 {
     return ::GetKeyState(static_cast<int>(key)) < 0;
-}
-
-BOOL CVexaGridCtrl::PutClipboardText(const CString& text)
-{
-    if (m_hWnd == nullptr || !::OpenClipboard(m_hWnd)) return FALSE;
-    BOOL done = FALSE;
-    const SIZE_T bytes = (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(wchar_t);
-    if (HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes)) {
-        if (void* data = ::GlobalLock(block)) {
-            std::copy(text.GetString(), text.GetString() + text.GetLength() + 1, static_cast<wchar_t*>(data));
-            ::GlobalUnlock(block);
-            ::EmptyClipboard();
-            done = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        }
-        if (!done) ::GlobalFree(block);
-    }
-    ::CloseClipboard();
-    return done;
-}
-
-BOOL CVexaGridCtrl::GetClipboardText(CString& text)
-{
-    if (m_hWnd == nullptr || !::OpenClipboard(m_hWnd)) return FALSE;
-    BOOL found = FALSE;
-    if (HANDLE block = ::GetClipboardData(CF_UNICODETEXT))
-        if (const auto* data = static_cast<const wchar_t*>(::GlobalLock(block))) {
-            const size_t units = ::GlobalSize(block) / sizeof(wchar_t);
-            size_t length = 0;
-            while (length < units && data[length] != 0) ++length;
-            text = CString(data, static_cast<int>(length));
-            ::GlobalUnlock(block);
-            found = TRUE;
-        }
-    ::CloseClipboard();
-    return found;
-}
-
-BOOL CVexaGridCtrl::ClipboardHasText()
-{
-    return ::IsClipboardFormatAvailable(CF_UNICODETEXT);
 }
 
 void CVexaGridCtrl::PasteIntoEditor(CWnd* editor)
@@ -126,6 +85,11 @@ void CVexaGridCtrl::InputButtonDown(UINT flags, CPoint point)
     EndEditing();
     SetFocus();
     m_nInputMode = GridMouse::None;
+    CRect focusRect, clickRect;
+    GetCellRect(m_idCurrentCell.row, m_idCurrentCell.col, focusRect);
+    if (CGridCellBase* clicked = GetCell(cell.row, cell.col))
+        if (GetCellRect(cell.row, cell.col, clickRect))
+            clicked->OnClickDown(focusRect, CPoint(point.x - clickRect.left, point.y - clickRect.top));
     if (!PressFirst(cell, flags, TextHit(cell, point))) return;
     SetCapture();
     if (PressSecond(cell, flags).timer) SetTimer(AutoScrollTimer, AutoScrollInterval);
@@ -169,7 +133,11 @@ void CVexaGridCtrl::InputButtonUp(CPoint point)
 
 void CVexaGridCtrl::InputMouseMove(CPoint point)
 {
-    if (m_bLMouseButtonDown && IsValid(m_LeftClickDownCell)) DragSelectTo(GetCellFromPt(point, TRUE));
+    if (!m_bLMouseButtonDown || !IsValid(m_LeftClickDownCell)) return;
+    if (m_nInputMode == GridMouse::PrepareDrag)
+        OnBeginDrag();
+    else
+        DragSelectTo(GetCellFromPt(point, TRUE));
 }
 
 void CVexaGridCtrl::InputDoubleClick(CPoint point)

@@ -5,6 +5,7 @@
 BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
 ON_WM_CHAR()
 ON_WM_KEYDOWN()
+ON_WM_SYSKEYDOWN()
 ON_WM_KILLFOCUS()
 ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
@@ -21,11 +22,13 @@ CInPlaceEdit::CInPlaceEdit(CWnd* grid, const RECT& rect, DWORD alignStyle, UINT 
     if (!Create(alignStyle | EditStyles, rect, grid, id)) return;
     SendMessage(WM_SETFONT, grid->SendMessage(WM_GETFONT), 0);
     SetWindowText(initial);
+    if (SendMessage(EM_GETLINECOUNT) > 1) FitHeight();
     SetFocus();
     if (firstChar == VK_LBUTTON || firstChar == VK_RETURN || firstChar == VK_BACK)
         SetSel(initial.GetLength(), -1);
     else
         SetSel(0, -1);
+    SendMessage(EM_SCROLLCARET);
 }
 
 void CInPlaceEdit::PostNcDestroy()
@@ -65,24 +68,42 @@ void CInPlaceEdit::OnChar(UINT ch, UINT, UINT)
     FitWidth();
 }
 
+SIZE CInPlaceEdit::TextExtent(const CString& text)
+{
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(m_pGrid->SendMessage(WM_GETFONT)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.GetString(), text.GetLength(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    return size;
+}
+
+void CInPlaceEdit::FitHeight()
+{
+    CString text;
+    GetWindowText(text);
+    // the whole text measured on one line gives the line height
+    const LONG lineHeight = TextExtent(text.IsEmpty() ? CString(L" ") : text).cy;
+    const LONG needed = static_cast<LONG>(SendMessage(EM_GETLINECOUNT) + 1) * lineHeight;
+    if (m_Rect.bottom - m_Rect.top >= needed) return;
+    RECT client;
+    m_pGrid->GetClientRect(&client);
+    m_Rect.bottom = std::min<LONG>(m_Rect.top + needed, client.bottom);
+    MoveWindow(&m_Rect);
+}
+
 void CInPlaceEdit::FitWidth()
 {
     CString text;
     GetWindowText(text);
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(m_pGrid->SendMessage(WM_GETFONT)));
     LONG widest = 0;
     for (int start = 0; start <= text.GetLength();) {
         int end = text.Find(L"\r\n", start);
         if (end < 0) end = text.GetLength();
-        const CString line = text.Mid(start, end - start) + L"  ";
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, line.GetString(), line.GetLength(), &size);
-        widest = std::max(widest, size.cx);
+        widest = std::max(widest, TextExtent(text.Mid(start, end - start) + L"  ").cx);
         start = end + 2;
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     if (widest <= m_Rect.right - m_Rect.left) return;
     RECT client;
     m_pGrid->GetClientRect(&client);
@@ -96,6 +117,16 @@ void CInPlaceEdit::OnKeyDown(UINT key, UINT, UINT)
     if (navigation && (m_bExitOnArrows || ::GetKeyState(VK_CONTROL) < 0)) {
         LeaveWith(key);
         return;
+    }
+    Default();
+}
+
+void CInPlaceEdit::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_RETURN) {
+        // Alt+Enter breaks the line at the selection
+        ReplaceSel(L"\r\n");
+        FitHeight();
     }
     Default();
 }

@@ -5,8 +5,6 @@
 
 IMPLEMENT_DYNCREATE(CVexaGridCtrl, CWnd)
 
-IDataObject* CVexaGridCtrl::s_pClipboardSource = nullptr;
-
 BEGIN_MESSAGE_MAP(CVexaGridCtrl, CWnd)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
@@ -57,7 +55,7 @@ CVexaGridCtrl::~CVexaGridCtrl()
     DeleteAllItems();
     if (m_bTitleTips) DestroyTitleTip();
     DestroyWindow();
-    if (s_pClipboardSource != nullptr && ::OleIsCurrentClipboard(s_pClipboardSource) == S_OK) ::OleFlushClipboard();
+    FlushClipboardSource();
 }
 
 BOOL CVexaGridCtrl::RegisterWindowClass()

@@ -17,6 +17,7 @@
 
 #include "AfxPrint.h"
 #include "AfxWin.h"
+#include "GridDataSource.h"
 #include "GridDropTarget.h"
 #include "GridInput.h"
 #include "TitleTip.h"
@@ -112,9 +113,18 @@ public:
     void SetImageList(CImageList* images) { m_pImageList = images; }
     CImageList* GetImageList() const { return m_pImageList; }
 
-    // Data put on the clipboard by a grid of this process (the clipboard part
-    // sets it); a grid being destroyed flushes it so that copied text stays.
-    static IDataObject* s_pClipboardSource;
+    // ---- clipboard and drag source (GridWindowDrag.cpp)
+    // The selection's text in a data source; null when it cannot be copied.
+    CGridDataSource::Ptr CopyTextFromGrid(const std::vector<int>& excluded);
+    // The mouse moved with a drag prepared: the OLE drag of the selection's
+    // text (or of a header for a column drag), a move cutting the text.
+    virtual void OnBeginDrag();
+    // The focus cell drawn into an image list of its size (written to size).
+    std::unique_ptr<CImageList> CreateDragImage(SIZE* size);
+    // Data put on the clipboard by a grid of this process; a grid being
+    // destroyed flushes it so that copied text stays on the clipboard.
+    static CGridDataSource::Ptr s_pClipboardSource;
+    static void FlushClipboardSource();
 
     // ---- messages of the layout (GridWindowLayout.cpp)
     using CGridLayout::OnHScroll;

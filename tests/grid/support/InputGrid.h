@@ -36,6 +36,12 @@ public:
         auto found = answers.find(code);
         return found == answers.end() ? 0 : found->second;
     }
+    std::vector<CCellRange> hints;
+    LRESULT SendCacheHintToParent(const CCellRange& range) override
+    {
+        hints.push_back(range);
+        return 0;
+    }
     BOOL IsKeyHeld(UINT key) const override
     {
         return (key == GridKey::Control && ctrlHeld) || (key == GridKey::Shift && shiftHeld);

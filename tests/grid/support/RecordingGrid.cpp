@@ -5,6 +5,6 @@
 std::vector<std::pair<int, int>> SortedSelection(const CGridModel& grid)
 {
     std::vector<std::pair<int, int>> keys;
-    for (const CCellID& cell : CGridModel::KeysOf(grid.GetSelectionMap(), true)) keys.emplace_back(cell.row, cell.col);
+    for (const CCellID& cell : CGridModel::KeysOf(grid.GetSelectionMap())) keys.emplace_back(cell.row, cell.col);
     return keys;
 }

@@ -35,6 +35,7 @@ BOOL HostWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
         if (display != nullptr) info->item.strText = display(info->item.row, info->item.col);
     } else if (code == GridNotify::CacheHint) {
         notes.push_back({header->code, -1, -1, header->idFrom});
+        hints.push_back(reinterpret_cast<const GridCacheHint*>(lParam)->range);
     } else {
         const auto* info = reinterpret_cast<const GridNotifyInfo*>(lParam);
         notes.push_back({header->code, info->iRow, info->iColumn, header->idFrom});

@@ -19,6 +19,7 @@ public:
         UINT_PTR id;
     };
     std::vector<Note> notes;
+    std::vector<CCellRange> hints;  // the ranges of GridNotify::CacheHint, in order
     // the text the host gives GridNotify::GetDispInfo requests
     CString (*display)(int row, int col) = nullptr;
 
