@@ -12,18 +12,23 @@ if [ -z "$loader" ]; then
   echo "wine-run.sh: wine64 is not installed; run: bash tools/install-deps.sh win64" >&2
   exit 127
 fi
-# One process makes the prefix while parallel tests wait for it.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# One process makes the prefix while parallel tests wait for it. The prefix
+# counts as made only once wineboot and its server have ended (a marker):
+# system.reg appears early, and a program started while wineboot still runs
+# can hang the prefix's first server.
+ready=$WINEPREFIX/.varnel-ready
+if [ ! -f "$ready" ]; then
   mkdir -p "$WINEPREFIX"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if [ ! -f "$ready" ]; then
       "$loader" wineboot -i >/dev/null 2>&1 || true
       wineserver=/usr/lib/wine/wineserver
       [ -x "$wineserver" ] || wineserver=wineserver
       "$wineserver" -w 2>/dev/null || true
+      [ -f "$WINEPREFIX/system.reg" ] && touch "$ready"
     fi
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    if [ ! -f "$ready" ]; then
       echo "wine-run.sh: cannot make the wine prefix $WINEPREFIX; run: bash tools/install-deps.sh win64" >&2
       exit 127
     fi

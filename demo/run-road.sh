@@ -61,7 +61,7 @@ ls "$work/plugin" | sed 's/^/       /'
 
 echo "--- 2. The development environment (devenv.exe under wine64, virtual display): a new device,"
 echo "       its address, the tag import through dialogs 101 and 102, tags checked in dialog 10000, saved"
-VARNEL_WINE_KEEP=0 bash "$root/tools/wine-fonts.sh" >/dev/null
+bash "$root/tools/wine-fonts.sh" >/dev/null
 sed "s|@PLC@|$here/plant.aglsim|" "$here/road.devenv" >"$work/road.devenv"
 (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/cmake/wine-run.sh" \
   "$win/platform/devenv/devenv.exe" --plugin "$(winpath "$work/plugin/varnel.dll")" \

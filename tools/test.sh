@@ -46,7 +46,10 @@ for preset in $presets; do
   log=build/$preset.test.log
   # the engineer's road needs the win64 build too: it runs across builds below
   skip=(); [ "$preset" = native ] && skip=(-E '^e2e_engineer_road$')
-  ctest --preset "$preset" -j "$jobs" --timeout 900 "${skip[@]}" 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
+  # win64: the whole suite on one virtual display, so that every wine program
+  # (with windows or without) talks to the same display and wine server
+  display=(); [ "$preset" = win64 ] && display=(xvfb-run -a -s "-screen 0 1024x768x24")
+  "${display[@]}" ctest --preset "$preset" -j "$jobs" --timeout 900 "${skip[@]}" 2>&1 | tee "$log" | grep -E "Test +#|tests passed|Failed|\*\*\*" || true
   total=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
   nfail=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
   [ -z "$total" ] && total=0; [ -z "$nfail" ] && nfail=0

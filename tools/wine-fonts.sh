@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Prepares the private wine prefix for window tests: keeps one wineserver
-# running for the whole suite (wineserver -p, unless VARNEL_WINE_KEEP=0), and maps the faces that the
+# Prepares the private wine prefix for window tests: maps the faces that the
 # grid and the dialogs name (宋体/SimSun, "MS Shell Dlg") to WenQuanYi Micro
 # Hei (package fonts-wqy-microhei), so that Chinese texts and the check glyphs
 # draw as characters instead of boxes. Done once per prefix.
@@ -10,8 +9,6 @@ export WINEPREFIX=${VARNEL_WINEPREFIX:-$root/build/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # wine-run.sh makes the prefix when it is missing (one process at a time)
 loader=$root/cmake/wine-run.sh
-server=/usr/lib/wine/wineserver
-[ -x "$server" ] || server=$(command -v wineserver)
 
 face="WenQuanYi Micro Hei"
 key='HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
@@ -22,8 +19,6 @@ mapped() {
 }
 
 "$loader" cmd /c exit 0 >/dev/null 2>&1 || true
-# VARNEL_WINE_KEEP=0 (the demo) leaves no server behind
-[ "${VARNEL_WINE_KEEP:-1}" = 0 ] || "$server" -p 2>/dev/null || true
 mapped && exit 0
 installed() {
   # fc-list comes with the fontconfig tools, which wine itself does not pull in
