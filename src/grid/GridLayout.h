@@ -185,7 +185,7 @@ protected:
     // Replaces the rows from low to high (inclusive) by the rows of order
     // (absolute row indexes), heights included.
     void PermuteRows(int low, const std::vector<int>& order);
-    // Parts of the geometry.
+    // Geometry helpers.
     int ColumnSpan(int first, int end) const;  // widths of displayed columns [first, end)
     int RowSpan(int first, int end) const;     // heights of rows [first, end)
     int FirstScrolledRow() const { return m_nFixedRows + m_nFrozenRows; }

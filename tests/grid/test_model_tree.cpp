@@ -209,15 +209,15 @@ B
 
 // Batch items from "X=1~;.X1;..X11;Y": dots give the depth below the batch's
 // parent, "=n" the check state, "~" syncing with the parent.
-std::vector<TreeBatchItem> BatchOf(const std::string& spec)
+std::vector<TreeBatchItem> BatchOf(const std::string& layout)
 {
     std::vector<TreeBatchItem> items;
     std::vector<int> path;  // the last item of each depth
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t end = spec.find(';', start);
-        if (end == std::string::npos) end = spec.size();
-        std::string part = spec.substr(start, end - start);
+    while (start <= layout.size()) {
+        size_t end = layout.find(';', start);
+        if (end == std::string::npos) end = layout.size();
+        std::string part = layout.substr(start, end - start);
         start = end + 1;
         size_t depth = 0;
         while (depth < part.size() && part[depth] == '.') ++depth;
