@@ -213,4 +213,18 @@ public:
     std::vector<std::pair<std::string, std::string>> getCommentMessageVec() override { return comments; }
 };
 
+// A parser holding the definitions and one root variable "PLC" of type
+// "PLC_T", as an import of one PLC delivers it.
+inline std::shared_ptr<FakeParser> plcParserOf(const Defs& defs)
+{
+    auto parser = std::make_shared<FakeParser>();
+    parser->types = defs.defs();
+    Tag::TagVariable root;
+    root.name = "PLC";
+    root.fullPath = "PLC";
+    root.dataTypeName = "PLC_T";
+    parser->variables = {root};
+    return parser;
+}
+
 }  // namespace fixtures

@@ -44,14 +44,7 @@ std::shared_ptr<Fileparser> plantTree()
                              {{"FlowRate", "REAL", ""}, {"PumpsRunning", "INT", ""}, {"Alarm", "BOOL", ""}}, ""));
     d.add(fixtures::structOf("Tank_T", {{"Level", "REAL", ""}}, ""));
     d.add(fixtures::structOf("PLC_T", {{"Station", "Station_T", ""}, {"Tank", "Tank_T", ""}}, ""));
-    auto parser = std::make_shared<fixtures::FakeParser>();
-    parser->types = d.defs();
-    Tag::TagVariable root;
-    root.name = "PLC";
-    root.fullPath = "PLC";
-    root.dataTypeName = "PLC_T";
-    parser->variables = {root};
-    return parser;
+    return fixtures::plcParserOf(d);
 }
 
 TEST(PluginWritesScanBlob, ImportsSavesAndCarriesTheSymbols)

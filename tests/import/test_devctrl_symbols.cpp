@@ -12,7 +12,6 @@
 #include "S7PlusTagLoad.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "TagBinaryMgr.h"
-#include "WinStringConvert.h"
 #include "test_tagstore_fixtures.h"
 
 using namespace importtest;
@@ -27,20 +26,6 @@ plc "PLC_1" { db "D" { Int a
               db "F" { Int z } }
 )";
 
-std::string narrow(const CString& text)
-{
-    std::string out;
-    WideToUtf8(text, out);
-    return out;
-}
-
-CString wide(const std::string& text)
-{
-    CString out;
-    Utf8ToWide(text, out);
-    return out;
-}
-
 // PLC.D.{a, b, c[0..2]} and, with extra, PLC.E.x, which the project lacks.
 std::shared_ptr<Fileparser> parserOf(bool extra)
 {
@@ -51,14 +36,7 @@ std::shared_ptr<Fileparser> parserOf(bool extra)
     std::vector<Tag::TagSubItem> plc = {{"D", "D_T", ""}};
     if (extra) plc.push_back({"E", "E_T", ""});
     d.add(fixtures::structOf("PLC_T", plc, ""));
-    auto parser = std::make_shared<fixtures::FakeParser>();
-    parser->types = d.defs();
-    Tag::TagVariable root;
-    root.name = "PLC";
-    root.fullPath = "PLC";
-    root.dataTypeName = "PLC_T";
-    parser->variables = {root};
-    return parser;
+    return fixtures::plcParserOf(d);
 }
 
 class DevCtrlSymbols : public ::testing::Test {
@@ -67,7 +45,7 @@ protected:
     {
         SIM_Reset();
         namespace fs = std::filesystem;
-        fs::copy_file(narrow(SimLibraryPath()), dir.file(narrow(CString(DEVICE::kAGLinkLibName))),
+        fs::copy_file(Utf8Of(SimLibraryPath()), dir.file(Utf8Of(CString(DEVICE::kAGLinkLibName))),
                       fs::copy_options::overwrite_existing);
         control.reset(new SiemensS7Plus::SiemensS7PlusDeviceCtrl(dir.base()));
         // The full symbol set of an import, as the import leaves it.
@@ -111,9 +89,9 @@ protected:
 
 TEST_F(DevCtrlSymbols, TheFilteredFileOfTheChannelsIsCarried)
 {
-    control->SetParsedTree(parserOf(false), wide("PLC_1"));
-    ASSERT_TRUE(control->AddChannelByPath(wide("PLC.D.a")));
-    ASSERT_TRUE(control->AddChannelByPath(wide("PLC.D.c[1]")));
+    control->SetParsedTree(parserOf(false), WideOf("PLC_1"));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.a")));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.c[1]")));
     auto s = sections();
     EXPECT_EQ("", s[9]);
     EXPECT_GT(s[5].size(), 1u);
@@ -129,9 +107,9 @@ TEST_F(DevCtrlSymbols, TheFilteredFileOfTheChannelsIsCarried)
 
 TEST_F(DevCtrlSymbols, AChannelTheImportLacksIsRejectedAndTheFullFileCarried)
 {
-    control->SetParsedTree(parserOf(true), wide("PLC_1"));
-    ASSERT_TRUE(control->AddChannelByPath(wide("PLC.D.b")));
-    ASSERT_TRUE(control->AddChannelByPath(wide("PLC.E.x")));
+    control->SetParsedTree(parserOf(true), WideOf("PLC_1"));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.b")));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.E.x")));
     auto s = sections();
     EXPECT_EQ("PLC.E", s[9]);
     EXPECT_EQ(fileOf(TagBinaryMgr::kFull), s[5]);

@@ -51,16 +51,6 @@ plc "Plc_C" { db "D" { Bool y } }
 folder "Twins" { plc "PLC_C" { db "D" { Word z } } }
 )";
 
-std::string utf8(const CString& text)
-{
-    return Utf8Of(text);
-}
-
-CString wide(const std::string& text)
-{
-    return WideOf(text);
-}
-
 using Control = std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter>;
 
 class ImportRun : public ::testing::Test {
@@ -101,13 +91,13 @@ protected:
     void setPassword(const std::string& password)
     {
         control->PropertyStore()->setValue(CString(SiemensS7Plus::kPropertyKeys[SiemensS7Plus::PROP_PASSWORD]),
-                                           wide(password));
+                                           WideOf(password));
     }
     void setAddress(const std::string& ip, int port, int rack, int slot)
     {
         using SiemensS7Plus::kPropertyKeys;
         auto& props = *control->PropertyStore();
-        props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_IP]), wide(ip));
+        props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_IP]), WideOf(ip));
         props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_PORT]), port);
         props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_RACK]), rack);
         props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_SLOT]), slot);
@@ -126,7 +116,7 @@ protected:
     bool hasTag(const std::string& path)
     {
         const DevTagAddressNS::IntfTagWide* tags = control->TagStore()->getIntfTagWide();
-        return tags != nullptr && tags->getTagID(wide(path)) != DEVICE::kNoLeafId;
+        return tags != nullptr && tags->getTagID(WideOf(path)) != DEVICE::kNoLeafId;
     }
     std::string fullFile()
     {
@@ -160,7 +150,7 @@ protected:
     void importOnline()
     {
         facade.answerOk = true;
-        facade.pick = {wide("PLC.D.x")};
+        facade.pick = {WideOf("PLC.D.x")};
         setPassword("secret");
         const auto view = run("online\nok\n");
         ASSERT_TRUE(view->messages.empty());
@@ -179,7 +169,7 @@ TEST_F(ImportRun, OnlineUploadRetriesTheConnectRefusesAWrongPasswordAndCommits)
 {
     const std::string before = fullFile();
     facade.answerOk = true;
-    facade.pick = {wide("PLC.D.x"), wide("PLC.D.y")};
+    facade.pick = {WideOf("PLC.D.x"), WideOf("PLC.D.y")};
     setPassword("wrong");
     const auto refused = run("online\ncancel\n");
     EXPECT_EQ(refused->messageIds(), std::vector<UINT>{9054});
@@ -328,17 +318,17 @@ TEST(ProjectCopyRule, NamesTheCopyFromTheLastComponentOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const CString path = wide(c.path);
+        const CString path = WideOf(c.path);
         const int digits = ProjectCopy::NewerVersionDigits(path);
         if (*c.copy == 0) {
             EXPECT_EQ(digits, -1);
             continue;
         }
         ASSERT_GT(digits, 0);
-        EXPECT_EQ(utf8(ProjectCopy::CandidateName(path, digits, 1)), c.copy);
+        EXPECT_EQ(Utf8Of(ProjectCopy::CandidateName(path, digits, 1)), c.copy);
     }
-    const CString path = wide(R"(D:\p\Plant.ap19)");
-    EXPECT_EQ(utf8(ProjectCopy::CandidateName(path, ProjectCopy::NewerVersionDigits(path), 3)),
+    const CString path = WideOf(R"(D:\p\Plant.ap19)");
+    EXPECT_EQ(Utf8Of(ProjectCopy::CandidateName(path, ProjectCopy::NewerVersionDigits(path), 3)),
               R"(D:\p\Plant (3).ap18)");
 }
 
@@ -354,8 +344,8 @@ TEST_F(ImportRun, LongAndNonAnsiFoldersWork)
     EXPECT_TRUE(hasTag("PLC.Wide.a"));
     // the copy is gone (through the import's own file functions: the C++
     // library of the Windows build does not take such long paths)
-    EXPECT_GT(ImportPlatform::FileLength(wide(project)), 0);
-    EXPECT_EQ(ImportPlatform::FileLength(wide(dir.file(folder + "/项目.ap18"))), -1);
+    EXPECT_GT(ImportPlatform::FileLength(WideOf(project)), 0);
+    EXPECT_EQ(ImportPlatform::FileLength(WideOf(dir.file(folder + "/项目.ap18"))), -1);
 }
 
 TEST_F(ImportRun, TheChosenTwinIsImportedNotTheFirstOneOfItsName)
@@ -481,20 +471,14 @@ TEST_F(ImportRun, AFailedRebuildReports9002AndKeepsTreeFilesAndChannels)
     fixtures::Defs d;
     d.add(fixtures::structOf("DB1_T", {{"Speed", "REAL", ""}}, ""));
     d.add(fixtures::structOf("PLC_T", {{"DB1", "DB1_T", ""}}, ""));
-    auto parser = std::make_shared<fixtures::FakeParser>();
-    parser->types = d.defs();
-    Tag::TagVariable root;
-    root.name = "PLC";
-    root.fullPath = "PLC";
-    root.dataTypeName = "PLC_T";
-    parser->variables = {root};
-    ASSERT_TRUE(control->SetParsedTree(parser, wide("Kept")));
-    ASSERT_TRUE(control->AddChannelByPath(wide("PLC.DB1.Speed")));
+    auto parser = fixtures::plcParserOf(d);
+    ASSERT_TRUE(control->SetParsedTree(parser, WideOf("Kept")));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.DB1.Speed")));
     // the run as the control starts it, with symbol files of its own
     TempDir filesDir;
     auto files = std::make_shared<TagBinaryMgr>(filesDir.base());
     ASSERT_EQ(files->createFiles(), 0);
-    ASSERT_TRUE(WriteText(utf8(files->getFilePath(TagBinaryMgr::kFull)), "earlier symbols"));
+    ASSERT_TRUE(WriteText(Utf8Of(files->getFilePath(TagBinaryMgr::kFull)), "earlier symbols"));
     auto binding = std::make_shared<AGL_SymbolLoad>(SimLibraryPath().GetString());
     files->setSymbolLoad(binding);
     RebuildFails callback;

@@ -8,7 +8,6 @@
 #include "ImportFixture.h"
 #include "S7PlusTagLoad.h"
 #include "TagBinaryMgr.h"
-#include "WinStringConvert.h"
 
 using namespace importtest;
 
@@ -23,22 +22,15 @@ folder "Group" {
 }
 )";
 
-std::string narrow(const CString& text)
-{
-    std::string out;
-    WideToUtf8(text, out);
-    return out;
-}
-
 long long lengthOf(const CString& path)
 {
-    std::ifstream f(narrow(path), std::ios::binary | std::ios::ate);
+    std::ifstream f(Utf8Of(path), std::ios::binary | std::ios::ate);
     return f ? static_cast<long long>(f.tellg()) : -1;
 }
 
 std::string contentOf(const CString& path)
 {
-    std::ifstream f(narrow(path), std::ios::binary);
+    std::ifstream f(Utf8Of(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
@@ -142,8 +134,8 @@ TEST_F(SymbolFiles, AnImportIsStagedUntilItSucceeds)
     mgr.setSymbolLoad(agl);
     const CString full = mgr.getFilePath(1);
     const CString filtered = mgr.getFilePath(0);
-    ASSERT_TRUE(WriteText(narrow(full), "previous import"));
-    ASSERT_TRUE(WriteText(narrow(filtered), "previous channels"));
+    ASSERT_TRUE(WriteText(Utf8Of(full), "previous import"));
+    ASSERT_TRUE(WriteText(Utf8Of(filtered), "previous channels"));
 
     // Saved, then cancelled: the device's files stay as they were.
     ASSERT_EQ(mgr.saveSymbols(loader), 0);
@@ -232,7 +224,7 @@ TEST_F(SymbolFiles, RawCopiesInAndOut)
     EXPECT_EQ(out.size(), 0u);
     EXPECT_EQ(mgr.readFile(2, out), TagBinaryMgr::kNoFile);
     EXPECT_EQ(mgr.writeFile(2, in), TagBinaryMgr::kNoFile);
-    std::remove(narrow(mgr.getFilePath(0)).c_str());
+    std::remove(Utf8Of(mgr.getFilePath(0)).c_str());
     EXPECT_EQ(mgr.readFile(0, out), TagBinaryMgr::kReadFailed);
 }
 

@@ -11,7 +11,6 @@
 #include "IntfTagWide.h"
 #include "LangStrings.h"
 #include "SiemensS7PlusDeviceCtrl.h"
-#include "WinStringConvert.h"
 #include "WindowTest.h"
 #include "support/HeadlessSelectTag.h"
 
@@ -143,13 +142,6 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     g_drive.busy = false;
 }
 
-CString wide(const std::string& text)
-{
-    CString out;
-    Utf8ToWide(text, out);
-    return out;
-}
-
 class ImportDialogs : public ::testing::TestWithParam<DialogLanguage> {};
 
 TEST_P(ImportDialogs, OneOnlineImportThroughBothDialogs)
@@ -164,13 +156,13 @@ TEST_P(ImportDialogs, OneOnlineImportThroughBothDialogs)
     std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter> control(
         new SiemensS7Plus::SiemensS7PlusDeviceCtrl(pluginDir));
     auto& props = *control->PropertyStore();
-    props.setValue(CString(SiemensS7Plus::kPropertyKeys[SiemensS7Plus::PROP_IP]), wide("192.168.0.10"));
+    props.setValue(CString(SiemensS7Plus::kPropertyKeys[SiemensS7Plus::PROP_IP]), WideOf("192.168.0.10"));
     props.setValue(CString(SiemensS7Plus::kPropertyKeys[SiemensS7Plus::PROP_SLOT]), 1);
     props.setValue(CString(SiemensS7Plus::kPropertyKeys[SiemensS7Plus::PROP_SEND_DELAY]), 1);
     devctrlfx::HeadlessSelectTag facade;
     facade.pressImport = true;
     facade.answerOk = true;
-    facade.pick = {wide("PLC.D.x")};
+    facade.pick = {WideOf("PLC.D.x")};
     DEVICE::DeviceCtrl_Base::SetSelectTagRunner([&](const std::function<void(DEVICE::CDevSelectTag&)>& use) {
         use(facade);
         return true;
@@ -208,7 +200,7 @@ TEST_P(ImportDialogs, OneOnlineImportThroughBothDialogs)
     EXPECT_TRUE(facade.importAnswer);
     const DevTagAddressNS::IntfTagWide* tags = control->TagStore()->getIntfTagWide();
     ASSERT_NE(tags, nullptr);
-    EXPECT_NE(tags->getTagID(wide("PLC.D.x")), DEVICE::kNoLeafId);
+    EXPECT_NE(tags->getTagID(WideOf("PLC.D.x")), DEVICE::kNoLeafId);
     EXPECT_EQ(control->GetChannelCount(), 1u);
     SIM_Reset();
 }
