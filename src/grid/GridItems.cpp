@@ -110,18 +110,13 @@ CGridCellBase* CGridModel::GetCell(int row, int col) const
 
 BOOL CGridModel::SetCell(int row, int col, CGridCellBase* cell)
 {
-    std::unique_ptr<CGridCellBase> owned(cell);
     if (m_bVirtualMode || cell == nullptr || !IsValid(row, col) || static_cast<size_t>(row) >= m_RowData.size())
         return FALSE;
     RowArray& cells = m_RowData[static_cast<size_t>(row)];
     const size_t storage = static_cast<size_t>(m_arColOrder[static_cast<size_t>(col)]);
     if (storage >= cells.size()) return FALSE;
     cell->SetCoords(row, col);
-    if (cells[storage].get() == cell) {
-        owned.release();  // already ours
-        return TRUE;
-    }
-    cells[storage] = std::move(owned);
+    if (cells[storage].get() != cell) cells[storage].reset(cell);  // the grid owns it from here
     return TRUE;
 }
 
@@ -133,7 +128,9 @@ BOOL CGridModel::SetCellType(int row, int col, const CRuntimeClass* cls)
     if (!fresh) return FALSE;
     if (const CGridCellBase* old = GetCell(row, col)) fresh->CopyFrom(old);
     fresh->OnCellTypeChanged();
-    return SetCell(row, col, fresh.release());  // deletes the old cell
+    if (!SetCell(row, col, fresh.get())) return FALSE;  // fresh is still ours and goes
+    fresh.release();                                    // the grid owns it; the old cell is deleted
+    return TRUE;
 }
 
 BOOL CGridModel::SetDefaultCellType(const CRuntimeClass* cls)

@@ -107,6 +107,17 @@ void CGridModel::RenumberCoords(int fromRow)
 BOOL CGridModel::SetRowCount(int rows)
 {
     if (rows < 0) return FALSE;
+    if (rows == m_nRows || m_pRowKeeper == nullptr) return SetRowCountOwn(rows);
+    // a keeper adds rows as InsertRows appends them and cuts them as
+    // DeleteRows would; the fixed rows go only when no other row is left
+    if (rows > m_nRows) return m_pRowKeeper->KeepInsertRows(_T(""), -1, rows - m_nRows) >= 0;
+    if (rows >= m_nFixedRows) return m_pRowKeeper->KeepDeleteRows(rows, m_nRows - rows);
+    return m_nRows == m_nFixedRows ? SetRowCountOwn(rows) : FALSE;
+}
+
+BOOL CGridModel::SetRowCountOwn(int rows)
+{
+    if (rows < 0) return FALSE;
     if (rows == m_nRows) return TRUE;
     // Everything that can fail first, so that a failure changes nothing.
     std::vector<RowArray> added;
@@ -243,7 +254,7 @@ BOOL CGridModel::SetFixedRowCount(int fixedRows)
     if (fixedRows == m_nFixedRows) return TRUE;
     ResetSelectedRange();
     m_idTopLeftCell = CCellID();
-    if (fixedRows > m_nRows && !SetRowCount(fixedRows)) return FALSE;
+    if (fixedRows > m_nRows && !SetRowCountOwn(fixedRows)) return FALSE;
     if (!m_bVirtualMode) {
         if (fixedRows > m_nFixedRows)
             ApplyFixedRowState(m_nFixedRows, fixedRows, true);
@@ -277,14 +288,14 @@ BOOL CGridModel::SetFixedColumnCount(int fixedCols)
 
 BOOL CGridModel::SetFrozenRowCount(int rows)
 {
-    if (rows < 0 || rows + m_nFixedRows > m_nRows) return FALSE;
+    if (rows < 0 || rows > m_nRows - m_nFixedRows) return FALSE;
     m_nFrozenRows = rows;
     return TRUE;
 }
 
 BOOL CGridModel::SetFrozenColumnCount(int cols)
 {
-    if (cols < 0 || cols + m_nFixedCols > m_nCols) return FALSE;
+    if (cols < 0 || cols > m_nCols - m_nFixedCols) return FALSE;
     m_nFrozenCols = cols;
     return TRUE;
 }
@@ -304,7 +315,7 @@ int CGridModel::InsertColumn(LPCTSTR heading, UINT format, int col)
     std::vector<std::unique_ptr<CGridCellBase>> added;
     m_idTopLeftCell = CCellID();
     ResetSelectedRange();
-    if (m_nRows == 0 && !SetRowCount(1)) return -1;
+    if (m_nRows == 0 && !SetRowCountOwn(1)) return -1;
     if (!guarded([&] {
             Reserve(m_arColWidths, m_arColWidths.size() + 1);
             Reserve(m_arColDuplicates, m_arColDuplicates.size() + 1);
@@ -350,6 +361,12 @@ int CGridModel::InsertRow(LPCTSTR heading, int row)
 }
 
 int CGridModel::InsertRows(LPCTSTR heading, int row, int count)
+{
+    if (m_pRowKeeper != nullptr) return m_pRowKeeper->KeepInsertRows(heading, row, count);
+    return InsertRowsOwn(heading, row, count);
+}
+
+int CGridModel::InsertRowsOwn(LPCTSTR heading, int row, int count)
 {
     if (count <= 0 || count > INT_MAX - m_nRows) return -1;
     if (row >= 0 && (row < m_nFixedRows || row > m_nRows)) return -1;
@@ -409,7 +426,7 @@ int CGridModel::InsertRowCopyFormat(LPCTSTR heading, int row)
     if (index < 0 || row < m_nFixedRows + 1) return index;
     for (int col = m_nFixedCols; col < m_nCols; ++col) {
         const CGridCellBase* upper = GetCell(index - 1, col);
-        if (upper == nullptr) continue;
+        if (upper == nullptr || (m_pRowKeeper != nullptr && m_pRowKeeper->KeepsColumn(col))) continue;
         SetCellType(index, col, upper->GetRuntimeClass());
         if (CGridCellBase* cell = GetCell(index, col)) cell->CopyAttributes(upper);
     }
@@ -422,6 +439,12 @@ BOOL CGridModel::DeleteRow(int row)
 }
 
 BOOL CGridModel::DeleteRows(int row, int count)
+{
+    if (m_pRowKeeper != nullptr) return m_pRowKeeper->KeepDeleteRows(row, count);
+    return DeleteRowsOwn(row, count);
+}
+
+BOOL CGridModel::DeleteRowsOwn(int row, int count)
 {
     if (row < 0 || count <= 0 || row >= m_nRows || count > m_nRows - row) return FALSE;
     const int end = row + count;
@@ -477,10 +500,16 @@ BOOL CGridModel::DeleteColumn(int col)
 
 BOOL CGridModel::DeleteNonFixedRows()
 {
+    if (m_pRowKeeper != nullptr) return m_pRowKeeper->KeepDeleteNonFixedRows();
+    return DeleteNonFixedRowsOwn();
+}
+
+BOOL CGridModel::DeleteNonFixedRowsOwn()
+{
     EndEditing();
     ResetSelectedRange();
     if (!m_bVirtualMode) {
-        for (int row = m_nRows - 1; row >= m_nFixedRows; --row) DeleteRow(row);
+        for (int row = m_nRows - 1; row >= m_nFixedRows; --row) DeleteRowsOwn(row, 1);
     } else if (m_nRows != m_nFixedRows) {
         SetRowCount(m_nFixedRows);
         m_arRowOrder.resize(static_cast<size_t>(m_nFixedRows));
@@ -495,6 +524,7 @@ BOOL CGridModel::DeleteAllItems()
 {
     EndEditing();
     ResetSelectedRange();
+    if (m_pRowKeeper != nullptr) m_pRowKeeper->KeepForgetRows();
     m_arColWidths.clear();
     m_arColDuplicates.clear();
     m_arRowHeights.clear();

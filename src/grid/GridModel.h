@@ -23,6 +23,34 @@
 #include "GridSizeIndex.h"
 #include "GridTypes.h"
 
+// What lays a structure over the grid's rows that must stay in step with
+// them (a tree grid's tree, TreeGrid.h). While one is attached, the grid's
+// public row operations and its sorts go through it, whatever class they are
+// called through; it changes the rows itself with the grid's own operations
+// (InsertRowsOwn and the like), which do not come back to it. Each answers as
+// the grid's operation would, or refuses (-1, FALSE) without change.
+class GridRowKeeper {
+public:
+    using Compare = int (*)(const CGridCellBase* cell1, const CGridCellBase* cell2, LPARAM param);
+
+    virtual int KeepInsertRows(LPCTSTR heading, int row, int count) = 0;
+    virtual BOOL KeepDeleteRows(int row, int count) = 0;
+    // Every row below the fixed ones goes.
+    virtual BOOL KeepDeleteNonFixedRows() = 0;
+    // Every row is about to go (DeleteAllItems): the structure lets go of it.
+    virtual void KeepForgetRows() = 0;
+    // The sort of the sort entry points, over every row below the fixed ones.
+    virtual BOOL KeepSortAll(Compare compare, int col, BOOL ascending, LPARAM param) = 0;
+    // A sort of the rows from low to high (high -1: the last row).
+    virtual BOOL KeepSortRows(Compare compare, int col, BOOL ascending, LPARAM param, int low, int high) = 0;
+    // Whether the keeper's own cells fill the column (they are not replaced
+    // by copies of other rows' cells).
+    virtual bool KeepsColumn(int col) const = 0;
+
+protected:
+    ~GridRowKeeper() = default;
+};
+
 class CGridModel {
 public:
     using RowArray = std::vector<std::unique_ptr<CGridCellBase>>;
@@ -109,12 +137,18 @@ public:
     BOOL DeleteAllItems();
     int GetRowHeight(int row) const;
     int GetColumnWidth(int col) const;
+    // Attaches the keeper of the rows (null detaches it).
+    void SetRowKeeper(GridRowKeeper* keeper) { m_pRowKeeper = keeper; }
+    bool HasRowKeeper() const { return m_pRowKeeper != nullptr; }
     BOOL SetRowHeight(int row, int height);
     BOOL SetColumnWidth(int col, int width);
 
     // ---- cells
     CGridCellBase* GetCell(int row, int col) const;
-    BOOL SetCell(int row, int col, CGridCellBase* cell);  // takes the cell; the previous one is deleted
+    // Stores the cell at (row, col): on TRUE the grid owns it and the previous
+    // cell is deleted; on FALSE (virtual mode, outside the grid, null) the
+    // caller keeps it.
+    BOOL SetCell(int row, int col, CGridCellBase* cell);
     BOOL SetCellType(int row, int col, const CRuntimeClass* cls);
     BOOL SetDefaultCellType(const CRuntimeClass* cls);
     CGridDefaultCell* GetDefaultCell(BOOL fixedRow, BOOL fixedCol) const;
@@ -180,7 +214,9 @@ public:
     const std::vector<int>& GetColumnOrder() const { return m_arColOrder; }
 
     // ---- virtual mode
-    void SetVirtualMode(BOOL on);
+    // FALSE (nothing changes) for on while a row keeper is attached: its
+    // structure needs stored cells.
+    BOOL SetVirtualMode(BOOL on);
     BOOL GetVirtualMode() const { return m_bVirtualMode; }
     void SetVirtualCallback(VirtualCallback callback, LPARAM param);
     void ResetRowOrder();
@@ -239,6 +275,11 @@ public:
     COLORREF GetRememberedSysColour(int which) const { return m_crSysColours[which]; }
 
 protected:
+    // The row operations themselves, without the row keeper.
+    BOOL SetRowCountOwn(int rows);
+    int InsertRowsOwn(LPCTSTR heading, int row, int count);
+    BOOL DeleteRowsOwn(int row, int count);
+    BOOL DeleteNonFixedRowsOwn();
     // Creates the cells of a new row array (may throw CMemoryException).
     RowArray MakeRowCells(int row, int cols);
     CGridCellBase* StoredCell(int row, int col) const;
@@ -313,4 +354,5 @@ protected:
     BOOL m_bPrintColours = TRUE;
     std::vector<int> m_arRowOrder, m_arColOrder;
     BYTE m_bDestroying = 0;
+    GridRowKeeper* m_pRowKeeper = nullptr;
 };

@@ -44,8 +44,9 @@ BOOL CGridModel::SetColumnLayout(const int* block, size_t count)
 
 // ---- virtual mode
 
-void CGridModel::SetVirtualMode(BOOL on)
+BOOL CGridModel::SetVirtualMode(BOOL on)
 {
+    if (on && m_pRowKeeper != nullptr) return FALSE;
     DeleteAllItems();
     m_bVirtualMode = on;
     if (on) {
@@ -55,6 +56,7 @@ void CGridModel::SetVirtualMode(BOOL on)
         m_bFixedColumnSelection = FALSE;
         ResetRowOrder();
     }
+    return TRUE;
 }
 
 void CGridModel::SetVirtualCallback(VirtualCallback callback, LPARAM param)

@@ -300,7 +300,7 @@ CGridLayout::WheelScroll CGridLayout::WheelToScroll(int delta, int wheelLines)
 
 BOOL CGridLayout::EnsureVisible(int row, int col)
 {
-    if (!m_bAllowDraw) return FALSE;
+    if (!m_bAllowDraw || !IsValid(row, col)) return FALSE;
     BOOL scrolled = FALSE;
     const CCellRange visible = GetVisibleNonFixedCellRange();
     if (col < visible.GetMinCol() || col > visible.GetMaxCol()) {

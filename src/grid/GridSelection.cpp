@@ -217,6 +217,9 @@ bool Qualifies(UINT state, int row, int col, const CCellID& focus, UINT filter)
 
 CCellID CGridInput::GetNextItem(const CCellID& start, UINT flags) const
 {
+    // -1 (none) and the end of the grid keep their meaning; beyond them
+    // nothing is found
+    if (start.row < -1 || start.row > m_nRows || start.col < -1 || start.col > m_nCols) return CCellID();
     const auto hit = [&](int row, int col) {
         return Qualifies(GetItemState(row, col), row, col, m_idCurrentCell, flags);
     };

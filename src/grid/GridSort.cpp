@@ -89,8 +89,8 @@ int CGridLayout::CompareNumeric(const CGridCellBase* cell1, const CGridCellBase*
 
 BOOL CGridLayout::SortItems(int col, BOOL ascending, LPARAM param)
 {
-    // the row-number column keeps its order
-    if (col == 0 && HasNumberColumn()) return FALSE;
+    // the row-number column keeps its order; a column outside changes nothing
+    if (col < 0 || col >= m_nCols || (col == 0 && HasNumberColumn())) return FALSE;
     SetSortColumn(col);
     SetSortAscending(ascending);
     ResetSelectedRange();
@@ -104,18 +104,26 @@ BOOL CGridLayout::SortTextItems(int col, BOOL ascending, LPARAM param)
 
 BOOL CGridLayout::SortItemsWithCompare(CompareFunction compare, int col, BOOL ascending, LPARAM param)
 {
+    if (col < 0 || col >= m_nCols) return FALSE;
     SetSortColumn(col);
     SetSortAscending(ascending);
     ResetSelectedRange();
-    // a trailing "..." row stays last
-    const int high = IsTrailingRow(m_nRows - 1) ? m_nRows - 2 : -1;
-    const BOOL result = SortRows(compare, col, ascending, param, m_nFixedRows, high);
+    BOOL result = FALSE;
+    if (m_pRowKeeper != nullptr) {
+        // a tree grid sorts each parent's children
+        result = m_pRowKeeper->KeepSortAll(compare, col, ascending, param);
+    } else {
+        // a trailing "..." row stays last
+        const int high = IsTrailingRow(m_nRows - 1) ? m_nRows - 2 : -1;
+        result = SortRows(compare, col, ascending, param, m_nFixedRows, high);
+    }
     RenumberRows(col);
     return result;
 }
 
 BOOL CGridLayout::SortRows(CompareFunction compare, int col, BOOL ascending, LPARAM param, int low, int high)
 {
+    if (m_pRowKeeper != nullptr) return m_pRowKeeper->KeepSortRows(compare, col, ascending, param, low, high);
     if (col < 0 || col >= m_nCols) return FALSE;
     if (high == -1) high = m_nRows - 1;
     if (low < 0 || high >= m_nRows || low >= high) return FALSE;

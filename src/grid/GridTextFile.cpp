@@ -94,6 +94,7 @@ BOOL CGridLayout::Save(LPCTSTR fileName, TCHAR separator)
 
 BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
 {
+    if (m_pRowKeeper != nullptr) return FALSE;  // a tree grid's rows are its tree's; a file has no tree
     if (m_bVirtualMode) return FALSE;
     FilePtr file = OpenReported(fileName, false);
     if (!file) return FALSE;

@@ -12,8 +12,7 @@
 namespace {
 bool IsHiddenByShowItem(const CTreeNode& node)
 {
-    const CTreeCell* cell = node.GetCell();
-    return cell != nullptr && cell->GetOwner()->IsDisabled();
+    return node.Has(CTreeNode::Key::ShownOff);
 }
 
 bool IsOpen(const CTreeNode& node)
@@ -25,14 +24,22 @@ bool IsOpen(const CTreeNode& node)
 CTreeGrid::CTreeGrid(CGridLayout& grid) : m_grid(grid), m_root(std::make_unique<CTreeNode>(nullptr, -1))
 {
     m_grid.SetDefaultCellType(RUNTIME_CLASS(CTreeGridCell));
+    m_grid.SetRowKeeper(this);
 }
 
 CTreeGrid::~CTreeGrid()
 {
     // The grid outlives this part and frees the cells later: they must not
-    // call back.
+    // call back, and its row operations no longer reach the tree.
+    m_grid.SetRowKeeper(nullptr);
+    DetachCells();
+}
+
+void CTreeGrid::DetachCells()
+{
     m_root->ForEachDescendant([](CTreeNode& node) {
         if (node.m_pCell != nullptr) node.m_pCell->Detach();
+        node.m_pCell = nullptr;
         return true;
     });
 }
@@ -82,14 +89,14 @@ bool CTreeGrid::ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTree
     return true;
 }
 
-bool CTreeGrid::PlaceRows(int row, int count)
+bool CTreeGrid::PlaceRows(int row, int count, LPCTSTR heading)
 {
-    const int placed = m_grid.InsertRows(_T(""), row, count);
+    const int placed = m_grid.InsertRowsOwn(heading, row, count);
     if (placed < 0) return false;
     bool tree = placed == row;
     for (int i = 0; tree && i < count; ++i) tree = CTreeCell::Of(m_grid.GetCell(placed + i, m_nTreeColumn)) != nullptr;
     if (tree) return true;
-    for (int i = count; i > 0; --i) m_grid.DeleteRow(placed + i - 1);
+    m_grid.DeleteRowsOwn(placed, count);
     return false;
 }
 
@@ -141,6 +148,7 @@ CTreeNode* CTreeGrid::InsertItemAtRow(LPCTSTR text, int row, bool redraw, int ch
     if (row == 0 || row == -1)
         return InsertItem(text, TreeInsert::Root(), row == 0 ? TreeInsert::First() : TreeInsert::Last(), redraw,
                           checkState, syncWithParent);
+    if (row < 1 || row > m_grid.GetRowCount()) return nullptr;
     CTreeNode* before = GetNodeAtRow(row - 1);
     if (before == nullptr) return nullptr;
     return InsertItem(text, before->GetParent() == m_root.get() ? TreeInsert::Root() : before->GetParent(), before,
@@ -163,8 +171,14 @@ bool InTreeOrder(const std::vector<TreeBatchItem>& items)
 }
 }  // namespace
 
-std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parentArg,
+std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>& items, CTreeNode* parent,
                                                CTreeNode* insertAfter, bool redraw)
+{
+    return InsertBatch(items, parent, insertAfter, redraw, _T(""));
+}
+
+std::vector<CTreeNode*> CTreeGrid::InsertBatch(const std::vector<TreeBatchItem>& items, CTreeNode* parentArg,
+                                               CTreeNode* insertAfter, bool redraw, LPCTSTR heading)
 {
     CTreeNode* parent = nullptr;
     CTreeNode* prev = nullptr;
@@ -186,7 +200,7 @@ std::vector<CTreeNode*> CTreeGrid::InsertItems(const std::vector<TreeBatchItem>&
     std::vector<UINT> heights(items.size());
     std::vector<std::unique_ptr<CTreeNode>> top;
     top.reserve(items.size());
-    if (!PlaceRows(row, count)) return {};
+    if (!PlaceRows(row, count, heading)) return {};
 
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].parent < 0) {
@@ -283,7 +297,7 @@ void CTreeGrid::RemoveSubtree(CTreeNode& top)
     for (size_t end = rows.size(); end > 0;) {
         size_t first = end - 1;
         while (first > 0 && rows[first - 1] + 1 == rows[first]) --first;
-        m_grid.DeleteRows(rows[first], static_cast<int>(end - first));
+        m_grid.DeleteRowsOwn(rows[first], static_cast<int>(end - first));
         end = first;
     }
     top.GetParent()->Release(&top);
@@ -296,12 +310,10 @@ void CTreeGrid::DeleteAllItems()
         RedrawPauseScope pause(m_grid);
         m_grid.ResetSelectedRange();
         // from the bottom, so that no row below has to move
-        for (int row = m_grid.GetRowCount() - 1; row >= m_grid.GetFixedRowCount(); --row)
-            if (CTreeNode* node = GetNodeAtRow(row)) {
-                node->m_pCell->Detach();
-                node->m_pCell = nullptr;
-                m_grid.DeleteRow(row);
-            }
+        // every row below the fixed ones is a node's row
+        DetachCells();
+        const int fixed = m_grid.GetFixedRowCount();
+        if (m_grid.GetRowCount() > fixed) m_grid.DeleteRowsOwn(fixed, m_grid.GetRowCount() - fixed);
         ResetRoot();
     }
     m_bBusyDeleting = false;
@@ -315,7 +327,7 @@ void CTreeGrid::ResetRoot()
 
 bool CTreeGrid::SetTreeColumn(int col)
 {
-    if (col < 0) return false;
+    if (col < 0 || col >= m_grid.GetColumnCount()) return false;
     if (col == m_nTreeColumn) return true;
     DeleteAllItems();
     m_nTreeColumn = col;
@@ -341,9 +353,10 @@ CTreeGrid::HeightBlock CTreeGrid::DescendantBlock(const CTreeNode& node) const
 {
     HeightBlock block;
     block.first = node.GetCell() != nullptr ? GetNodeRow(&node) + 1 : m_grid.GetFixedRowCount();
-    const int last = node.HasChildren() ? GetNodeRow(node.LastDescendant()) : block.first - 1;
-    if (last < block.first) return block;
     const std::vector<UINT>& heights = m_grid.m_arRowHeights.values();
+    int last = node.HasChildren() ? GetNodeRow(node.LastDescendant()) : block.first - 1;
+    if (last >= static_cast<int>(heights.size())) last = static_cast<int>(heights.size()) - 1;
+    if (block.first < 0 || last < block.first) return block;
     block.heights.assign(heights.begin() + block.first, heights.begin() + last + 1);
     return block;
 }
@@ -353,15 +366,26 @@ void CTreeGrid::CommitBlock(const HeightBlock& block)
     if (!block.heights.empty()) m_grid.m_arRowHeights.setRange(static_cast<size_t>(block.first), block.heights);
 }
 
+namespace {
+// The entry of row in a block, or null when the row lies outside it.
+UINT* BlockEntry(std::vector<UINT>* heights, int first, int row)
+{
+    if (heights == nullptr || row < first || static_cast<size_t>(row - first) >= heights->size()) return nullptr;
+    return &(*heights)[static_cast<size_t>(row - first)];
+}
+}  // namespace
+
 void CTreeGrid::HideNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
-    if (row < m_grid.GetFixedRowCount()) return;
-    const int height = m_grid.GetRowHeight(row);
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return;
+    // a row that the block does not hold goes to the grid at once
+    UINT* entry = block != nullptr ? BlockEntry(&block->heights, block->first, row) : nullptr;
+    const int height = entry != nullptr ? static_cast<int>(*entry) : m_grid.GetRowHeight(row);
     if (height != 0) {
         RememberHeight(node, height);
-        if (block != nullptr)
-            block->heights[static_cast<size_t>(row - block->first)] = 0;
+        if (entry != nullptr)
+            *entry = 0;
         else
             m_grid.m_arRowHeights.set(static_cast<size_t>(row), 0);
     }
@@ -371,12 +395,13 @@ void CTreeGrid::HideNodeRow(CTreeNode& node, HeightBlock* block)
 void CTreeGrid::ShowNodeRow(CTreeNode& node, HeightBlock* block)
 {
     const int row = GetNodeRow(&node);
-    if (row < m_grid.GetFixedRowCount()) return;
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return;
     if (node.m_nHiddenHeight >= 0) {
-        if (m_grid.GetRowHeight(row) == 0) {
+        UINT* entry = block != nullptr ? BlockEntry(&block->heights, block->first, row) : nullptr;
+        if ((entry != nullptr ? static_cast<int>(*entry) : m_grid.GetRowHeight(row)) == 0) {
             const auto height = static_cast<UINT>(node.m_nHiddenHeight);
-            if (block != nullptr)
-                block->heights[static_cast<size_t>(row - block->first)] = height;
+            if (entry != nullptr)
+                *entry = height;
             else
                 m_grid.m_arRowHeights.set(static_cast<size_t>(row), height);
         }
@@ -432,6 +457,7 @@ bool CTreeGrid::ShowItem(int row, bool show)
     RedrawPauseScope pause(m_grid);
     const auto apply = [&](CTreeNode& node) {
         CGridCellBase* owner = node.GetCell()->GetOwner();
+        node.SetKey(CTreeNode::Key::ShownOff, !show);
         if (show) {
             owner->SetState(owner->GetState() & ~UINT(CellState::Disabled));
             const CTreeNode* parent = node.GetParent();
@@ -492,10 +518,12 @@ bool CTreeGrid::ReplaceTreeCell(int row, int type)
     if (old == nullptr) return false;
     const CRuntimeClass* cls = type == 1 ? RUNTIME_CLASS(CTreeGridCellCheck) : RUNTIME_CLASS(CTreeGridCell);
     if (old->GetRuntimeClass() == cls) return true;
-    auto* cell = static_cast<CGridCellBase*>(cls->CreateObject());
+    std::unique_ptr<CGridCellBase> made(static_cast<CGridCellBase*>(cls->CreateObject()));
+    CGridCellBase* cell = made.get();
     cell->CopyFrom(old);
     CTreeNode* node = CTreeCell::Of(old) ? CTreeCell::Of(old)->GetNode() : nullptr;
     if (!m_grid.SetCell(row, m_nTreeColumn, cell)) return false;
+    made.release();  // the grid's now
     if (node != nullptr && CTreeCell::Of(cell) != nullptr) {
         CTreeCell* tree = CTreeCell::Of(cell);
         tree->Bind(this, node);

@@ -91,7 +91,10 @@ private:
     BOOL m_was;
 };
 
-class CTreeGrid {
+// The tree keeps the grid's rows in step (GridRowKeeper, GridModel.h): the
+// grid's own row operations and sorts reach the tree whatever class they are
+// called through (TreeGridRows.cpp).
+class CTreeGrid : public GridRowKeeper {
 public:
     using CompareFunction = CGridLayout::CompareFunction;
 
@@ -137,7 +140,8 @@ public:
     bool Expand(CTreeNode* node);
     bool Collapse(CTreeNode* node);
     // Shows or hides one row with its subtree (hidden rows' tree cells are
-    // marked Disabled; expanding their parent does not show them).
+    // marked Disabled; expanding their parent does not show them, while a
+    // cell that is only disabled shows as any other).
     bool ShowItem(int row, bool show);
 
     // ---- navigation
@@ -175,14 +179,31 @@ public:
     bool GetKeepCoordinates() const { return m_bKeepCoordinates; }
     bool IsBusyDeleting() const { return m_bBusyDeleting; }
     // Moves the tree to another column: a different column destroys the tree
-    // and starts an empty one; the current column changes nothing.
+    // and starts an empty one; the current column changes nothing, and a
+    // column outside the grid is refused.
     bool SetTreeColumn(int col);
     int GetTreeColumn() const { return m_nTreeColumn; }
 
     // ---- moving and sorting (TreeGridOrder.cpp)
     bool MoveItem(CTreeNode* node, CTreeNode* newParent, CTreeNode* insertAfter = TreeInsert::Last());
     bool SortChildren(CTreeNode* node, CompareFunction compare, int col, bool ascending, LPARAM data, bool recursive);
+    // Sorts the rows from firstRow to lastRow (-1: the last row): false
+    // without change unless they are consecutive children of one parent,
+    // each with its subtree; the subtrees move with their nodes.
     bool SortRange(CompareFunction compare, int col, bool ascending, LPARAM data, int firstRow, int lastRow);
+
+    // ---- the grid's row operations on the tree (TreeGridRows.cpp)
+    // Rows inserted at a row become previous siblings of its node (at the
+    // end, or with a negative row, the last top-level nodes).
+    int KeepInsertRows(LPCTSTR heading, int row, int count) override;
+    // Only runs of whole subtrees (or of fixed rows alone) are deleted.
+    BOOL KeepDeleteRows(int row, int count) override;
+    BOOL KeepDeleteNonFixedRows() override;
+    void KeepForgetRows() override;
+    // Sorts every parent's children, recursively.
+    BOOL KeepSortAll(CompareFunction compare, int col, BOOL ascending, LPARAM param) override;
+    BOOL KeepSortRows(CompareFunction compare, int col, BOOL ascending, LPARAM param, int low, int high) override;
+    bool KeepsColumn(int col) const override { return col == m_nTreeColumn; }
 
     // ---- the tree button and notifications (TreeGridInput.cpp)
     // A press at point (client coordinates) with the MK_ flags of the
@@ -217,9 +238,17 @@ private:
     // The parent and previous sibling (null: first) of an insert; false when
     // the insert cannot be placed.
     bool ResolvePlace(CTreeNode* parentArg, CTreeNode* insertAfter, CTreeNode*& parent, CTreeNode*& prev) const;
-    // Inserts count empty rows at row whose tree-column cells are tree cells;
-    // false (and no rows) otherwise.
-    bool PlaceRows(int row, int count);
+    // Inserts count rows at row (with the grid's heading in column 0) whose
+    // tree-column cells are tree cells; false (and no rows) otherwise.
+    bool PlaceRows(int row, int count, LPCTSTR heading = _T(""));
+    std::vector<CTreeNode*> InsertBatch(const std::vector<TreeBatchItem>& items, CTreeNode* parent,
+                                        CTreeNode* insertAfter, bool redraw, LPCTSTR heading);
+    // Lets every cell forget the tree (before the nodes or the cells go).
+    void DetachCells();
+    struct NodeOrder;
+    // Sorts the children [begin, end) of parent and puts their rows in order.
+    void SortSiblings(CTreeNode& parent, size_t begin, size_t end, CompareFunction compare, int col, bool ascending,
+                      LPARAM data);
     // The row a new child of parent after prev (null: first) goes to.
     int InsertionRow(const CTreeNode& parent, const CTreeNode* prev) const;
     CTreeNode* InsertNode(CTreeNode* parent, CTreeNode* insertAfter, int checkState, bool sync,

@@ -53,4 +53,10 @@ public:
     // The cell's own state without propagation (counts included); answers
     // the previous state.
     int StoreCheck(int state);
+
+private:
+    // A click in the check box, by OnClick or by Edit: the state toggles (0
+    // when it was 1, else 1) and the owner is told with EndEdit (-176),
+    // whose answer leaves the new state as it is.
+    void ToggleByClick();
 };

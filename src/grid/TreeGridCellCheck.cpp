@@ -184,6 +184,11 @@ void CTreeGridCellCheck::OnClick(RECT cellRect, POINT pointInCell)
     // the point is relative to the whole cell; the box lies right of the tree
     const POINT absolute{pointInCell.x + cellRect.left, pointInCell.y + cellRect.top};
     if (!PointIn(box, absolute)) return;
+    ToggleByClick();
+}
+
+void CTreeGridCellCheck::ToggleByClick()
+{
     SetCheck(m_nCheck == 1 ? 0 : 1);
     NotifyGrid(CGridCellCheck::m_nRow, m_nCol, GridNotify::EndEdit);
 }
@@ -197,7 +202,7 @@ BOOL CTreeGridCellCheck::Edit(int row, int col, RECT rect, POINT point, UINT id,
         GetCheckPlacement(&box);
         const POINT absolute{point.x + rect.left, point.y + rect.top};
         if (PointIn(box, absolute)) {
-            if (!IsLocked() && !IsDisabled()) SetCheck(m_nCheck == 1 ? 0 : 1);
+            if (!IsLocked() && !IsDisabled()) ToggleByClick();
             return TRUE;
         }
     }

@@ -9,15 +9,39 @@
 #include "TreeGrid.h"
 #include "TreeGridCell.h"
 
+// The order of sibling nodes by the cells of their rows in a column.
+struct CTreeGrid::NodeOrder {
+    const CTreeGrid& tree;
+    CompareFunction compare;
+    int col;
+    bool ascending;
+    LPARAM data;
+
+    bool operator()(const std::unique_ptr<CTreeNode>& a, const std::unique_ptr<CTreeNode>& b) const
+    {
+        const CGridCellBase* ca = tree.m_grid.GetCell(tree.GetNodeRow(a.get()), col);
+        const CGridCellBase* cb = tree.m_grid.GetCell(tree.GetNodeRow(b.get()), col);
+        return ascending ? compare(ca, cb, data) < 0 : compare(cb, ca, data) < 0;
+    }
+};
+
 void CTreeGrid::ReorderRows(const CTreeNode& top, int low)
 {
+    // the rows of the subtree must be the block from low on; otherwise the
+    // nodes do not name the grid's rows and nothing moves
+    const int rows = m_grid.GetRowCount();
+    if (low < m_grid.GetFixedRowCount() || low > rows) return;
+    std::vector<bool> seen(static_cast<size_t>(rows - low), false);
     std::vector<int> order;
     std::vector<const CTreeNode*> pending;
     for (size_t i = top.GetChildCount(); i > 0; --i) pending.push_back(top.GetChild(i - 1));
     while (!pending.empty()) {
         const CTreeNode* node = pending.back();
         pending.pop_back();
-        order.push_back(GetNodeRow(node));
+        const int row = GetNodeRow(node);
+        if (row < low || row >= rows || seen[static_cast<size_t>(row - low)]) return;
+        seen[static_cast<size_t>(row - low)] = true;
+        order.push_back(row);
         for (size_t i = node->GetChildCount(); i > 0; --i) pending.push_back(node->GetChild(i - 1));
     }
     if (order.empty()) return;
@@ -52,7 +76,7 @@ bool CTreeGrid::MoveItem(CTreeNode* node, CTreeNode* newParent, CTreeNode* inser
     ReorderRows(*m_root, m_grid.GetFixedRowCount());
     const bool open =
         parent == m_root.get() || (!parent->Has(CTreeNode::Key::Collapsed) && !parent->Has(CTreeNode::Key::Hidden));
-    if (open && !node->GetCell()->GetOwner()->IsDisabled()) {
+    if (open && !node->Has(CTreeNode::Key::ShownOff)) {
         ShowNodeRow(*node);
         if (!node->Has(CTreeNode::Key::Collapsed)) ShowChildren(*node);
     } else {
@@ -70,11 +94,7 @@ bool CTreeGrid::SortChildren(CTreeNode* nodeArg, CompareFunction compare, int co
     if (compare == nullptr) compare = CGridLayout::CompareText;
     const bool keep = m_bKeepCoordinates;
     m_bKeepCoordinates = false;
-    const auto before = [&](const std::unique_ptr<CTreeNode>& a, const std::unique_ptr<CTreeNode>& b) {
-        const CGridCellBase* ca = m_grid.GetCell(GetNodeRow(a.get()), col);
-        const CGridCellBase* cb = m_grid.GetCell(GetNodeRow(b.get()), col);
-        return ascending ? compare(ca, cb, data) < 0 : compare(cb, ca, data) < 0;
-    };
+    const NodeOrder before{*this, compare, col, ascending, data};
     std::vector<CTreeNode*> pending{top};
     while (!pending.empty()) {
         CTreeNode* node = pending.back();
@@ -99,21 +119,34 @@ bool CTreeGrid::SortChildren(CTreeNode* nodeArg, CompareFunction compare, int co
 
 bool CTreeGrid::SortRange(CompareFunction compare, int col, bool ascending, LPARAM data, int firstRow, int lastRow)
 {
-    if (firstRow < m_grid.GetFixedRowCount()) return false;
-    if (!m_grid.SortRows(compare, col, ascending ? TRUE : FALSE, data, firstRow, lastRow)) return false;
-    // the children lists follow the rows
-    if (lastRow == -1) lastRow = m_grid.GetRowCount() - 1;
-    std::vector<CTreeNode*> parents;
-    for (int row = firstRow; row <= lastRow; ++row)
-        if (CTreeNode* node = GetNodeAtRow(row)) parents.push_back(node->GetParent());
-    std::sort(parents.begin(), parents.end());
-    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    for (CTreeNode* parent : parents) {
-        std::stable_sort(parent->m_children.begin(), parent->m_children.end(),
-                         [&](const std::unique_ptr<CTreeNode>& a, const std::unique_ptr<CTreeNode>& b) {
-                             return GetNodeRow(a.get()) < GetNodeRow(b.get());
-                         });
-        parent->RelinkChildren();
+    const int rows = m_grid.GetRowCount();
+    if (col < 0 || col >= m_grid.GetColumnCount()) return false;
+    const int last = lastRow == -1 ? rows - 1 : lastRow;
+    if (firstRow < m_grid.GetFixedRowCount() || last >= rows || firstRow >= last) return false;
+    CTreeNode* first = GetNodeAtRow(firstRow);
+    if (first == nullptr) return false;
+    // the rows must be consecutive children of one parent, each with its
+    // whole subtree, from first on
+    CTreeNode& parent = *first->GetParent();
+    size_t begin = 0;
+    while (parent.GetChild(begin) != first) ++begin;
+    size_t end = begin;
+    for (int row = firstRow; row <= last; ++end) {
+        if (end == parent.GetChildCount()) return false;
+        row = GetNodeRow(parent.GetChild(end)->LastDescendant()) + 1;
+        if (row > last + 1) return false;
     }
+    SortSiblings(parent, begin, end, compare, col, ascending, data);
     return true;
+}
+
+void CTreeGrid::SortSiblings(CTreeNode& parent, size_t begin, size_t end, CompareFunction compare, int col,
+                             bool ascending, LPARAM data)
+{
+    const NodeOrder before{*this, compare != nullptr ? compare : CGridLayout::CompareText, col, ascending, data};
+    const auto from = parent.m_children.begin();
+    std::stable_sort(from + static_cast<long>(begin), from + static_cast<long>(end), before);
+    parent.RelinkChildren();
+    ReorderRows(parent, GetNodeRow(&parent) + 1);
+    m_grid.Refresh();
 }

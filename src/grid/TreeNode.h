@@ -17,6 +17,7 @@ public:
     enum class Key : unsigned {
         Collapsed = 2,
         Hidden = 4,
+        ShownOff = 8,  // hidden by ShowItem: expanding the parent leaves it hidden
     };
 
     CTreeNode(CTreeNode* parent, int level) : m_pParent(parent), m_nLevel(level) {}

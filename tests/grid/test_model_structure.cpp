@@ -12,17 +12,6 @@
 
 namespace {
 
-// Fills every cell with "r<row>c<col>".
-void Fill(CGridModel& grid)
-{
-    for (int r = 0; r < grid.GetRowCount(); ++r)
-        for (int c = 0; c < grid.GetColumnCount(); ++c) {
-            CString text;
-            text.Format(_T("r%dc%d"), r, c);
-            grid.SetItemText(r, c, text);
-        }
-}
-
 TEST(GridStructure, DynamicallyCreatedGridHasNoCellsAndFirstColumnMakesOneRow)
 {
     RecordingGrid grid;
@@ -87,7 +76,7 @@ TEST(GridStructure, RefusesIndexesOutsideTheGrid)
 TEST(GridStructure, FocusFollowsDeletedRowsAndInsertsClearIt)
 {
     RecordingGrid grid(6, 2, 1, 0);
-    Fill(grid);
+    FillCellTexts(grid);
     grid.SetFocusCell(4, 1);
     ASSERT_TRUE(grid.DeleteRow(2));  // above: the focus moves up
     EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
@@ -334,7 +323,7 @@ IMPLEMENT_DYNCREATE(FailingCell, CVexaGridCell)
 TEST(GridStructure, MemoryFailureWhileGrowingChangesNothing)
 {
     RecordingGrid grid(4, 3, 1, 1);
-    Fill(grid);
+    FillCellTexts(grid);
     ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(FailingCell)));
     const int widthBefore = grid.GetColumnWidth(2);
 
@@ -479,7 +468,7 @@ protected:
     {
         ASSERT_TRUE(grid.SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
         ASSERT_TRUE(grid.SetColumnCount(3));
-        Fill(grid);
+        FillCellTexts(grid);
         grid.SetModified(FALSE);
         grid.SetFocusCell(grid.GetRowCount() - 1, 1);
         grid.SetItemState(grid.GetRowCount() - 1, 2, CellState::Selected);
@@ -507,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(GridStructure, InsertRowRun, ::testing::ValuesIn(RunCas
 TEST(GridStructure, ARunOfRowsThatCannotBeMadeChangesNothing)
 {
     RecordingGrid grid(4, 3, 1, 1);
-    Fill(grid);
+    FillCellTexts(grid);
     EXPECT_EQ(grid.InsertRows(_T("x"), 0, 2), -1);  // inside the fixed rows
     EXPECT_EQ(grid.InsertRows(_T("x"), 5, 2), -1);
     EXPECT_EQ(grid.InsertRows(_T("x"), 2, 0), -1);
@@ -556,7 +545,7 @@ TEST_P(DeleteRowRun, GivesTheRowsOfDeleteRowOneByOne)
         ASSERT_TRUE(grid->SetDefaultCellType(RUNTIME_CLASS(CoordCell)));
         ASSERT_TRUE(grid->SetColumnCount(3));
         ASSERT_TRUE(grid->SetFixedRowCount(c.fixedRows));
-        Fill(*grid);
+        FillCellTexts(*grid);
         for (int r = 0; r < c.rows; r += 3) grid->SetRowHeight(r, 0);
         grid->SetFocusCell(c.focusRow, 1);
         for (int r : c.selectedRows) grid->SetItemState(r, 2, CellState::Selected);
@@ -574,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(GridStructure, DeleteRowRun, ::testing::ValuesIn(Delete
 TEST(GridStructure, ARunOfRowsOutsideTheGridIsNotDeleted)
 {
     RecordingGrid grid(5, 2, 1, 0);
-    Fill(grid);
+    FillCellTexts(grid);
     EXPECT_FALSE(grid.DeleteRows(-1, 2));
     EXPECT_FALSE(grid.DeleteRows(2, 0));
     EXPECT_FALSE(grid.DeleteRows(2, -1));

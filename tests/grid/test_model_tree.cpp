@@ -61,11 +61,16 @@ TEST(TreeGrid, InsertWithAnItemRecordAndCopiedCellsStayOutOfTheTree)
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(grid.TextOf(tag), "Tag");
     EXPECT_EQ(grid.GetItemData(grid.GetNodeRow(tag), 1), 77);
-    // a row copied from a tree row by the grid itself belongs to no node
+    // a row the grid inserts with the format of the tree row above is a new
+    // node's row; its tree cell is the new node's, not a copy of the one above
     const int copied = grid.InsertRowCopyFormat(_T(""), grid.GetRowCount());
     ASSERT_GT(copied, 0);
-    EXPECT_EQ(grid.GetNodeAtRow(copied), nullptr);
-    grid.DeleteRow(copied);
+    CTreeNode* made = grid.GetNodeAtRow(copied);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, tag);
+    EXPECT_EQ(grid.GetParentNode(made), grid.GetRootNode());
+    EXPECT_EQ(grid.Inconsistency(), "");
+    ASSERT_TRUE(grid.DeleteRow(copied));
     ASSERT_TRUE(grid.DeleteItem(tag));
     EXPECT_EQ(grid.Inconsistency(), "");
 }

@@ -9,6 +9,8 @@
 
 // The (row, column) keys of a grid's selection map, sorted.
 std::vector<std::pair<int, int>> SortedSelection(const CGridModel& grid);
+// Fills every cell with "r<row>c<col>".
+void FillCellTexts(CGridModel& grid);
 
 class RecordingGrid : public CGridModel {
 public:
