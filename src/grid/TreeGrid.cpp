@@ -279,8 +279,7 @@ void CTreeGrid::RemoveSubtree(CTreeNode& top)
 {
     // A hidden row goes like any other: its cells are destroyed, the row
     // count drops, focus and selection move up, and its remembered height
-    // is forgotten. The subtree's rows lie in one block below its node, so
-    // they go at once, from the bottom, and the rows below move once.
+    // is forgotten.
     std::vector<int> rows;
     const auto forget = [&](CTreeNode& node) {
         ForgetHeight(node);
@@ -293,6 +292,14 @@ void CTreeGrid::RemoveSubtree(CTreeNode& top)
     };
     forget(top);
     top.ForEachDescendant(forget);
+    DeleteRowRuns(rows);
+    top.GetParent()->Release(&top);
+}
+
+void CTreeGrid::DeleteRowRuns(std::vector<int>& rows)
+{
+    // A subtree's rows lie in one block, so they go at once, from the
+    // bottom, and the rows below move once.
     std::sort(rows.begin(), rows.end());
     for (size_t end = rows.size(); end > 0;) {
         size_t first = end - 1;
@@ -300,7 +307,6 @@ void CTreeGrid::RemoveSubtree(CTreeNode& top)
         m_grid.DeleteRowsOwn(rows[first], static_cast<int>(end - first));
         end = first;
     }
-    top.GetParent()->Release(&top);
 }
 
 void CTreeGrid::DeleteAllItems()
@@ -309,11 +315,13 @@ void CTreeGrid::DeleteAllItems()
     {
         RedrawPauseScope pause(m_grid);
         m_grid.ResetSelectedRange();
-        // from the bottom, so that no row below has to move
-        // every row below the fixed ones is a node's row
+        std::vector<int> rows;
+        m_root->ForEachDescendant([&](CTreeNode& node) {
+            if (node.GetCell() != nullptr) rows.push_back(node.GetCell()->GetRow());
+            return true;
+        });
         DetachCells();
-        const int fixed = m_grid.GetFixedRowCount();
-        if (m_grid.GetRowCount() > fixed) m_grid.DeleteRowsOwn(fixed, m_grid.GetRowCount() - fixed);
+        DeleteRowRuns(rows);
         ResetRoot();
     }
     m_bBusyDeleting = false;

@@ -256,6 +256,8 @@ private:
     void BindRow(CTreeNode& node, int row);
     // Removes a node with its subtree, their rows and remembered heights.
     void RemoveSubtree(CTreeNode& top);
+    // Deletes the rows (sorted here) in runs of consecutive rows.
+    void DeleteRowRuns(std::vector<int>& rows);
     // The heights of a block of rows while a walk changes many of them; they
     // go to the grid at once.
     struct HeightBlock {
