@@ -421,6 +421,7 @@ BOOL CGridModel::IsItemModified(int row, int col) const
 
 void CGridModel::SetSortColumn(int col)
 {
+    if (col < -1 || col >= m_nCols) return;  // -1: none; other columns outside the grid change nothing
     if (m_nSortColumn >= 0 && m_nSortColumn != col) RedrawCell(0, m_nSortColumn);
     m_nSortColumn = col;
     if (col >= 0) RedrawCell(0, col);

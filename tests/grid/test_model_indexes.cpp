@@ -164,6 +164,30 @@ const IndexCase GridCases[] = {
          return g.SetItem(&item);
      },
      {0, 0, 0, 0, 0, 0}, "rrrrrr"},
+    {"SetItemTipText", Axis::Rows, [](LayoutGrid& g, int v) { return g.SetItemTipText(v, 1, _T("t")); },
+     {0, 0, 0, 0, 0, 0}, "rrrrrr"},
+    {"GetItemTipText", Axis::Cols, [](LayoutGrid& g, int v) { return g.GetItemTipText(1, v).GetLength(); },
+     {0, 0, 0, 0, 0, 0}, "rrrrrr"},
+    {"SetItemTextFmt", Axis::Cols, [](LayoutGrid& g, int v) { return g.SetItemTextFmt(1, v, _T("%d"), 5); },
+     {0, 0, 0, 0, 0, 0}, "rrrrrr"},
+    {"GetCellOrigin", Axis::Cols,
+     [](LayoutGrid& g, int v) {
+         POINT origin{};
+         return g.GetCellOrigin(1, v, &origin);
+     },
+     {0, 0, 0, 0, 0, 0}, "rrrrrr"},
+    {"SetSortColumn", Axis::Cols,
+     [](LayoutGrid& g, int v) {
+         g.SetSortColumn(v);
+         return g.GetSortColumn();
+     },
+     {-1, -1, -1, -1, -1, -1}, "rrrrrr"},
+    {"SetModified", Axis::Rows,
+     [](LayoutGrid& g, int v) {
+         g.SetModified(TRUE, v, 1);  // a negative row: the grid's own flag
+         return g.IsItemModified();
+     },
+     {1, 1, 1, 0, 0, 0}, "...rrr"},
     {"SetColumnAllowDuplicates", Axis::Cols,
      [](LayoutGrid& g, int v) { return g.SetColumnAllowDuplicates(v, FALSE); }, {0, 0, 0, 0, 0, 0}, "rrrrrr"},
     {"FindTextInColumn", Axis::Cols,
@@ -293,6 +317,11 @@ const TreeIndexCase TreeCases[] = {
     {"SortChildren column",
      Axis::Cols,
      [](TreeTestGrid& g, int v) { return g.SortChildren(g.GetRootNode(), nullptr, v, true, 0, true); },
+     {0, 0, 0, 0, 0, 0},
+     "rrrrrr"},
+    {"SetColumnCheckType",
+     Axis::Cols,
+     [](TreeTestGrid& g, int v) { return g.SetColumnCheckType(v, 0); },
      {0, 0, 0, 0, 0, 0},
      "rrrrrr"},
     {"SetTreeColumn",

@@ -193,6 +193,33 @@ TEST_P(TreeWindow, BoxClicksExpandAndCollapseWithNotifications)
     EXPECT_TRUE(Screenshot(host.m_hWnd, std::string(GetParam().screen) + "_window"));
 }
 
+// In an editable grid a click on the check box of the focus cell goes
+// through the cell's Edit: the owner hears of that toggle as of a click.
+TEST_P(TreeWindow, CheckBoxOfTheFocusCellTogglesThroughEditAndTellsTheOwner)
+{
+    grid.SetEditable(TRUE);
+    MemoryCanvas canvas(600, 440, RGB(1, 2, 3));
+    grid.OnDraw(canvas.dc());
+    RECT check;
+    grid.GetCheckCell(a1)->GetCheckPlacement(&check);
+    const int row = grid.GetNodeRow(a1);
+    Click(Centre(check));  // selects the row and makes the cell the focus cell
+    ASSERT_EQ(grid.GetFocusCell(), CCellID(row, 1));
+    const int before = grid.GetCheckCell(a1)->GetCheck();
+    host.notes.clear();
+    Click(Centre(check));
+    EXPECT_NE(grid.GetCheckCell(a1)->GetCheck(), before);
+    std::vector<int> codes;
+    for (const auto& note : host.notes)
+        if (static_cast<int>(note.code) == GridNotify::BeginEdit ||
+            static_cast<int>(note.code) == GridNotify::EndEdit) {
+            codes.push_back(static_cast<int>(note.code));
+            EXPECT_EQ(note.row, row);
+            EXPECT_EQ(note.col, 1);
+        }
+    EXPECT_EQ(codes, (std::vector<int>{GridNotify::BeginEdit, GridNotify::EndEdit}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, TreeWindow,
                          ::testing::Values(Density{96, 1.0, "tree_grid_1x"}, Density{216, 2.0, "tree_grid_2x"}));
 
