@@ -139,7 +139,6 @@ public:
     int GetColumnWidth(int col) const;
     // Attaches the keeper of the rows (null detaches it).
     void SetRowKeeper(GridRowKeeper* keeper) { m_pRowKeeper = keeper; }
-    bool HasRowKeeper() const { return m_pRowKeeper != nullptr; }
     BOOL SetRowHeight(int row, int height);
     BOOL SetColumnWidth(int col, int width);
 

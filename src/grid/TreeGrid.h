@@ -12,7 +12,8 @@
 //
 // Sources: TreeGrid.cpp (inserting, deleting, showing and hiding, cell types),
 // TreeGridOrder.cpp (moving and sorting), TreeGridInput.cpp (the tree button
-// and its notifications).
+// and its notifications), TreeGridRows.cpp (the grid's row operations and
+// sorts on the tree).
 #pragma once
 
 #include <cstdint>
