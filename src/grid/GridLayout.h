@@ -215,9 +215,6 @@ protected:
     // set by SB_LINERIGHT, used with the double-click flag by GetCellFromPt
     BYTE m_bAfterLineRight = 0;
     BYTE m_bDoubleClick = 0;
-    // set while a mouse selection has scrolled into the frozen rows/columns
-    BOOL m_bFrozenRowsReached = FALSE;
-    BOOL m_bFrozenColsReached = FALSE;
     CompareFunction m_pfnCompare = nullptr;
     VirtualRowCompare m_pfnVirtualCompare = nullptr;
     int m_nDragCol = -1;
