@@ -162,10 +162,14 @@ void LoadFile(benchmark::State& state)
 void LoadWideHeading(benchmark::State& state)
 {
     const int fields = static_cast<int>(state.range(0));
+    // fields of one width, so that ten times the fields are ten times the bytes
     std::string heading, data;
+    char field[16];
     for (int i = 0; i < fields; ++i) {
-        heading += (i ? "," : "") + std::string("Tag_") + std::to_string(i);
-        data += (i ? "," : "") + std::to_string(i);
+        std::snprintf(field, sizeof field, "%sTag_%05d", i ? "," : "", i);
+        heading += field;
+        std::snprintf(field, sizeof field, "%s%05d", i ? "," : "", i);
+        data += field;
     }
     LoadEach(state, heading + "\r\n" + data + "\r\n" + data + "\r\n");
     state.SetItemsProcessed(state.iterations() * fields);
