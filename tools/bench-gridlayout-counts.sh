@@ -21,7 +21,7 @@ count()
 
 report()
 {
-  awk -v name="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-20s %14d %14d  ratio %.2f\n", name, a, b, b / a }'
+  awk -v name="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%-20s %14.0f %14.0f  ratio %.2f\n", name, a, b, b / a }'
 }
 
 for entry in 'SortRows|CGridLayout::SortTextItems(*|SortRows/%d|10000' 'LoadFile|CGridLayout::Load(*|LoadFile/%d|10000' \
