@@ -131,8 +131,10 @@ private:
     std::string m_path;
 };
 
-// Loads the file of content once per iteration; false when it cannot be made.
-void LoadEach(benchmark::State& state, const std::string& content)
+// Loads the file of content once per iteration. A file that cannot be made,
+// or a load that is refused or gives other than rows rows, ends the run with
+// an error instead of a figure.
+void LoadEach(benchmark::State& state, const std::string& content, int rows)
 {
     const TempFile file(content);
     const CString name = file.Name();
@@ -142,7 +144,14 @@ void LoadEach(benchmark::State& state, const std::string& content)
     }
     for (auto _ : state) {
         LayoutGrid grid;
-        grid.Load(name, _T(','));
+        if (!grid.Load(name, _T(','))) {
+            state.SkipWithError("Load refused the file");
+            break;
+        }
+        if (grid.GetRowCount() != rows) {
+            state.SkipWithError("Load gave another number of rows");
+            break;
+        }
         benchmark::DoNotOptimize(grid.GetColumnCount());
     }
 }
@@ -154,7 +163,7 @@ void LoadFile(benchmark::State& state)
     for (int i = 0; i < lines; ++i)
         content +=
             "DB1.Tag_" + std::to_string(i) + ",INT,%DB1.DBW" + std::to_string(2 * i) + ",\xe6\xb8\xa9\xe5\xba\xa6\r\n";
-    LoadEach(state, content);
+    LoadEach(state, content, lines + 1);
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
@@ -171,7 +180,7 @@ void LoadWideHeading(benchmark::State& state)
         std::snprintf(field, sizeof field, "%s%05d", i ? "," : "", i);
         data += field;
     }
-    LoadEach(state, heading + "\r\n" + data + "\r\n" + data + "\r\n");
+    LoadEach(state, heading + "\r\n" + data + "\r\n" + data + "\r\n", 3);
     state.SetItemsProcessed(state.iterations() * fields);
 }
 

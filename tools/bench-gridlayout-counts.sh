@@ -13,10 +13,18 @@ cd "$(dirname "$0")/.."
 bin=build/bench/bench/bench_gridlayout
 
 # count <function pattern> <benchmark pattern> <iterations>
+# Fails (and so ends the script) when the benchmark reports an error, such as
+# a file that did not load: such a run gives no figure.
 count()
 {
-  VARNEL_BENCH_ITERATIONS=$3 valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
-    --toggle-collect="$1" "$bin" --benchmark_filter="^$2(/|\$)" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  local out
+  out=$(VARNEL_BENCH_ITERATIONS=$3 valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
+    --toggle-collect="$1" "$bin" --benchmark_filter="^$2(/|\$)" 2>&1)
+  if grep -q 'ERROR OCCURRED' <<<"$out"; then
+    echo "$2: $(grep 'ERROR OCCURRED' <<<"$out")" >&2
+    return 1
+  fi
+  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' <<<"$out"
 }
 
 report()
@@ -29,7 +37,10 @@ for entry in 'SortRows|CGridLayout::SortTextItems(*|SortRows/%d|10000' 'LoadFile
              'ExpandRows|CGridLayout::ExpandRowsToFit(*|ExpandRows/%d|10000'; do
   IFS='|' read -r name fn pattern size <<<"$entry"
   # shellcheck disable=SC2059
-  report "$name" "$(count "$fn" "$(printf "$pattern" "$size")" 1)" "$(count "$fn" "$(printf "$pattern" $((size * 10)))" 1)"
+  small=$(count "$fn" "$(printf "$pattern" "$size")" 1)
+  # shellcheck disable=SC2059
+  large=$(count "$fn" "$(printf "$pattern" $((size * 10)))" 1)
+  report "$name" "$small" "$large"
 done
 for where in 0 1; do
   counts=()
