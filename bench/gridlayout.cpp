@@ -8,6 +8,8 @@
 //                  grow with the row count
 //   LineDown:      SB_LINEDOWN through hidden rows (one row in 100 shown)
 //   LoadFile:      Load of a file of n lines of 4 fields (linear)
+//   LoadWideHeading: Load of a file whose first line has n fields, at 2,000
+//                  and 20,000 (linear: the columns are added as one run)
 //   ExpandRows:    ExpandRowsToFit of n rows (linear)
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "LayoutGrid.h"
@@ -103,24 +106,82 @@ void LineDown(benchmark::State& state)
     state.SetItemsProcessed(steps);
 }
 
+// A file of this process's own in the temporary folder (no two runs share
+// one), removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::string& content)
+    {
+        char name[] = "/tmp/varnel_bench_gridXXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0) return;
+        ::close(fd);
+        m_path = name;
+        std::ofstream(m_path, std::ios::binary) << content;
+    }
+    ~TempFile()
+    {
+        if (!m_path.empty()) std::remove(m_path.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    CString Name() const { return Wide(m_path); }
+
+private:
+    std::string m_path;
+};
+
+// Loads the file of content once per iteration. A file that cannot be made,
+// or a load that is refused or gives other than rows rows, ends the run with
+// an error instead of a figure.
+void LoadEach(benchmark::State& state, const std::string& content, int rows)
+{
+    const TempFile file(content);
+    const CString name = file.Name();
+    if (name.IsEmpty()) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    for (auto _ : state) {
+        LayoutGrid grid;
+        if (!grid.Load(name, _T(','))) {
+            state.SkipWithError("Load refused the file");
+            break;
+        }
+        if (grid.GetRowCount() != rows) {
+            state.SkipWithError("Load gave another number of rows");
+            break;
+        }
+        benchmark::DoNotOptimize(grid.GetColumnCount());
+    }
+}
+
 void LoadFile(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    const std::string path = "/tmp/varnel_bench_grid_" + std::to_string(lines) + ".csv";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "Name,Type,Address,\xe6\xb3\xa8\xe9\x87\x8a\r\n";
-        for (int i = 0; i < lines; ++i)
-            out << "DB1.Tag_" << i << ",INT,%DB1.DBW" << 2 * i << ",\xe6\xb8\xa9\xe5\xba\xa6\r\n";
-    }
-    const CString name = Wide(path);
-    for (auto _ : state) {
-        LayoutGrid grid;
-        grid.Load(name, _T(','));
-        benchmark::DoNotOptimize(grid.GetRowCount());
-    }
-    std::remove(path.c_str());
+    std::string content = "Name,Type,Address,\xe6\xb3\xa8\xe9\x87\x8a\r\n";
+    for (int i = 0; i < lines; ++i)
+        content +=
+            "DB1.Tag_" + std::to_string(i) + ",INT,%DB1.DBW" + std::to_string(2 * i) + ",\xe6\xb8\xa9\xe5\xba\xa6\r\n";
+    LoadEach(state, content, lines + 1);
     state.SetItemsProcessed(state.iterations() * lines);
+}
+
+// A first line of n fields and two lines of data: the columns come as one run.
+void LoadWideHeading(benchmark::State& state)
+{
+    const int fields = static_cast<int>(state.range(0));
+    // fields of one width, so that ten times the fields are ten times the bytes
+    std::string heading, data;
+    char field[16];
+    for (int i = 0; i < fields; ++i) {
+        std::snprintf(field, sizeof field, "%sTag_%05d", i ? "," : "", i);
+        heading += field;
+        std::snprintf(field, sizeof field, "%s%05d", i ? "," : "", i);
+        data += field;
+    }
+    LoadEach(state, heading + "\r\n" + data + "\r\n" + data + "\r\n", 3);
+    state.SetItemsProcessed(state.iterations() * fields);
 }
 
 void ExpandRows(benchmark::State& state)
@@ -145,18 +206,23 @@ const bool registered = [] {
         void (*fn)(benchmark::State&);
         std::vector<std::vector<int64_t>> args;
         benchmark::TimeUnit unit;
+        double warmUp = 0;  // seconds run before the wall figures are taken
     };
     const Entry entries[] = {
         {"SortRows", SortRows, {{10000}, {100000}}, benchmark::kMillisecond},
         {"PaintGeometry", PaintGeometry, {{10000, 0}, {100000, 0}, {10000, 1}, {100000, 1}}, benchmark::kNanosecond},
         {"LineDown", LineDown, {{10000}, {100000}}, benchmark::kNanosecond},
         {"LoadFile", LoadFile, {{10000}, {100000}}, benchmark::kMillisecond},
+        {"LoadWideHeading", LoadWideHeading, {{2000}, {20000}}, benchmark::kMillisecond, 0.5},
         {"ExpandRows", ExpandRows, {{10000}, {100000}}, benchmark::kMillisecond},
     };
     for (const Entry& entry : entries)
         for (const auto& args : entry.args) {
             auto* bench = benchmark::RegisterBenchmark(entry.name, entry.fn)->Args(args)->Unit(entry.unit);
-            if (fixed != nullptr) bench->Iterations(std::atoi(fixed));
+            if (fixed != nullptr)
+                bench->Iterations(std::atoi(fixed));
+            else if (entry.warmUp > 0)
+                bench->MinWarmUpTime(entry.warmUp);
         }
     return true;
 }();

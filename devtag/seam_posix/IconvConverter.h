@@ -36,9 +36,14 @@ public:
             char* dst = chunk;
             size_t room = sizeof chunk;
             const size_t r = iconv(m_cd, &src, &left, &dst, &room);
+            // iconv's errno before the append: an allocation that succeeds
+            // may still leave errno changed (glibc's malloc leaves ENOMEM
+            // when the heap cannot grow and it maps the block instead, as
+            // under valgrind's small brk segment).
+            const int error = r == static_cast<size_t>(-1) ? errno : 0;
             out.append(chunk, static_cast<size_t>(dst - chunk));
             if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;  // chunk full: go on with a fresh one
+            if (error == E2BIG) continue;  // chunk full: go on with a fresh one
             // EILSEQ (invalid) or EINVAL (incomplete at the end): drop one
             // unit and resynchronise.
             clean = false;

@@ -34,12 +34,12 @@ int CGridCellCheck::SetCheck(int check)
     return previous;
 }
 
-void CGridCellCheck::GetCheckPlacement(LPRECT box) const
+void CGridCellCheck::GetCheckPlacement(const RECT& cellRect, LPRECT box) const
 {
     if (box == nullptr) return;
     *box = RECT{0, 0, 0, 0};
     if (m_pGrid == nullptr) return;
-    const LONG L = m_Rect.left, T = m_Rect.top, Rr = m_Rect.right, B = m_Rect.bottom;
+    const LONG L = cellRect.left, T = cellRect.top, Rr = cellRect.right, B = cellRect.bottom;
     const LONG H = B - T, W = Rr - L;
     const LONG m = static_cast<LONG>(GetMargin());
     const DpiScale& dpi = DpiScale::Instance();

@@ -24,8 +24,9 @@ public:
     // Stores the check, invalidates where the cell was last drawn; answers the
     // previous check.
     virtual int SetCheck(int check);
-    // The box rectangle within the last drawn rectangle.
-    void GetCheckPlacement(LPRECT box) const;
+    // The box rectangle within the last drawn rectangle, or within cellRect.
+    void GetCheckPlacement(LPRECT box) const { GetCheckPlacement(m_Rect, box); }
+    void GetCheckPlacement(const RECT& cellRect, LPRECT box) const;
     LRESULT NotifyGrid(int row, int col, int code);
 
     // Tests and the tree cells: the rectangle the cell was last drawn in.

@@ -453,14 +453,30 @@ CCellID CGridModel::SetFocusCell(int row, int col)
 {
     const CCellID previous = m_idCurrentCell;
     if (previous == CCellID(row, col)) return previous;
+    // the focus stays out of the fixed area (and the frozen one while a
+    // mouse selection has reached it); -1 means no row or column
+    if (row != -1) row = std::max(row, GetFixedRowCount(m_bFrozenRowsReached));
+    if (col != -1) col = std::max(col, GetFixedColumnCount(m_bFrozenColsReached));
     if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(previous.row, previous.col))
         cell->SetState(cell->GetState() & ~UINT(CellState::Focused));
     m_idCurrentCell = IsValid(row, col) ? CCellID(row, col) : CCellID();
     if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
         cell->SetState(cell->GetState() | CellState::Focused);
-    RedrawCell(previous.row, previous.col);
-    RedrawCell(m_idCurrentCell.row, m_idCurrentCell.col);
+    RedrawFocusCell(previous, m_idCurrentCell);
+    RedrawFocusCell(m_idCurrentCell, previous);
     return previous;
+}
+
+void CGridModel::RedrawFocusCell(const CCellID& cell, const CCellID& other)
+{
+    if (!IsValid(cell)) return;
+    RedrawCell(cell.row, cell.col);
+    if (!m_bTrackFocusCell) return;
+    // the headers that mark the focus cell's column and row
+    if (cell.col != other.col)
+        for (int row = 0; row < m_nFixedRows; ++row) RedrawCell(row, cell.col);
+    if (cell.row != other.row)
+        for (int col = 0; col < m_nFixedCols; ++col) RedrawCell(cell.row, col);
 }
 
 namespace {

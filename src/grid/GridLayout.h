@@ -163,7 +163,8 @@ public:
     static CGridLayout* GetSortingGrid();
     int GetSortStorageColumn() const { return m_nDragCol; }
 
-    // ---- text files (UTF-8 without a byte-order mark, CR LF line ends)
+    // ---- text files: Save writes UTF-8 without a byte-order mark and CR LF
+    // line ends; Load reads UTF-8, or the ANSI code page of older writers
     BOOL Save(LPCTSTR fileName, TCHAR separator = _T(','));
     BOOL Load(LPCTSTR fileName, TCHAR separator = _T(','));
 
@@ -177,6 +178,8 @@ public:
 protected:
     using FilePtr = GridFile::FilePtr;
     FilePtr OpenReported(LPCTSTR fileName, bool write);
+    // Load's columns of an empty grid, one per heading, added as one run.
+    BOOL AddHeadingColumns(const std::vector<CString>& headings, UINT format);
     void ExpandToClient(bool rows, BOOL includeFixed);
     BOOL OverResizeZone(POINT point, bool rows);
     // The text of column 0 of a row, and whether it is the trailing "..." row.
@@ -215,9 +218,6 @@ protected:
     // set by SB_LINERIGHT, used with the double-click flag by GetCellFromPt
     BYTE m_bAfterLineRight = 0;
     BYTE m_bDoubleClick = 0;
-    // set while a mouse selection has scrolled into the frozen rows/columns
-    BOOL m_bFrozenRowsReached = FALSE;
-    BOOL m_bFrozenColsReached = FALSE;
     CompareFunction m_pfnCompare = nullptr;
     VirtualRowCompare m_pfnVirtualCompare = nullptr;
     int m_nDragCol = -1;

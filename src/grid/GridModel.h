@@ -200,6 +200,7 @@ public:
     // Empties both selections (cells lose Selected) and clears the focus cell.
     void ResetSelectedRange();
     CCellID GetFocusCell() const { return m_idCurrentCell; }
+    // Moves the focus (out of the fixed area); answers the previous focus.
     CCellID SetFocusCell(int row, int col);
 
     // ---- column layout
@@ -290,6 +291,9 @@ protected:
     void RenumberCoords(int fromRow);
     void IdentityColumnOrder();
     void ClearAllModifiedBits();
+    // Redraws a valid focus cell, and with focus tracking the header cells of
+    // its column and row where they differ from those of other.
+    void RedrawFocusCell(const CCellID& cell, const CCellID& other);
     void StructureChanged();
     // A text already in a column that allows no duplicates: the cell holding
     // it is selected, and the answer is true.
@@ -331,6 +335,9 @@ protected:
     BOOL m_bAllowColHide = TRUE;
     BOOL m_bAllowRowHide = TRUE;
     BOOL m_bTrackFocusCell = FALSE;
+    // set while a mouse selection has scrolled into the frozen rows/columns
+    BOOL m_bFrozenRowsReached = FALSE;
+    BOOL m_bFrozenColsReached = FALSE;
     BOOL m_bFrameFocus = TRUE;
     int m_nAutoSizeColumnStyle = 3;
     int m_nRows = 0, m_nCols = 0, m_nFixedRows = 0, m_nFixedCols = 0;

@@ -1,7 +1,10 @@
 // CGridLayout: the delimited text file. One line per row (the heading row
-// first), cells joined by the separator; UTF-8 without a byte-order mark and
-// CR LF line ends. Lines are read whole, however long; a line may end in LF
-// alone. A file that cannot be read or is not UTF-8 leaves the grid as it was.
+// first), cells joined by the separator; written as UTF-8 without a
+// byte-order mark and CR LF line ends. A file that is not UTF-8 is read in the
+// ANSI code page, as older writers wrote it. Lines are read whole, however
+// long; a line may end in LF alone. A file that cannot be read, or is neither
+// UTF-8 nor ANSI text, leaves the grid as it was.
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,14 @@ Lines SplitFields(const CString& text, TCHAR separator)
     return lines;
 }
 
+// The file's text: UTF-8, else the ANSI code page; false for neither, or for
+// a NUL byte.
+bool DecodeText(const std::string& bytes, CString& text)
+{
+    if (bytes.find('\0') != std::string::npos) return false;
+    return Utf8ToWide(bytes, text) == TEXT_CONVERT_OK || AnsiToWide(bytes, text) == TEXT_CONVERT_OK;
+}
+
 }  // namespace
 
 // Opens the file; a failure is reported as MFC reports its file exceptions.
@@ -98,14 +109,13 @@ BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
     if (m_bVirtualMode) return FALSE;
     FilePtr file = OpenReported(fileName, false);
     if (!file) return FALSE;
-    // the whole file first: a read error or a byte that is not UTF-8 changes nothing
+    // the whole file first: a read error or bytes that are no text change nothing
     std::string bytes;
     char buffer[65536];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
     CString text;
-    if (std::ferror(file.get()) || Utf8ToWide(bytes, text) != TEXT_CONVERT_OK ||
-        bytes.find('\0') != std::string::npos) {
+    if (std::ferror(file.get()) || !DecodeText(bytes, text)) {
         ShowMessage(LoadFailed, MessageOk);
         return FALSE;
     }
@@ -116,7 +126,10 @@ BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
 
     DeleteAllItems();
     if (!lines.empty()) {
-        for (const CString& heading : lines[0]) InsertColumn(heading, DT_CENTER | DT_VCENTER | DT_SINGLELINE, -1);
+        if (!AddHeadingColumns(lines[0], DT_CENTER | DT_VCENTER | DT_SINGLELINE)) {
+            ShowMessage(LoadFailed, MessageOk);
+            return FALSE;
+        }
         for (size_t line = 1; line < lines.size(); ++line) {
             const std::vector<CString>& fields = lines[line];
             const int row = InsertRow(fields[0], -1);
@@ -126,5 +139,27 @@ BOOL CGridLayout::Load(LPCTSTR fileName, TCHAR separator)
         }
     }
     AutoSizeColumns(static_cast<UINT>(m_nAutoSizeColumnStyle));
+    return TRUE;
+}
+
+BOOL CGridLayout::AddHeadingColumns(const std::vector<CString>& headings, UINT format)
+{
+    const int count = static_cast<int>(headings.size());
+    if (m_nCols != 0 || headings.size() > static_cast<size_t>(INT_MAX)) return FALSE;
+    if ((m_nRows == 0 && !SetRowCount(1)) || !SetColumnCount(count)) return FALSE;
+    // as InsertColumn would make each: the heading, the format down the
+    // column, the heading's width (the order is the identity after a new
+    // column count)
+    for (int col = 0; col < count; ++col) {
+        const CString& heading = headings[static_cast<size_t>(col)];
+        SetItemText(0, col, heading);
+        for (int row = 0; row < m_nRows; ++row)
+            if (CGridCellBase* cell = GetCell(row, col)) cell->SetFormat(format);
+        CGridCellBase* headingCell = GetCell(0, col);
+        m_arColWidths[static_cast<size_t>(col)] =
+            headingCell ? static_cast<UINT>(headingCell->GetTextExtent(heading).cx) : 0;
+    }
+    ResetScrollBars();
+    Refresh();
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // win/TreeCellDraw.cpp.
 #include "TreeCell.h"
 
+#include <algorithm>
+
 #include "TreeGrid.h"
 #include "TreeNode.h"
 #include "UiText.h"
@@ -54,6 +56,22 @@ bool CTreeCell::ComputeTreeRect(RECT& rect, int level) const
 {
     if (level < 0) return false;
     rect.right = rect.left + static_cast<LONG>((GetExtraIndent() + IndentStep * Factor()) * (level + 1));
+    return true;
+}
+
+RECT CTreeCell::PlacedTreeRect(const RECT& cellRect) const
+{
+    RECT tree = cellRect;
+    tree.left += GetBoxOffset();
+    ComputeTreeRect(tree, m_nLevel);
+    return tree;
+}
+
+bool CTreeCell::SkipTree(int col, RECT& rect) const
+{
+    if (m_pTree == nullptr || m_pNode == nullptr || col != m_pTree->GetTreeColumn() || m_nLevel < 0) return false;
+    const RECT tree = PlacedTreeRect(rect);
+    rect.left = std::min(tree.right + GetBoxOffset(), rect.right);
     return true;
 }
 

@@ -39,6 +39,14 @@ public:
     virtual bool ComputeTreeRect(RECT& rect, int level) const;
     virtual bool CopyTreeCell(const CTreeCell& other);
 
+    // The tree rectangle as drawn in cellRect: right of a margin of
+    // GetBoxOffset(); the cell's own drawing starts GetBoxOffset() right of it.
+    RECT PlacedTreeRect(const RECT& cellRect) const;
+    // Moves rect's left edge (a cell rectangle) to where the cell draws its
+    // text right of its tree in column col; false, unchanged, for a cell that
+    // draws no tree there.
+    bool SkipTree(int col, RECT& rect) const;
+
     void SetExpanded(bool expanded);
     bool IsExpanded() const { return (m_pOwner->GetState() & CellState::Expanded) != 0; }
     CTreeNode* GetNode() const { return m_pNode; }

@@ -64,6 +64,69 @@ TEST(GridInputSelection, OnlyTheFocusCellIsMarkedFocused)
                 << r << "," << c;
 }
 
+// A grid that records the cells it was asked to redraw and can be told
+// that a mouse selection reached the frozen rows and columns.
+class FocusGrid : public InputGrid {
+public:
+    using InputGrid::InputGrid;
+    std::vector<std::pair<int, int>> redrawn;
+    BOOL RedrawCell(int row, int col) override
+    {
+        redrawn.emplace_back(row, col);
+        return TRUE;
+    }
+    void Reach(bool rows, bool cols)
+    {
+        m_bFrozenRowsReached = rows;
+        m_bFrozenColsReached = cols;
+    }
+};
+
+TEST(GridInputSelection, FocusIsRaisedOutOfTheFixedAndReachedFrozenArea)
+{
+    struct Case {
+        int frozen;
+        bool reached;
+        CCellID asked, focus;
+    } cases[] = {
+        {0, false, {0, 2}, {1, 2}}, {0, false, {2, 0}, {2, 1}}, {0, false, {0, 0}, {1, 1}}, {0, false, {-1, 2}, {}},
+        {0, false, {-1, -1}, {}},   {0, false, {3, 3}, {3, 3}}, {0, false, {8, 2}, {}},     {1, false, {1, 1}, {1, 1}},
+        {1, true, {1, 1}, {2, 2}},  {1, true, {0, 3}, {2, 3}},  {1, true, {4, 4}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        FocusGrid grid(8, 5, 1, 1);
+        grid.SetFrozenRowCount(c.frozen);
+        grid.SetFrozenColumnCount(c.frozen);
+        grid.Reach(c.reached, c.reached);
+        grid.SetFocusCell(c.asked.row, c.asked.col);
+        EXPECT_EQ(grid.GetFocusCell(), c.focus) << c.asked.row << "," << c.asked.col << " frozen " << c.frozen;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 5; ++col)
+                EXPECT_EQ(CCellID(r, col) == c.focus, (grid.GetItemState(r, col) & CellState::Focused) != 0);
+    }
+}
+
+TEST(GridInputSelection, FocusTrackingRedrawsTheHeadersOfTheOldAndNewFocus)
+{
+    using Cells = std::vector<std::pair<int, int>>;
+    FocusGrid grid(8, 5, 1, 1);
+    grid.SetFocusCell(2, 2);
+    grid.redrawn.clear();
+    grid.SetFocusCell(2, 3);
+    EXPECT_EQ(grid.redrawn, (Cells{{2, 2}, {2, 3}}));  // no tracking: the cells only
+
+    grid.SetTrackFocusCell(TRUE);
+    grid.redrawn.clear();
+    grid.SetFocusCell(2, 4);  // the column changed: its headers
+    EXPECT_EQ(grid.redrawn, (Cells{{2, 3}, {0, 3}, {2, 4}, {0, 4}}));
+    grid.redrawn.clear();
+    grid.SetFocusCell(5, 4);  // the row changed: its headers
+    EXPECT_EQ(grid.redrawn, (Cells{{2, 4}, {2, 0}, {5, 4}, {5, 0}}));
+    grid.redrawn.clear();
+    grid.SetFocusCell(-1, -1);
+    EXPECT_EQ(grid.redrawn, (Cells{{5, 4}, {0, 4}, {5, 0}}));
+}
+
 TEST(GridInputSelection, MergedRangesWidenTheSelection)
 {
     Fixture f;

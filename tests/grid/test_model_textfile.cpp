@@ -1,6 +1,7 @@
 // The grid's delimited text file: the bytes Save writes (UTF-8 without a
 // byte-order mark, CR LF), the rows and columns Load makes of whole lines of
-// any length, and files that leave the grid as it was.
+// any length, files of older writers in the ANSI code page, and files that
+// leave the grid as it was.
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -124,6 +125,66 @@ TEST(GridTextFile, RoundTripKeepsEveryText)
     EXPECT_EQ(ReadBytes(again), ReadBytes(path));
 }
 
+// Files of older writers, in the ANSI code page: read as such, written back
+// as UTF-8.
+TEST(GridTextFile, LoadReadsAnsiFilesThatAreNotUtf8)
+{
+    struct Case {
+        UINT codePage;
+        std::string bytes;
+        std::vector<std::string> cells;  // "r,c=text", UTF-8
+        std::string saved;               // what Save then writes
+    } cases[] = {
+        {1252,
+         "Name,Wert\nM\xfcller,\xb0"
+         "C\n",
+         {"0,0=Name", "0,1=Wert", "1,0=M\xc3\xbcller",
+          "1,1=\xc2\xb0"
+          "C"},
+         "Name,Wert\r\nM\xc3\xbcller,\xc2\xb0"
+         "C\r\n"},
+        {1252,
+         "A,B\n\xff\xfe,x\n",
+         {"0,0=A", "0,1=B", "1,0=\xc3\xbf\xc3\xbe", "1,1=x"},
+         "A,B\r\n\xc3\xbf\xc3\xbe,x\r\n"},
+        {936,
+         "\xd0\xf2\xba\xc5,B\n\xce\xc2\xb6\xc8,x\n",
+         {"0,0=\xe5\xba\x8f\xe5\x8f\xb7", "0,1=B", "1,0=\xe6\xb8\xa9\xe5\xba\xa6", "1,1=x"},
+         "\xe5\xba\x8f\xe5\x8f\xb7,B\r\n\xe6\xb8\xa9\xe5\xba\xa6,x\r\n"},
+        // text that is UTF-8 stays UTF-8 under any code page
+        {936, "\xe4\xb8\xad,B\n", {"0,0=\xe4\xb8\xad", "0,1=B"}, "\xe4\xb8\xad,B\r\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetAnsiCodePage(c.codePage));
+        const std::string path = TempPath("ansi.csv");
+        WriteBytes(path, c.bytes);
+        LayoutGrid grid(2, 2, 1, 1);
+        const BOOL loaded = grid.Load(Wide(path), _T(','));
+        std::vector<CString> expected;
+        for (const std::string& cell : c.cells) expected.push_back(Wide(cell));
+        const std::vector<CString> cells = Cells(grid);
+        const std::string saved = TempPath("ansi_saved.csv");
+        const BOOL written = grid.Save(Wide(saved), _T(','));
+        SetAnsiCodePage(1252);
+        EXPECT_TRUE(loaded) << c.bytes;
+        EXPECT_EQ(cells, expected) << c.bytes;
+        EXPECT_TRUE(grid.messages.empty()) << c.bytes;
+        EXPECT_TRUE(written) << c.bytes;
+        EXPECT_EQ(ReadBytes(saved), c.saved);
+    }
+    // a lead byte without its second byte is neither UTF-8 nor GBK
+    ASSERT_TRUE(SetAnsiCodePage(936));
+    const std::string path = TempPath("ansi_bad.csv");
+    WriteBytes(path, "A,B\nx,\x81");
+    LayoutGrid grid(2, 2, 1, 0);
+    grid.SetItemText(1, 1, _T("kept"));
+    const BOOL loaded = grid.Load(Wide(path), _T(','));
+    SetAnsiCodePage(1252);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(_T("kept")));
+    ASSERT_EQ(grid.messages.size(), 1u);
+}
+
 TEST(GridTextFile, UnreadableFilesLeaveTheGridAsItWas)
 {
     struct Case {
@@ -133,7 +194,7 @@ TEST(GridTextFile, UnreadableFilesLeaveTheGridAsItWas)
         const TCHAR* message;
     } cases[] = {
         {"missing", false, "", _T("File not found.")},
-        {"not utf-8", true, "A,B\n\xff\xfe,x\n", _T("Unable to load grid data")},
+        {"neither utf-8 nor ansi", true, "A,B\n\x81,x\n", _T("Unable to load grid data")},
         {"nul byte", true, std::string("A,B\nx\0y,z\n", 10), _T("Unable to load grid data")},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // "VexaGridCtrl", run through our modal loop (PreTranslateMessage before
 // IsDialogMessage), the grid subclassed from the control, data exchange with
 // a strict number field and the message box seam.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "UiText.h"
@@ -69,6 +70,87 @@ protected:
 BEGIN_MESSAGE_MAP(TagDialog, CDialogEx)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+// A dialog whose grid cell is being edited when Escape arrives as a key-down
+// through the dialog's own modal loop: the edit is cancelled, the dialog is
+// not.
+class EditDialog : public CDialogEx {
+public:
+    explicit EditDialog(const DLGTEMPLATE* t) { InitModalIndirect(t); }
+
+    CVexaGridCtrl grid;
+    CString typed;            // the editor's text before Escape
+    bool editorGone = false;  // after Escape
+    CString textAfter;        // the cell's text after Escape
+    BOOL modifiedAfter = TRUE;
+    std::vector<int> codes;  // the grid's notifications, in order
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialogEx::OnInitDialog();
+        grid.SubclassDlgItem(GridControl, this);
+        grid.SetRowCount(3);
+        grid.SetColumnCount(3);
+        grid.SetFixedRowCount(1);
+        grid.SetFixedColumnCount(1);
+        grid.SetItemText(1, 1, L"motor");
+        grid.SetModified(FALSE);
+        SetTimer(StepTimer, 50);
+        return TRUE;
+    }
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (wParam == GridControl) codes.push_back(static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code));
+        return CDialogEx::OnNotify(wParam, lParam, result);
+    }
+    void OnTimer(UINT_PTR)
+    {
+        if (step == 0) {
+            // typing on the focus cell opens the editor
+            grid.SetFocus();
+            grid.SetFocusCell(1, 1);
+            grid.SendMessage(WM_CHAR, 'x', 0);
+            HWND editor = ::GetDlgItem(grid.m_hWnd, 8);
+            if (editor != nullptr) {
+                wchar_t text[32] = {};
+                ::GetWindowTextW(editor, text, 32);
+                typed = text;
+                ::PostMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+            }
+        } else if (step == 1) {
+            editorGone = ::GetDlgItem(grid.m_hWnd, 8) == nullptr;
+            textAfter = grid.GetItemText(1, 1);
+            modifiedAfter = grid.IsItemModified(1, 1);
+            KillTimer(StepTimer);
+            EndDialog(IDOK);
+        }
+        ++step;
+    }
+    int step = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(EditDialog, CDialogEx)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(GridDialog, EscapeWhileEditingCancelsTheEditNotTheDialog)
+{
+    ASSERT_TRUE(CVexaGridCtrl::RegisterWindowClass());
+    DialogTemplate t(L"edit", 220, 100);
+    t.Add(L"VexaGridCtrl", L"", GridControl, 7, 7, 206, 60, WS_TABSTOP | WS_BORDER);
+    t.Add(L"BUTTON", L"OK", IDOK, 163, 79, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON);
+    EditDialog dialog(t.Get());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.typed, CString(L"x"));
+    EXPECT_TRUE(dialog.editorGone);
+    EXPECT_EQ(dialog.textAfter, CString(L"motor"));
+    EXPECT_FALSE(dialog.modifiedAfter);
+    // the edit started, and no end of an edit was reported
+    EXPECT_NE(std::find(dialog.codes.begin(), dialog.codes.end(), GridNotify::EditStarted), dialog.codes.end());
+    EXPECT_EQ(std::find(dialog.codes.begin(), dialog.codes.end(), GridNotify::EndEdit), dialog.codes.end());
+}
 
 TEST(GridDialog, CustomControlThroughTheModalLoop)
 {

@@ -20,6 +20,21 @@ public:
 std::vector<std::pair<RECT, POINT>> PressedCell::presses;
 IMPLEMENT_DYNCREATE(PressedCell, CVexaGridCell)
 
+// A cell that shows the cross cursor and counts how often it was asked.
+class CrossCell : public CVexaGridCell {
+    DECLARE_DYNCREATE(CrossCell)
+public:
+    static int asked;
+    BOOL OnSetCursor() override
+    {
+        ++asked;
+        ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS)));
+        return TRUE;
+    }
+};
+int CrossCell::asked = 0;
+IMPLEMENT_DYNCREATE(CrossCell, CVexaGridCell)
+
 namespace {
 
 constexpr UINT GridId = 4322;
@@ -248,6 +263,65 @@ TEST_F(GridInputWindow, TitleTipShowsOverANarrowCellAndPassesADoubleClick)
     // a cell wide enough shows no tip
     grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2 * 80 - 70 + 40, 3 * 20 + 10));
     EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+TEST_F(GridInputWindow, TitleTipHandsEveryButtonOnToTheGrid)
+{
+    grid.SetColumnWidth(1, 10);
+    grid.SetItemText(3, 1, L"abc");
+    grid.SetFocus();
+    const CVexaTitleTip& tip = grid.GetTitleTip();
+    // the tip opens below the mouse, over the grid's rows
+    POINT screen{80 + 5, 3 * 20 + 10};
+    ::ClientToScreen(grid.m_hWnd, &screen);
+    ASSERT_TRUE(::SetCursorPos(screen.x, screen.y));
+    PumpMessages();
+    struct Case {
+        UINT press, first, last;  // the press, and the messages the grid may get for it
+    } cases[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK},
+        {WM_RBUTTONDOWN, WM_RBUTTONDOWN, WM_RBUTTONDOWN},
+        {WM_MBUTTONDOWN, WM_MBUTTONDOWN, WM_MBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        grid.HideTitleTip();
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(80 + 5, 3 * 20 + 10));
+        ASSERT_TRUE(tip.IsWindowVisible()) << c.press;
+        ::SendMessageW(tip.m_hWnd, c.press, 0, MAKELPARAM(2, 2));
+        EXPECT_FALSE(tip.IsWindowVisible()) << c.press;
+        MSG msg;
+        EXPECT_TRUE(::PeekMessageW(&msg, grid.m_hWnd, c.first, c.last, PM_REMOVE)) << c.press;
+        PumpMessages();
+    }
+}
+
+TEST_F(GridInputWindow, TheCellUnderTheMouseChoosesTheCursor)
+{
+    ASSERT_TRUE(grid.SetCellType(3, 2, RUNTIME_CLASS(CrossCell)));
+    const HCURSOR cross = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_CROSS));
+    const HCURSOR arrow = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // WM_SETCURSOR with the mouse at a client point: the message position is
+    // that of the last message taken from the queue
+    const auto setCursorAt = [&](POINT client) {
+        POINT screen = client;
+        ::ClientToScreen(grid.m_hWnd, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        grid.PostMessage(WM_NULL);
+        PumpMessages();
+        ::SetCursor(nullptr);
+        CrossCell::asked = 0;
+        return grid.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(grid.m_hWnd),
+                                MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    EXPECT_TRUE(setCursorAt(POINT{2 * 80 + 40, 3 * 20 + 10}));
+    EXPECT_EQ(CrossCell::asked, 1);
+    EXPECT_EQ(::GetCursor(), cross);
+    // another cell, and no cell, give the arrow
+    EXPECT_TRUE(setCursorAt(POINT{3 * 80 + 40, 3 * 20 + 10}));
+    EXPECT_EQ(CrossCell::asked, 0);
+    EXPECT_EQ(::GetCursor(), arrow);
+    EXPECT_TRUE(setCursorAt(POINT{2 * 80 + 40, 250}));
+    EXPECT_EQ(::GetCursor(), arrow);
 }
 
 TEST_F(GridInputWindow, TheDataSourceOffersOnlyUnicodeText)

@@ -140,6 +140,52 @@ TEST_F(GridLayoutWindow, PaintedIntoAMemoryDcWithLinesFrozenRowAndMergedCells)
     EXPECT_TRUE(Screenshot(grid.m_hWnd, "grid_layout"));
 }
 
+// A paint of part of the window through WM_PAINT (the paint DC and the
+// off-screen copy of its clip box), read back from the window's pixels.
+TEST_F(GridLayoutWindow, PartialPaintDrawsTheClipBoxInPlace)
+{
+    CVexaGridCtrl grid(15, 6, 1, 1);
+    Make(grid, 60, 20);
+    // every cell its own colour, so that a shifted drawing shows
+    const auto before = [](int r, int c) { return RGB(20 + 12 * r, 230 - 30 * c, 60); };
+    const auto after = [](int r, int c) { return RGB(200 - 9 * r, 40 + 25 * c, 180); };
+    const auto paint = [&](auto colour) {
+        grid.SetRedraw(FALSE);
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            for (int c = 1; c < grid.GetColumnCount(); ++c) grid.SetItemBkColour(r, c, colour(r, c));
+        grid.SetRedraw(TRUE, FALSE);
+    };
+    const auto readWindow = [&](MemoryCanvas& canvas) {
+        HDC source = ::GetDC(grid.m_hWnd);
+        ::BitBlt(canvas.dc()->GetSafeHdc(), 0, 0, 400, 300, source, 0, 0, SRCCOPY);
+        ::ReleaseDC(grid.m_hWnd, source);
+        ::GdiFlush();
+    };
+    // the colour a point of the window should show: the cell under it
+    const auto cellAt = [](POINT p) { return std::pair<int, int>{p.y / 20, p.x / 60}; };
+    paint(before);
+    ::UpdateWindow(grid.m_hWnd);
+    PumpMessages();
+
+    paint(after);
+    ::ValidateRect(grid.m_hWnd, nullptr);  // nothing painted yet
+    const RECT clip{130, 50, 250, 110};
+    ::InvalidateRect(grid.m_hWnd, &clip, FALSE);
+    ::UpdateWindow(grid.m_hWnd);
+    MemoryCanvas canvas(400, 300, RGB(1, 2, 3));
+    readWindow(canvas);
+    // inside the clip box, near each corner and in the middle of its cells
+    for (POINT p : {POINT{131, 51}, POINT{248, 51}, POINT{131, 108}, POINT{248, 108}, POINT{150, 70}, POINT{210, 90}}) {
+        const auto [r, c] = cellAt(p);
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), after(r, c)) << p.x << "," << p.y;
+    }
+    // outside it, the earlier paint is untouched
+    for (POINT p : {POINT{128, 51}, POINT{252, 108}, POINT{131, 48}, POINT{248, 112}, POINT{90, 30}, POINT{330, 150}}) {
+        const auto [r, c] = cellAt(p);
+        EXPECT_EQ(canvas.Pixel(p.x, p.y), before(r, c)) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(GridLayoutWindow, FillersRightOfTheLastColumn)
 {
     CVexaGridCtrl grid(4, 3, 1, 1);

@@ -220,6 +220,57 @@ TEST_P(TreeWindow, CheckBoxOfTheFocusCellTogglesThroughEditAndTellsTheOwner)
     EXPECT_EQ(codes, (std::vector<int>{GridNotify::BeginEdit, GridNotify::EndEdit}));
 }
 
+TEST_P(TreeWindow, TitleTipOfANameCutOffByItsIndentation)
+{
+    const int row = grid.GetNodeRow(a21);
+    CGridCellBase* cell = grid.GetCell(row, 1);
+    ASSERT_NE(cell, nullptr);
+    MemoryCanvas canvas(600, 440, RGB(1, 2, 3));
+    grid.OnDraw(canvas.dc());
+    RECT cellRect, area;
+    ASSERT_TRUE(grid.GetCellRect(row, 1, &cellRect));
+    area = cellRect;
+    grid.GetTextArea(row, 1, *cell, area);
+    // the tree of a level-2 node (margin, three steps, offset), then the
+    // check box as drawn
+    const LONG indent = area.left - cellRect.left;
+    EXPECT_GE(indent, Px(7 + 27 + 7) + Px(9));
+    RECT box;
+    grid.GetCheckCell(a21)->GetCheckPlacement(&box);
+    EXPECT_EQ(box.right, area.left);
+
+    // a cell wider than the name, which shows only half of it beside its tree
+    const LONG extent = cell->GetTextExtent(grid.GetItemText(row, 1)).cx;
+    grid.SetColumnWidth(1, indent + extent / 2);
+    ASSERT_GT(grid.GetColumnWidth(1), extent);
+    grid.Invalidate();
+    PumpMessages();
+    ASSERT_TRUE(grid.GetCellRect(row, 1, &cellRect));
+    area = cellRect;
+    grid.GetTextArea(row, 1, *cell, area);
+    EXPECT_EQ(area.left - cellRect.left, indent);
+
+    const CVexaTitleTip& tip = grid.GetTitleTip();
+    const auto hover = [&](POINT at) {
+        grid.HideTitleTip();
+        POINT screen = at;
+        ::ClientToScreen(grid.m_hWnd, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        PumpMessages();
+        grid.HideTitleTip();
+        grid.SetFocus();
+        grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        return tip.IsWindow() && tip.IsWindowVisible();
+    };
+    const LONG middle = (cellRect.top + cellRect.bottom) / 2;
+    EXPECT_TRUE(hover(POINT{area.left + 2, middle}));
+    EXPECT_FALSE(hover(POINT{cellRect.left + Px(3), middle}));  // over the tree: not the text
+    // wide enough beside the tree: no tip
+    grid.SetColumnWidth(1, indent + extent + Px(10));
+    EXPECT_FALSE(hover(POINT{area.left + 2, middle}));
+    grid.HideTitleTip();
+}
+
 INSTANTIATE_TEST_SUITE_P(Factors, TreeWindow,
                          ::testing::Values(Density{96, 1.0, "tree_grid_1x"}, Density{216, 2.0, "tree_grid_2x"}));
 

@@ -174,12 +174,16 @@ void CVexaGridCtrl::InputHover(CPoint point)
     if (tip.IsEmpty() || target->IsEditing()) return;
     CRect cellRect;
     if (!GetCellRect(cell.row, cell.col, cellRect)) return;
-    CRect textRect = cellRect, hitRect = cellRect, hover = cellRect;
+    CRect area = cellRect, hover = cellRect;
+    GetTextArea(cell.row, cell.col, *target, area);
+    CRect textRect = area, hitRect = area;
     target->GetTipTextRect(textRect);
     target->GetTextRect(hitRect);
     GetMergedCellRect(cell.row, cell.col, hover);
+    // the room the text has: the cell, less what the text area leaves out
+    const LONG room = hover.Width() - (area.left - cellRect.left);
     const SIZE extent = target->GetTextExtent(text);
-    if ((tip != text || extent.cx >= hover.Width()) && hitRect.PtInRect(point))
+    if ((tip != text || extent.cx >= room) && hitRect.PtInRect(point))
         ShowTitleTip(cell.row, cell.col, hover, textRect, tip, 0, target->GetFont(), m_crTTipTextClr, m_crTTipBackClr);
 }
 

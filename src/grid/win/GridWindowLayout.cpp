@@ -251,15 +251,26 @@ void CVexaGridCtrl::OnLButtonDblClk(UINT, CPoint point)
 
 BOOL CVexaGridCtrl::OnSetCursor(CWnd*, UINT hitTest, UINT)
 {
-    if (hitTest == HTCLIENT && m_MouseMode == GridMouseMode::OverRowDivide) {
+    if (hitTest != HTCLIENT) return static_cast<BOOL>(Default());
+    if (m_MouseMode == GridMouseMode::OverRowDivide) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
         return TRUE;
     }
-    if (hitTest == HTCLIENT && m_MouseMode == GridMouseMode::OverColDivide) {
+    if (m_MouseMode == GridMouseMode::OverColDivide) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
         return TRUE;
     }
-    return static_cast<BOOL>(Default());
+    if (m_nInputMode == GridMouse::Dragging) return TRUE;  // the drag shows its own cursor
+    // the cell under the mouse chooses its cursor
+    if (!m_bVirtualMode) {
+        const DWORD at = ::GetMessagePos();
+        POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+        ScreenToClient(&point);
+        const CCellID cell = GetCellFromPt(point, TRUE);
+        if (CGridCellBase* target = GetCell(cell.row, cell.col)) return target->OnSetCursor();
+    }
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    return TRUE;
 }
 
 // ---- font and colours

@@ -6,6 +6,7 @@ BEGIN_MESSAGE_MAP(CVexaTitleTip, CWnd)
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
+ON_WM_MBUTTONDOWN()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -178,6 +179,7 @@ void CVexaTitleTip::PassOn(UINT message, UINT flags, CPoint point)
     }
     const UINT ncMessage = message == WM_MOUSEMOVE     ? WM_NCMOUSEMOVE
                            : message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
+                           : message == WM_MBUTTONDOWN ? WM_NCMBUTTONDOWN
                                                        : WM_NCLBUTTONDOWN;
     ::PostMessageW(under, ncMessage, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
 }
@@ -205,6 +207,11 @@ void CVexaTitleTip::OnLButtonDown(UINT flags, CPoint point)
 void CVexaTitleTip::OnRButtonDown(UINT flags, CPoint point)
 {
     PassOn(WM_RBUTTONDOWN, flags, point);
+}
+
+void CVexaTitleTip::OnMButtonDown(UINT flags, CPoint point)
+{
+    PassOn(WM_MBUTTONDOWN, flags, point);
 }
 
 BOOL CVexaTitleTip::PreTranslateMessage(MSG* msg)

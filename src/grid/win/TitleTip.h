@@ -36,6 +36,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnRButtonDown(UINT flags, CPoint point);
+    void OnMButtonDown(UINT flags, CPoint point);
     void OnPaint();
     // Hides the tip and hands a mouse message at point (tip client
     // coordinates) to the window under it (the grid for the tip itself).

@@ -9,7 +9,6 @@
 namespace {
 constexpr COLORREF NoLine = 0xFFFFFFFF;
 constexpr COLORREF DottedLineColour = 0x808080;
-constexpr int BoxOffset = 7;
 constexpr int IndentStep = 9;
 
 // A pen for the connectors: solid in colour, or dotted (every other pixel)
@@ -83,9 +82,8 @@ bool CTreeCell::DrawTree(CDC* dc, int row, int col, RECT& rect, BOOL erase)
         return true;
     const double f = Factor();
     const int offset = GetBoxOffset();
-    rect.left += static_cast<LONG>(BoxOffset * f);
-    RECT tree = rect;
-    ComputeTreeRect(tree, m_nLevel);
+    const RECT tree = PlacedTreeRect(rect);
+    rect.left = tree.left;
     const bool fits = rect.right >= tree.right && rect.bottom - rect.top >= static_cast<LONG>(IndentStep * f);
 
     const CGridCellBase* def = m_pOwner->GetDefaultCell();

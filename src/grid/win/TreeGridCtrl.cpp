@@ -2,6 +2,10 @@
 // creation.
 #include "TreeGridCtrl.h"
 
+#include <algorithm>
+
+#include "TreeGridCell.h"
+
 BEGIN_MESSAGE_MAP(CTreeGridCtrl, CVexaGridCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
@@ -26,6 +30,17 @@ CGridCellBase* CTreeGridCtrl::CreateCell(int row, int col)
 void CTreeGridCtrl::DebugOutput(LPCTSTR text)
 {
     ::OutputDebugStringW(text);
+}
+
+void CTreeGridCtrl::GetTextArea(int, int col, CGridCellBase& cell, RECT& rect)
+{
+    const CTreeCell* tree = CTreeCell::Of(&cell);
+    if (tree == nullptr || !tree->SkipTree(col, rect)) return;
+    if (const auto* check = dynamic_cast<const CGridCellCheck*>(&cell)) {
+        RECT box;
+        check->GetCheckPlacement(rect, &box);
+        if (box.right > rect.left) rect.left = std::min(box.right, rect.right);
+    }
 }
 
 bool CTreeGridCtrl::TakeTreePress(UINT flags, CPoint point)

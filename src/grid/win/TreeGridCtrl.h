@@ -16,6 +16,8 @@ public:
     using CTreeGrid::DeleteAllItems;
     CGridCellBase* CreateCell(int row, int col) override;
     void DebugOutput(LPCTSTR text) override;
+    // A tree cell's text starts right of its tree and its check box.
+    void GetTextArea(int row, int col, CGridCellBase& cell, RECT& rect) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

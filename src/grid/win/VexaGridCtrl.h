@@ -108,6 +108,10 @@ public:
     virtual void ShowTitleTip(int row, int col, const RECT& hover, const RECT& textRect, LPCTSTR text, int xOffset,
                               const LOGFONTW* font, COLORREF textClr, COLORREF backClr);
     const CVexaTitleTip& GetTitleTip() const { return m_TitleTip; }
+    // Narrows rect, the cell's rectangle, to the part its text is drawn in,
+    // where the title tip measures and hit-tests the text: the whole cell
+    // here; the tree grid leaves out the tree and the check box.
+    virtual void GetTextArea(int row, int col, CGridCellBase& cell, RECT& rect) {}
 
     // The image list of cell images (the grid does not own it).
     void SetImageList(CImageList* images) { m_pImageList = images; }
