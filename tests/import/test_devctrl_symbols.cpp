@@ -2,8 +2,10 @@
 // library: the device control holds the AGLink binding for the whole save, so
 // the filtered file of the channels' symbols is made and carried (section 5)
 // and nothing is rejected; a channel whose symbol the import lacks is
-// rejected and the full file carried instead.
+// rejected and the full file carried instead; without a symbol file that
+// AGLink can check, the rejected name stays as it was.
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "DevSerialize.h"
@@ -76,6 +78,36 @@ protected:
         }
         return out;
     }
+    // The device's saved data: the blob, with section 9 replaced, and the
+    // design-time container.
+    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> savedData(const std::string& rejected)
+    {
+        CByteArray blob;
+        EXPECT_TRUE(control->GetDevDataBlob(blob));
+        const uint32_t c = *reinterpret_cast<const uint32_t*>(blob.GetData() + 8);
+        utils::memoryRef view(blob.GetData() + 16, c);
+        DevDeserialize in;
+        EXPECT_TRUE(in.fromBuffer(view));
+        DevSerialize out;
+        for (uint32_t id : {1u, 5u, 7u, 9u, 10u, 11u, 12u, 99u, 0xFFFEu, 0xFFFFu}) {
+            utils::MemoryBuffer bytes;
+            if (!in.readSection(id, bytes)) continue;
+            if (id == 9) {
+                bytes.clear();
+                bytes.write(reinterpret_cast<const uint8_t*>(rejected.data()), rejected.size());
+            }
+            out.writeSection(id, bytes);
+        }
+        const utils::MemoryBuffer& container = out.toBuffer();
+        const uint32_t n = uint32_t(container.size());
+        std::vector<uint8_t> saved(16 + n + 4, 0);
+        for (int i = 0; i < 4; ++i) saved[size_t(i)] = saved[size_t(8 + i)] = uint8_t(n >> (8 * i));
+        saved[4] = 2;
+        std::copy(container.data(), container.data() + n, saved.begin() + 16);
+        CByteArray config;
+        EXPECT_TRUE(control->SerializeConfig(config, false));
+        return {saved, std::vector<uint8_t>(config.GetData(), config.GetData() + config.GetSize())};
+    }
     std::string fileOf(int selector)
     {
         utils::MemoryBuffer bytes;
@@ -114,6 +146,47 @@ TEST_F(DevCtrlSymbols, AChannelTheImportLacksIsRejectedAndTheFullFileCarried)
     EXPECT_EQ("PLC.E", s[9]);
     EXPECT_EQ(fileOf(TagBinaryMgr::kFull), s[5]);
     EXPECT_EQ("PLC.E", control->RejectedChannelName());
+}
+
+TEST_F(DevCtrlSymbols, ARejectedNameStaysWhenNoSymbolFileCanBeChecked)
+{
+    namespace fs = std::filesystem;
+    control->SetParsedTree(parserOf(false), WideOf("PLC_1"));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.a")));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.b")));
+    const std::string agLink = dir.file(Utf8Of(CString(DEVICE::kAGLinkLibName)));
+    const std::pair<const char*, std::function<void(SiemensS7Plus::SiemensS7PlusDeviceCtrl&)>> cases[] = {
+        {"no AGLink library (5)", [&](SiemensS7Plus::SiemensS7PlusDeviceCtrl&) { fs::remove(agLink); }},
+        {"a full file AGLink cannot load (6)",
+         [&](SiemensS7Plus::SiemensS7PlusDeviceCtrl& c) {
+             const std::string garbage = "not a symbol file";
+             c.SymbolFiles()->writeFile(
+                 TagBinaryMgr::kFull,
+                 utils::memoryRef(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size()));
+         }},
+    };
+    for (const auto& k : cases) {
+        for (const std::string rejected : {"", "PLC.D.b"}) {
+            SCOPED_TRACE(std::string(k.first) + ", rejected: " + rejected);
+            fs::copy_file(Utf8Of(SimLibraryPath()), agLink, fs::copy_options::overwrite_existing);
+            const auto saved = savedData(rejected);
+            // The project reopened on this machine.
+            std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter> reopened(
+                new SiemensS7Plus::SiemensS7PlusDeviceCtrl(dir.base()));
+            CByteArray blob, config;
+            blob.SetSize(int(saved.first.size()));
+            std::copy(saved.first.begin(), saved.first.end(), blob.GetData());
+            config.SetSize(int(saved.second.size()));
+            std::copy(saved.second.begin(), saved.second.end(), config.GetData());
+            ASSERT_TRUE(reopened->LoadDevData(blob));
+            ASSERT_TRUE(reopened->SerializeConfig(config, true));
+            ASSERT_EQ(rejected, reopened->RejectedChannelName());
+            k.second(*reopened);
+            CByteArray again;
+            ASSERT_TRUE(reopened->GetDevDataBlob(again));
+            EXPECT_EQ(rejected, reopened->RejectedChannelName());
+        }
+    }
 }
 
 }  // namespace
