@@ -54,7 +54,10 @@ bool VirtualTreeWide::_Builds(uint64_t& total)
             child.m_parent = node;
             child.m_type = node->m_type->getMemberDataType(i);
         }
-        for (uint32_t i = n; i-- > 0;) pending.push_back(&node->m_children[i]);
+        for (uint32_t i = n; i-- > 0;) {
+            VirtualTreeWide& child = node->m_children[i];
+            if (child.m_type != nullptr && child.m_type->getSubItemCount() > 0) pending.push_back(&child);
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // and nothing is rejected; a channel whose symbol the import lacks is
 // rejected and the full file carried instead; without a symbol file that
 // AGLink can check, the rejected name stays as it was.
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ protected:
         DevDeserialize in;
         EXPECT_TRUE(in.fromBuffer(view));
         std::map<uint32_t, std::string> out;
-        for (uint32_t id : {5u, 9u}) {
+        for (uint32_t id : {1u, 5u, 7u, 9u, 10u, 11u, 12u, 99u, 0xFFFEu, 0xFFFFu}) {
             utils::MemoryBuffer bytes;
             if (in.readSection(id, bytes))
                 out[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -80,33 +81,25 @@ protected:
     }
     // The device's saved data: the blob, with section 9 replaced, and the
     // design-time container.
-    std::pair<std::vector<uint8_t>, std::vector<uint8_t>> savedData(const std::string& rejected)
+    void savedData(const std::string& rejected, CByteArray& blobOut, CByteArray& config)
     {
-        CByteArray blob;
-        EXPECT_TRUE(control->GetDevDataBlob(blob));
-        const uint32_t c = *reinterpret_cast<const uint32_t*>(blob.GetData() + 8);
-        utils::memoryRef view(blob.GetData() + 16, c);
-        DevDeserialize in;
-        EXPECT_TRUE(in.fromBuffer(view));
+        auto s = sections();
+        s[9] = rejected;
         DevSerialize out;
-        for (uint32_t id : {1u, 5u, 7u, 9u, 10u, 11u, 12u, 99u, 0xFFFEu, 0xFFFFu}) {
+        for (const auto& section : s) {
             utils::MemoryBuffer bytes;
-            if (!in.readSection(id, bytes)) continue;
-            if (id == 9) {
-                bytes.clear();
-                bytes.write(reinterpret_cast<const uint8_t*>(rejected.data()), rejected.size());
-            }
-            out.writeSection(id, bytes);
+            bytes.write(reinterpret_cast<const uint8_t*>(section.second.data()), section.second.size());
+            out.writeSection(section.first, bytes);
         }
         const utils::MemoryBuffer& container = out.toBuffer();
         const uint32_t n = uint32_t(container.size());
-        std::vector<uint8_t> saved(16 + n + 4, 0);
-        for (int i = 0; i < 4; ++i) saved[size_t(i)] = saved[size_t(8 + i)] = uint8_t(n >> (8 * i));
-        saved[4] = 2;
-        std::copy(container.data(), container.data() + n, saved.begin() + 16);
-        CByteArray config;
+        blobOut.SetSize(int(16 + n + 4));
+        BYTE* blob = blobOut.GetData();
+        std::fill(blob, blob + blobOut.GetSize(), BYTE(0));
+        const uint32_t prefix[4] = {n, 2, n, 0};
+        std::memcpy(blob, prefix, sizeof(prefix));
+        std::copy(container.data(), container.data() + n, blob + 16);
         EXPECT_TRUE(control->SerializeConfig(config, false));
-        return {saved, std::vector<uint8_t>(config.GetData(), config.GetData() + config.GetSize())};
     }
     std::string fileOf(int selector)
     {
@@ -169,15 +162,11 @@ TEST_F(DevCtrlSymbols, ARejectedNameStaysWhenNoSymbolFileCanBeChecked)
         for (const std::string rejected : {"", "PLC.D.b"}) {
             SCOPED_TRACE(std::string(k.first) + ", rejected: " + rejected);
             fs::copy_file(Utf8Of(SimLibraryPath()), agLink, fs::copy_options::overwrite_existing);
-            const auto saved = savedData(rejected);
+            CByteArray blob, config;
+            savedData(rejected, blob, config);
             // The project reopened on this machine.
             std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter> reopened(
                 new SiemensS7Plus::SiemensS7PlusDeviceCtrl(dir.base()));
-            CByteArray blob, config;
-            blob.SetSize(int(saved.first.size()));
-            std::copy(saved.first.begin(), saved.first.end(), blob.GetData());
-            config.SetSize(int(saved.second.size()));
-            std::copy(saved.second.begin(), saved.second.end(), config.GetData());
             ASSERT_TRUE(reopened->LoadDevData(blob));
             ASSERT_TRUE(reopened->SerializeConfig(config, true));
             ASSERT_EQ(rejected, reopened->RejectedChannelName());

@@ -15,21 +15,12 @@
 #include "support/DevCtrlFixture.h"
 
 using namespace devctrlfx;
-using SiemensS7Plus::kPropertyKeys;
 
 namespace {
 
 const std::string kGbPlcName = "\xD5\xBE"
                                "1";  // "站1" in GB18030
 const std::string kPlcName = "站1";
-
-Bytes u32s(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(w >> (8 * i)));
-    return out;
-}
 
 // Section 10: {1, name, flag words...}.
 Bytes plcNameSection(const std::string& name, std::initializer_list<uint32_t> flag)
@@ -64,9 +55,7 @@ protected:
     {
         PluginFolder::setChinese(true);
         control = makeControl(folder.dir());
-        loadTags(*control);
-        for (const char* path : {"PLC.DB1.Speed", "PLC.DB2.Level"}) ASSERT_TRUE(control->AddChannelByPath(W(path)));
-        control->PropertyStore()->setValue(CString(kPropertyKeys[4]), 4102);
+        configure(*control, {"PLC.DB1.Speed", "PLC.DB2.Level"});
         sections = sectionsOf(blobOf(*control));
         utils::MemoryBuffer list;
         control->TagStore()->impl()->typeList()->serialize(&list);

@@ -23,27 +23,6 @@ using SiemensS7Plus::kPropertyKeys;
 
 namespace {
 
-Bytes patched(Bytes b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.at(at + size_t(i)) = uint8_t(v >> (8 * i));
-    return b;
-}
-
-Bytes withSection(const Bytes& blob, uint32_t id, const Bytes& payload)
-{
-    auto s = sectionsOf(blob);
-    s[id] = payload;
-    return blobAround(containerOf(s));
-}
-
-Bytes u32s(std::initializer_list<uint32_t> words)
-{
-    Bytes out;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(w >> (8 * i)));
-    return out;
-}
-
 Bytes bytesOf(const CByteArray& a)
 {
     return Bytes(a.GetData(), a.GetData() + a.GetSize());
@@ -79,9 +58,7 @@ protected:
     {
         PluginFolder::setChinese(true);
         control = makeControl(folder.dir());
-        loadTags(*control);
-        for (const char* path : {"PLC.DB1.Speed", "PLC.DB2.Level"}) ASSERT_TRUE(control->AddChannelByPath(W(path)));
-        control->PropertyStore()->setValue(CString(kPropertyKeys[4]), 4102);
+        configure(*control, {"PLC.DB1.Speed", "PLC.DB2.Level"});
         good = blobOf(*control);
         fresh = makeControl(folder.dir());
         fresh->SetDevSetInterface(host.callback());
