@@ -125,9 +125,9 @@ TEST_F(DevCtrlRefused, ARefusedBlobIsReportedAndHandedBackUntilTheDeviceChanges)
         EXPECT_EQ(-1, device->CheckDevConfig());
         EXPECT_EQ(std::vector<std::string>{loadError(d.item)}, reported());
         // The engineer changes a property: the device's own state is saved again.
-        ASSERT_TRUE(device->SetPropertyByNameW(CString(kPropertyKeys[2]), [&] {
-            auto p = std::dynamic_pointer_cast<DEVICE::stPropertyWide>(
-                device->GetPropertyByNameW(CString(kPropertyKeys[2]))->clone());
+        const CString slot = W(shownName(2));
+        ASSERT_TRUE(device->SetPropertyByNameW(slot, [&] {
+            auto p = std::dynamic_pointer_cast<DEVICE::stPropertyWide>(device->GetPropertyByNameW(slot)->clone());
             p->SetProValueInt(3);
             return p;
         }()));
@@ -172,18 +172,18 @@ TEST_F(DevCtrlRefused, OnlyChangesOfTheDeviceEndTheRefusedBytes)
         std::function<int(SvrDevRecord&)> run;
         bool changes;
     };
-    auto setProperty = [](const char* key, const char* text) {
-        return [key, text](SvrDevRecord& r) {
+    auto setProperty = [](int id, const char* text) {
+        return [id, text](SvrDevRecord& r) {
             CStringArray names, values;
-            names.Add(key == nullptr ? CString(kPropertyKeys[5]) : W(key));
+            names.Add(W(shownName(id)));
             values.Add(W(text));
             return SvrSetProperty(&r, &names, &values);
         };
     };
     const Step steps[] = {
-        {"port set to its own value", setProperty("端口号", "102"), false},
-        {"port refused", setProperty("端口号", "0"), false},
-        {"password mask", setProperty(nullptr, "********"), false},
+        {"port set to its own value", setProperty(4, "102"), false},
+        {"port refused", setProperty(4, "0"), false},
+        {"password mask", setProperty(5, "********"), false},
         {"channels listed",
          [](SvrDevRecord& r) {
              CIntArray indices;
@@ -198,8 +198,8 @@ TEST_F(DevCtrlRefused, OnlyChangesOfTheDeviceEndTheRefusedBytes)
              return SvrSetChlInfo(&r, &channel) == 0 ? 1 : 0;
          },
          false},
-        {"port changed", setProperty("端口号", "103"), true},
-        {"password changed", setProperty(nullptr, "secret"), true},
+        {"port changed", setProperty(4, "103"), true},
+        {"password changed", setProperty(5, "secret"), true},
         {"channels deleted",
          [](SvrDevRecord& r) {
              CIntArray indices;
