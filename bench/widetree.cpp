@@ -4,9 +4,15 @@
 //   WidePathToId:   IntfTagWide::getTagID of every leaf's path
 //   WideIdToPath:   IntfTagWide::getPath of every leaf id
 //   WideTreeLookup: VirtualTreeWide::GetTree of every leaf's path from the root
+//   StoreHeapPerNode: heap bytes (glibc's count, chunk overhead included) that
+//                   a store loaded from its run form holds per tree node, with
+//                   the wide tree and the narrow tree the host may ask for;
+//                   the plug-in's node limit (VirtualTreeWide::MAX_NODES) is
+//                   derived from it
 // Shape 0: blocks of 100 elementary members (DB12.Member_34); shape 1: arrays
 // of a shared struct of 10 members (DB3[41].Member_7).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "DeviceTagAddress.h"
 #include "DeviceTagAddressImpl.h"
 #include "IntfTagWide.h"
+#include "TreeVisitor.h"
 #include "VirtualTreeWide.h"
 #include "WinStringConvert.h"
 #include "support/TypeListGen.h"
@@ -103,6 +110,33 @@ void WideTreeLookup(benchmark::State& state)
     setLabels(state, f.paths.size());
 }
 
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void StoreHeapPerNode(benchmark::State& state)
+{
+    const Fixture& f = fixture(static_cast<uint32_t>(state.range(0)), static_cast<int>(state.range(1)));
+    utils::MemoryBuffer runForm;
+    f.store->serializeRun(&runForm);
+    const uint64_t nodes = TreeVisitor::countTreeNodes(f.store->impl()->typeList()->getMainDataType(), false);
+    double perNode = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        auto store = std::make_unique<DeviceTagAddress>();
+        utils::memoryRef bytes(runForm.data(), runForm.size());
+        if (store->deserializeRun(&bytes) != DevTagAddressNS::STORE_OK || store->getIntfTree() == nullptr)
+            state.SkipWithError("the store did not load");
+        perNode = static_cast<double>(heapInUse() - before) / static_cast<double>(nodes);
+        benchmark::DoNotOptimize(store.get());
+    }
+    setLabels(state, f.paths.size());
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["bytes_per_node"] = perNode;
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     for (int shape : {0, 1})
@@ -116,3 +150,4 @@ BENCHMARK(WideBuild)->Apply(sizes);
 BENCHMARK(WidePathToId)->Apply(sizes);
 BENCHMARK(WideIdToPath)->Apply(sizes);
 BENCHMARK(WideTreeLookup)->Apply(sizes);
+BENCHMARK(StoreHeapPerNode)->Apply(sizes);

@@ -63,10 +63,11 @@ enum StoreResult : int {
     STORE_NOT_CONTAINER = 103,       // the block is not a section container
     STORE_BAD_VERSION = 104,         // section 1 missing, short or below 20000; set form: bad section 6/7
     STORE_NO_TYPE_LIST = 106,        // section 3 missing
-    STORE_BAD_TYPE_LIST = 107,       // the type list does not read
+    STORE_BAD_TYPE_LIST = 107,       // the type list does not read, or its tree is beyond the views' node limit
     STORE_BAD_ADDR_OR_TEXT = 108,    // address map or node texts do not read; the rest is loaded
     STORE_NO_PARSER = 1000,          // null parser, parser without a data type list, or null list
-    STORE_NO_CONVERSION = 1001,      // the conversion produced no list (or, from an older list, unusable names)
+    STORE_NO_CONVERSION = 1001,      // the conversion produced no list (or, from an older list, unusable names),
+                                     // or its tree is beyond the views' node limit
     STORE_NO_MAIN_TYPE = 1002,       // initParsedAddrs: no main type
     STORE_PATH_NOT_FOUND = 1003,     // initParsedAddrs: a path not found or beyond the map
     STORE_FEWER_RECORDS = 1004,      // initParsedAddrs: the map has no records or fewer than paths

@@ -210,6 +210,11 @@ void DeviceTagAddressImpl::makeTree()
     if (m_views) m_views->rebuild(*this);
 }
 
+bool DeviceTagAddressImpl::_ViewsAfford(InteriorDataTypeList& list) const
+{
+    return !m_views || TreeVisitor::countTreeNodes(list.getMainDataType(), false) <= m_views->maxTreeNodes();
+}
+
 void DeviceTagAddressImpl::_Install(std::shared_ptr<InteriorDataTypeList> list, std::shared_ptr<TagAddrMap> map,
                                     std::shared_ptr<TreeNodeMessage> texts, DEVICE::Encoding_t encoding)
 {
@@ -376,6 +381,7 @@ int DeviceTagAddressImpl::deserializeRun(utils::imemoryread* reader)
     Loaded loaded;
     const int result = _Read(reader, false, loaded);
     if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT) return result;
+    if (!_ViewsAfford(*loaded.list)) return STORE_BAD_TYPE_LIST;
     _Install(std::move(loaded.list), std::move(loaded.map), std::move(loaded.texts), DEVICE::ENCODING_UTF8);
     return result;
 }
@@ -386,6 +392,7 @@ int DeviceTagAddressImpl::deserializeSet(utils::imemoryread* reader)
     Loaded loaded;
     const int result = _Read(reader, true, loaded);
     if (result != STORE_OK && result != STORE_BAD_ADDR_OR_TEXT) return result;
+    if (!_ViewsAfford(*loaded.list)) return STORE_BAD_TYPE_LIST;
     _Install(std::move(loaded.list), std::move(loaded.map), std::move(loaded.texts), DEVICE::ENCODING_UTF8);
     return result;
 }
@@ -398,7 +405,7 @@ int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<Fileparser> parser, uin
     std::shared_ptr<Tag::DataTypeList> definitions = parser->getDataTypeList();
     std::vector<Tag::TagVariable>& variables = parser->getTagVariables();
     std::shared_ptr<InteriorDataTypeList> list = TreeVisitor::makeDataTypes(definitions, variables, (flags & 1u) != 0);
-    if (!list) return STORE_NO_CONVERSION;
+    if (!list || !_ViewsAfford(*list)) return STORE_NO_CONVERSION;
     auto texts = std::make_shared<TreeNodeMessage>();
     for (const auto& item : parser->getCommentMessageVec()) texts->SetMessageItem(item.first, item.second);
     // The list is taken to be in the encoding the store records.
@@ -412,7 +419,7 @@ int DeviceTagAddressImpl::initParsedTree(std::shared_ptr<InteriorDataTypeList> l
     list->initTypesLeafCount();
     // The list is taken to be GBK and converted to UTF-8; a list whose names
     // would not be usable is refused and left as it was.
-    if (!usableAfterConversion(*list, &utils::GbkToUtf8)) return STORE_NO_CONVERSION;
+    if (!_ViewsAfford(*list) || !usableAfterConversion(*list, &utils::GbkToUtf8)) return STORE_NO_CONVERSION;
     convertList(*list, &utils::GbkToUtf8);
     _Install(std::move(list), _EmptyMap(), std::make_shared<TreeNodeMessage>(), DEVICE::ENCODING_UTF8);
     return STORE_OK;

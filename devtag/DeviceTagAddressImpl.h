@@ -44,6 +44,9 @@ public:
     virtual const DEVICE::ITreeWide* getIntfTreeWide() const { return nullptr; }
     virtual int getWideDataTypeList(std::vector<const DEVICE::ITagDataTypeWide*>& out) const { return -1; }
     virtual int setModuleDataSave(bool keep) { return 0; }
+    // Largest tree (nodes, the root included) these views can afford to
+    // build; the store refuses a type list whose tree would be larger.
+    virtual uint64_t maxTreeNodes() const { return UINT64_MAX; }
 };
 
 // The views of this configuration of the library for a new store; null where
@@ -119,6 +122,8 @@ private:
     struct Loaded;
     int _Read(utils::imemoryread* reader, bool setForm, Loaded& out) const;
     int _ReadNodeTexts(DevDeserialize& sections, Loaded& out) const;
+    // False when the views cannot afford the tree of the list's main type.
+    bool _ViewsAfford(InteriorDataTypeList& list) const;
     // Replaces list, map and texts with the given ones and rebuilds the tree.
     void _Install(std::shared_ptr<InteriorDataTypeList> list, std::shared_ptr<TagAddrMap> map,
                   std::shared_ptr<TreeNodeMessage> texts, DEVICE::Encoding_t encoding);

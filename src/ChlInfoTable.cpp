@@ -120,6 +120,15 @@ bool stChlInfoTable::AddChannelByPath(const CString& path)
     return AddChannel(std::vector<const ITreeWide*>{node});
 }
 
+void stChlInfoTable::KeepChannel(const CString& path)
+{
+    _Resolve();
+    const std::shared_ptr<VirtualTreeWide> current = _CurrentTree();
+    if (!path.IsEmpty()) m_added.insert(path);
+    m_paths.push_back(path);
+    m_nodes.push_back(current && !path.IsEmpty() ? current->GetTree(path) : nullptr);
+}
+
 CString stChlInfoTable::GetChannelName(int i)
 {
     _Resolve();

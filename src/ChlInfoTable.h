@@ -66,6 +66,10 @@ public:
     // AddChannel of the node the path names; false without a tree or when the
     // path names no node.
     bool AddChannelByPath(const CString& path);
+    // Appends a channel by its path whether or not the tree knows it (empty:
+    // a channel without a path), without telling the host: a loaded channel
+    // keeps its place.
+    void KeepChannel(const CString& path);
     // The full name of channel i's node; empty when i is out of range or its
     // path names no node.
     CString GetChannelName(int i);

@@ -196,14 +196,18 @@ void CDevTable::RemoveAt(int index)
 int CDevTable::Merge(const CDevTable& other, bool replace)
 {
     if (other.m_nCount == 0) return -1;
-    const CArray<CDevRow, const CDevRow&>* source = &other.m_rows;
+    // A table merged with itself merges a copy of its rows: the rows are
+    // removed and inserted below.
+    CArray<CDevRow, const CDevRow&> own;
+    if (&other == this) own.Copy(m_rows);
+    const CArray<CDevRow, const CDevRow&>* source = &other == this ? &own : &other.m_rows;
     if (m_nCount == 0) {
         m_rows.Copy(*source);
         m_nCount = m_rows.GetSize();
         return 0;
     }
-    const CDevRow& first = other.m_rows[0];
-    const CDevRow& last = other.m_rows[other.m_nCount - 1];
+    const CDevRow& first = (*source)[0];
+    const CDevRow& last = (*source)[source->GetSize() - 1];
     int at = 0;
     for (int i = 0; i < m_nCount; ++i)
         if (m_rows[i] < first) at = i + 1;

@@ -4,7 +4,9 @@
 // Every reader checks counts and lengths against the bytes it has before it
 // reads, and a load that meets damaged bytes anywhere answers false and
 // leaves the control as it was: the sections are read into a LoadedState
-// first and applied only when every one of them read.
+// first and applied only when every one of them read. A refused load loses
+// nothing: the host hears of it, and the refused bytes are what the writers
+// hand back until the engineer changes the device (DeviceChanged).
 #include <algorithm>
 #include <set>
 
@@ -15,6 +17,7 @@
 #include "DeviceTagAddress.h"
 #include "ImportPlatform.h"
 #include "IntfTagWide.h"
+#include "LangStrings.h"
 #include "TagBinaryMgr.h"
 #include "VirtualTreeWide.h"
 #include "WinStringConvert.h"
@@ -88,6 +91,28 @@ std::string utf8Of(const CString& text)
     return out;
 }
 
+// Names of the damaged part of refused bytes, as the host is told them.
+const XCHAR* const kPrefixItem = _T("prefix");
+const XCHAR* const kContainerItem = _T("container");
+const XCHAR* const kTrailerItem = _T("trailer");
+const XCHAR* const kUnreadableItem = _T("archive");
+
+CString sectionItem(uint32_t id)
+{
+    CString item;
+    if (id > 0xFF00)
+        item.Format(_T("section 0x%X"), id);
+    else
+        item.Format(_T("section %u"), id);
+    return item;
+}
+
+void copyBytes(const std::vector<BYTE>& bytes, size_t from, size_t n, CByteArray& out)
+{
+    out.SetSize(static_cast<int>(n));
+    if (n > 0) std::copy(bytes.data() + from, bytes.data() + from + n, out.GetData());
+}
+
 }  // namespace
 
 // What a load read, applied only when everything read.
@@ -102,14 +127,26 @@ struct DeviceCtrl_Base::LoadedState {
     bool hasPlcName = false;
     std::string plcName;
     bool hasSymbols = false;
-    utils::MemoryBuffer symbols;  // section 5
-    std::vector<CString> trailerNames;
+    utils::MemoryBuffer symbols;            // section 5
+    std::vector<std::string> trailerNames;  // as stored: GB18030
+    uint32_t damaged = 0;                   // the section that refused the load
+
+    bool refuse(uint32_t section)
+    {
+        damaged = section;
+        return false;
+    }
 };
 
 // ------------------------------------------------------------------ writer
 
 bool DeviceCtrl_Base::GetDevDataBlob(CByteArray& out)
 {
+    if (m_refusedBlob.kept) {
+        if (!m_refusedBlob.known) return false;
+        copyBytes(m_refusedBlob.bytes, 0, m_refusedBlob.bytes.size(), out);
+        return true;
+    }
     // The container is laid down once, between the prefix and the trailer.
     const uint32_t c = _SaveContainer(out, kBlobPrefixSize, 4);
     BYTE* bytes = out.GetData();
@@ -123,7 +160,18 @@ bool DeviceCtrl_Base::GetDevDataBlob(CByteArray& out)
 
 bool DeviceCtrl_Base::SaveDevData(CByteArray& out)
 {
+    if (m_refusedBlob.kept) return _KeptContainer(out);
     _SaveContainer(out, 0, 0);
+    return true;
+}
+
+bool DeviceCtrl_Base::_KeptContainer(CByteArray& out) const
+{
+    const std::vector<BYTE>& bytes = m_refusedBlob.bytes;
+    if (!m_refusedBlob.known || bytes.size() < kBlobPrefixSize) return false;
+    const uint64_t c = u32At(bytes.data() + 8);
+    if (kBlobPrefixSize + c > bytes.size()) return false;
+    copyBytes(bytes, kBlobPrefixSize, static_cast<size_t>(c), out);
     return true;
 }
 
@@ -322,7 +370,8 @@ int DeviceCtrl_Base::_BuildFromOwners(const std::vector<const ITreeWide*>& nodes
         symbolFile(*m_binaryMgr, TagBinaryMgr::kFiltered, payload);
         return 0;
     }
-    if (m_strRejected.empty()) m_strRejected = _ChannelPathUtf8(0);
+    // No symbol file could be checked or made (no AGLink, a file AGLink
+    // cannot load): no channel is known to be bad, the rejected name stays.
     symbolFile(*m_binaryMgr, TagBinaryMgr::kFull, payload);
     return -1;
 }
@@ -343,8 +392,12 @@ int DeviceCtrl_Base::CheckChannelPaths(std::vector<std::string>& paths)
         m_strRejected.clear();
         return 0;
     }
-    const unsigned index = result.second >= 0 && unsigned(result.second) < count ? unsigned(result.second) : 0;
-    m_strRejected = _ChannelPathUtf8(index);
+    // Only a path the file lacks names a bad channel; a file that is missing
+    // or cannot be loaded says nothing about the channels.
+    if (result.first == TagBinaryMgr::kPathMissing) {
+        const unsigned index = result.second >= 0 && unsigned(result.second) < count ? unsigned(result.second) : 0;
+        m_strRejected = _ChannelPathUtf8(index);
+    }
     return result.first;
 }
 
@@ -367,7 +420,7 @@ int DeviceCtrl_Base::ReadPlcNameSection(DevDeserialize& in, std::string& name)
     uint32_t utf8 = 0;
     PlcNameAlias alias;
     alias.assign(text);
-    if (!utils::Deserialize(&bytes, utf8) || utf8 == 0) alias.AnsiToUtf8();
+    if (!utils::Deserialize(&bytes, utf8) || utf8 == 0) alias.Gb18030ToUtf8();
     name = alias.get();
     return 1;
 }
@@ -380,24 +433,24 @@ bool DeviceCtrl_Base::_ReadContainer(DevDeserialize& in, bool setForm, LoadedSta
     if (readSection(in, SECTION_PROPERTIES, bytes)) {
         DevicePropertySerilize block;
         block.fromBuffer(bytes);
-        const auto current = m_properties;
-        InitDevProperties();  // a fresh store with the defaults
-        state.properties = m_properties;
-        m_properties = current;
-        if (!block.toDeviceProperty(state.properties)) return false;
+        state.properties = _CopyOfProperties();  // a property the block lacks keeps its value
+        if (!block.toDeviceProperty(state.properties)) return state.refuse(SECTION_PROPERTIES);
     }
     state.format = ReadDataVersion(in);
+    // A tag store is refused also when its tree is larger than the plug-in
+    // can afford (VirtualTreeWide::MAX_NODES), so that a device the plug-in
+    // saved always opens again.
     if (state.format < kFormatTagStore) {
         if (readSection(in, SECTION_TYPELIST, bytes)) {
             auto list = std::make_shared<InteriorDataTypeList>();
-            if (list->deserialize(&bytes) != 0) return false;
+            if (list->deserialize(&bytes) != 0) return state.refuse(SECTION_TYPELIST);
             state.store = std::make_shared<DevTagAddressNS::DeviceTagAddress>();
-            if (state.store->initParsedTree(list) != 0) return false;
+            if (state.store->initParsedTree(list) != 0) return state.refuse(SECTION_TYPELIST);
         }
     } else if (state.format < kFormatNoTags && readSection(in, SECTION_TAGSTORE, bytes)) {
         state.store = std::make_shared<DevTagAddressNS::DeviceTagAddress>();
         const int result = setForm ? state.store->deserializeSet(&bytes) : state.store->deserializeRun(&bytes);
-        if (result != DevTagAddressNS::STORE_OK) return false;
+        if (result != DevTagAddressNS::STORE_OK) return state.refuse(SECTION_TAGSTORE);
         if (!setForm && readSection(in, SECTION_CHANNELS, bytes)) {
             // {count, record size, ids}: a section of another length carries no ids.
             uint32_t count = 0;
@@ -416,15 +469,31 @@ bool DeviceCtrl_Base::_ReadContainer(DevDeserialize& in, bool setForm, LoadedSta
         state.rejected.assign(text, std::find(text, text + bytes.size(), '\0'));
     }
     const int plcName = ReadPlcNameSection(in, state.plcName);
-    if (plcName < 0) return false;
+    if (plcName < 0) return state.refuse(SECTION_PLCNAME);
     state.hasPlcName = plcName > 0;
     state.hasSymbols = readSection(in, SECTION_SYMBOLFILE, state.symbols);
     return true;
 }
 
+std::shared_ptr<DevicePropertyConfigWraper> DeviceCtrl_Base::_CopyOfProperties()
+{
+    const auto current = m_properties;
+    InitDevProperties();  // a fresh store of the same properties
+    std::shared_ptr<DevicePropertyConfigWraper> copy = m_properties;
+    m_properties = current;
+    if (current)
+        for (uint32_t id = 0; id < current->getProperties().size(); ++id)
+            copy->setPropertyFromProId(id, current->getPropertyFromProId(id));
+    return copy;
+}
+
 void DeviceCtrl_Base::_ApplyLoaded(LoadedState& state)
 {
-    if (state.properties) m_properties = state.properties;
+    // The values go into the existing store: whoever holds it (the host, an
+    // import callback) sees the loaded values.
+    if (state.properties && m_properties)
+        for (uint32_t id = 0; id < m_properties->getProperties().size(); ++id)
+            m_properties->setPropertyFromProId(id, state.properties->getPropertyFromProId(id));
     if (state.store) {
         m_store = state.store;
         m_channels->SetDeviceTagAddress(m_store);
@@ -433,7 +502,8 @@ void DeviceCtrl_Base::_ApplyLoaded(LoadedState& state)
     if (state.hasPlcName) m_plcName->assign(state.plcName);
 }
 
-bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<CString>& names) const
+bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength,
+                                   std::vector<std::string>& names) const
 {
     const uint64_t n = static_cast<uint64_t>(blob.GetSize());
     uint64_t at = uint64_t(kBlobPrefixSize) + containerLength;
@@ -446,9 +516,7 @@ bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLen
         const uint32_t length = u32At(bytes + at);
         at += 4;
         if (at + length > n) return false;
-        CString name;
-        AnsiToWide(std::string(reinterpret_cast<const char*>(bytes + at), length), name);
-        names.push_back(name);
+        names.emplace_back(reinterpret_cast<const char*>(bytes + at), length);
         at += length;
     }
     return true;
@@ -456,18 +524,42 @@ bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLen
 
 bool DeviceCtrl_Base::LoadDevData(const CByteArray& blob)
 {
+    CString damaged;
+    if (_LoadBlob(blob, damaged)) {
+        m_refusedBlob = RefusedData();  // the device is what this blob holds
+        return true;
+    }
+    _KeepRefused(m_refusedBlob, &blob, damaged);
+    return false;
+}
+
+void DeviceCtrl_Base::RefuseUnreadableData()
+{
+    _KeepRefused(m_refusedBlob, nullptr, kUnreadableItem);
+}
+
+bool DeviceCtrl_Base::_LoadBlob(const CByteArray& blob, CString& damaged)
+{
     const uint64_t n = blob.GetSize() < 0 ? 0 : static_cast<uint64_t>(blob.GetSize());
+    damaged = kPrefixItem;
     if (n < kBlobPrefixSize) return false;
     const BYTE* bytes = blob.GetData();
     const uint32_t c = u32At(bytes + 8);
     const uint32_t t = u32At(bytes + 12);
+    damaged = kContainerItem;
     if (uint64_t(kBlobPrefixSize) + c > n) return false;
     LoadedState state;
+    damaged = kTrailerItem;
     if (t != 0 && !_ReadTrailer(blob, c, state.trailerNames)) return false;
     if (c != 0) {
         utils::memoryRef view(bytes + kBlobPrefixSize, c);
         DevDeserialize in;
-        if (!openContainer(in, view) || !_ReadContainer(in, false, state)) return false;
+        damaged = kContainerItem;
+        if (!openContainer(in, view)) return false;
+        if (!_ReadContainer(in, false, state)) {
+            damaged = sectionItem(state.damaged);
+            return false;
+        }
         utils::memoryRef reader(bytes + kBlobPrefixSize, c);
         _ApplyLoaded(state);
         if (m_bFirstLoad) {
@@ -480,39 +572,104 @@ bool DeviceCtrl_Base::LoadDevData(const CByteArray& blob)
             m_channels->Clear();
             const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
             if (tags != nullptr)
-                for (uint32_t id : state.channelIds) m_channels->AddChannelByPath(tags->getPath(id));
+                for (uint32_t id : state.channelIds) _KeepLoadedChannel(tags->getPath(id));
         }
         OnLoadDevData(&reader);
     }
-    for (const CString& name : state.trailerNames) m_channels->AddChannelByPath(name);
+    // Trailer names are GB18030 and may begin with the PLC's own name, as the
+    // run-time driver reads them.
+    for (const std::string& stored : state.trailerNames) {
+        std::string utf8;
+        Gb18030ToUtf8(stored, utf8);
+        m_plcName->ReplacePlcNamePrefix(utf8);
+        CString path;
+        Utf8ToWide(utf8, path);
+        _KeepLoadedChannel(path);
+    }
     return true;
+}
+
+// A loaded channel keeps its place, also when its path names no node (or it
+// has none): the host keeps channels by index. Such a channel is reported.
+void DeviceCtrl_Base::_KeepLoadedChannel(const CString& path)
+{
+    const unsigned index = m_channels->GetChannelCount();
+    if (!path.IsEmpty()) m_channels->AddChannelByPath(path);
+    if (m_channels->GetChannelCount() > index) return;
+    m_channels->KeepChannel(path);
+    if (FindTagNodeWide(path) == nullptr) _Report(_ChannelItem(index, path), LANG_STR_TAGINCOMPLETE);
+}
+
+CString DeviceCtrl_Base::_ChannelItem(unsigned index, const CString& path)
+{
+    if (!path.IsEmpty()) return path;
+    CString item;
+    item.Format(_T("channel %u"), index);
+    return item;
+}
+
+void DeviceCtrl_Base::_KeepRefused(RefusedData& refused, const CByteArray* bytes, const CString& item)
+{
+    refused.kept = true;
+    refused.known = bytes != nullptr;
+    refused.bytes.clear();
+    if (bytes != nullptr && bytes->GetSize() > 0)
+        refused.bytes.assign(bytes->GetData(), bytes->GetData() + bytes->GetSize());
+    refused.item = item;
+    _Report(item, LANG_STR_IMPORTERR[0]);
+}
+
+void DeviceCtrl_Base::DeviceChanged()
+{
+    m_refusedBlob = RefusedData();
+    m_refusedConfig = RefusedData();
 }
 
 // -------------------------------------------------------- host container
 
 bool DeviceCtrl_Base::SerializeConfig(CByteArray& bytes, bool load)
 {
-    if (!load) {
-        DevSerialize container;
-        _WritePropertySection(container);
-        _WriteFormatSection(container);
-        _WriteTagStoreSection(container, true);
-        utils::MemoryBuffer full;
-        if (m_binaryMgr->readFile(TagBinaryMgr::kFull, full) != TagBinaryMgr::kOk) full.clear();
-        container.writeSection(SECTION_SYMBOLFILE, full);
-        WritePlcNameSection(container);
-        utils::MemoryBuffer hook;
-        OnSaveConfig(&hook);
-        const utils::MemoryBuffer& out = container.toBuffer();
-        bytes.SetSize(static_cast<int>(out.size()));
-        if (out.size() > 0) std::copy(out.data(), out.data() + out.size(), bytes.GetData());
+    if (load) {
+        CString damaged;
+        if (_LoadConfig(bytes, damaged)) {
+            m_refusedConfig = RefusedData();
+            return true;
+        }
+        _KeepRefused(m_refusedConfig, &bytes, damaged);
+        return false;
+    }
+    if (m_refusedConfig.kept) {
+        copyBytes(m_refusedConfig.bytes, 0, m_refusedConfig.bytes.size(), bytes);
         return true;
     }
+    DevSerialize container;
+    _WritePropertySection(container);
+    _WriteFormatSection(container);
+    _WriteTagStoreSection(container, true);
+    utils::MemoryBuffer full;
+    if (m_binaryMgr->readFile(TagBinaryMgr::kFull, full) != TagBinaryMgr::kOk) full.clear();
+    container.writeSection(SECTION_SYMBOLFILE, full);
+    WritePlcNameSection(container);
+    utils::MemoryBuffer hook;
+    OnSaveConfig(&hook);
+    const utils::MemoryBuffer& out = container.toBuffer();
+    bytes.SetSize(static_cast<int>(out.size()));
+    if (out.size() > 0) std::copy(out.data(), out.data() + out.size(), bytes.GetData());
+    return true;
+}
+
+bool DeviceCtrl_Base::_LoadConfig(const CByteArray& bytes, CString& damaged)
+{
     const BYTE* data = bytes.GetData();
     utils::memoryRef view(data, bytes.GetSize() < 0 ? 0 : static_cast<uint64_t>(bytes.GetSize()));
     DevDeserialize in;
     LoadedState state;
-    if (!openContainer(in, view) || !_ReadContainer(in, true, state)) return false;
+    damaged = kContainerItem;
+    if (!openContainer(in, view)) return false;
+    if (!_ReadContainer(in, true, state)) {
+        damaged = sectionItem(state.damaged);
+        return false;
+    }
     _ApplyLoaded(state);
     // This container carries the full import: it replaces the full file
     // whenever it holds one, also after a blob's (filtered) section was loaded.

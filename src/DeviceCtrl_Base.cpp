@@ -231,6 +231,7 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
         m_channels->Clear();
         m_strRejected.clear();
         m_channels->AddChannel(selected);
+        DeviceChanged();
     }
     return true;
 }
@@ -275,8 +276,20 @@ int DeviceCtrl_Base::GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& o
 
 // ------------------------------------------------------------------- check
 
+void DeviceCtrl_Base::_Report(const CString& item, const CString& message) const
+{
+    if (m_pHost != nullptr && m_pHost->GetVersion() > 0) m_pHost->ReportError(item.GetString(), message.GetString());
+}
+
 int DeviceCtrl_Base::CheckDevConfig()
 {
+    // Refused saved data stays the device's until the engineer changes it.
+    for (const RefusedData* refused : {&m_refusedBlob, &m_refusedConfig}) {
+        if (refused->kept) {
+            _Report(refused->item, LANG_STR_IMPORTERR[0]);
+            return -1;
+        }
+    }
     CString item;
     CString message = LANG_STR_TAGINCOMPLETE;
     const CString files[] = {m_strAGLinkPath,
@@ -307,7 +320,7 @@ int DeviceCtrl_Base::CheckDevConfig()
                 const CString path = m_channels->GetChannelPath(static_cast<int>(i));
                 const uint32_t id = tags == nullptr ? kNoLeafId : tags->getTagID(path);
                 if (id == kNoLeafId || tags->getPath(id) != path) {
-                    item = path;
+                    item = _ChannelItem(i, path);
                     problem = true;
                 }
             }
@@ -315,7 +328,7 @@ int DeviceCtrl_Base::CheckDevConfig()
         if (!problem) return 0;
     }
     // A problem is never answered as success, whether or not a host hears of it.
-    if (m_pHost != nullptr && m_pHost->GetVersion() > 0) m_pHost->ReportError(item.GetString(), message.GetString());
+    _Report(item, message);
     return -1;
 }
 

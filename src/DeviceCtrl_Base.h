@@ -142,7 +142,17 @@ public:
     bool ShowCustomUIW(const stCustomUIW& command) override;
 
     // ---- not in the views: the exports, the blob and the tests
+    // False when the blob was refused: the control stays as it was, the host
+    // hears of it (slot 5, 9000, the damaged part as the item), and the blob
+    // is handed back unchanged until the engineer changes the device.
     bool LoadDevData(const CByteArray& blob);
+    // The saved data could not be read at all: reported as a refused load,
+    // and nothing is saved over it until the engineer changes the device.
+    void RefuseUnreadableData();
+    // The engineer changed the device (a property's value, channels from the
+    // host, an import): refused bytes are no longer handed back.
+    void DeviceChanged();
+    bool KeepsRefusedData() const { return m_refusedBlob.kept || m_refusedConfig.kept; }
     stChlInfoTable& Channels() { return *m_channels; }
     unsigned GetChannelCount() const { return m_channels->GetChannelCount(); }
     CString GetChannelPath(int i) const { return m_channels->GetChannelPath(i); }
@@ -188,10 +198,29 @@ private:
     int _BuildFromOwners(const std::vector<const ITreeWide*>& nodes, utils::MemoryBuffer& payload);
     int CheckChannelPaths(std::vector<std::string>& paths);
     // ---- loaders
+    // The bytes of a refused load and the damaged part's name.
+    struct RefusedData {
+        bool kept = false;
+        bool known = false;  // false: the bytes could not be read
+        std::vector<BYTE> bytes;
+        CString item;
+    };
     struct LoadedState;
+    bool _LoadBlob(const CByteArray& blob, CString& damaged);
+    bool _LoadConfig(const CByteArray& bytes, CString& damaged);
+    void _KeepRefused(RefusedData& refused, const CByteArray* bytes, const CString& item);
+    // The container of a kept blob; false when its prefix delimits none.
+    bool _KeptContainer(CByteArray& out) const;
+    // The current properties in a store of their own.
+    std::shared_ptr<DevicePropertyConfigWraper> _CopyOfProperties();
+    void _KeepLoadedChannel(const CString& path);
+    // The path, or "channel <index>" for a channel without one.
+    static CString _ChannelItem(unsigned index, const CString& path);
+    // Reports one problem to a host that listens (slot 5).
+    void _Report(const CString& item, const CString& message) const;
     bool _ReadContainer(DevDeserialize& in, bool setForm, LoadedState& state);
     void _ApplyLoaded(LoadedState& state);
-    bool _ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<CString>& names) const;
+    bool _ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<std::string>& names) const;
     static uint32_t ReadDataVersion(DevDeserialize& in);
     // 0 absent, 1 read, -1 damaged.
     static int ReadPlcNameSection(DevDeserialize& in, std::string& name);
@@ -213,6 +242,8 @@ private:
     utils::MemoryBuffer m_panelLib;
     std::shared_ptr<TagBinaryMgr> m_binaryMgr;
     std::unique_ptr<PlcNameAlias> m_plcName;
+    RefusedData m_refusedBlob;    // LoadDevData
+    RefusedData m_refusedConfig;  // SerializeConfig
 };
 
 }  // namespace DEVICE

@@ -42,6 +42,19 @@ std::shared_ptr<stPropertyWide> DeviceCtrl_MultiLang::_Shown(uint32_t id, Device
     return shown;
 }
 
+namespace {
+// Everything a property's value can be read as.
+struct PropertyValue {
+    int number;
+    double real;
+    CString text;
+    explicit PropertyValue(const stPropertyWide& p)
+        : number(p.GetProValueInt()), real(p.GetProValueDouble()), text(p.GetProValueStrW())
+    {}
+    bool operator==(const PropertyValue& o) const { return number == o.number && real == o.real && text == o.text; }
+};
+}  // namespace
+
 bool DeviceCtrl_MultiLang::_Set(const CString& name, const std::shared_ptr<const stProperty>& p)
 {
     if (!m_properties || !p) return false;
@@ -49,6 +62,16 @@ bool DeviceCtrl_MultiLang::_Set(const CString& name, const std::shared_ptr<const
     const uint32_t id = _IdOf(name, display.get());
     const auto own = m_properties->getPropertyFromProId(id);
     if (!own) return false;
+    const PropertyValue before(*own);
+    const bool done = _SetValue(id, own, display, p);
+    if (!(PropertyValue(*own) == before)) DeviceChanged();
+    return done;
+}
+
+bool DeviceCtrl_MultiLang::_SetValue(uint32_t id, const std::shared_ptr<stPropertyWide>& own,
+                                     const std::shared_ptr<DevicePropertyConfigWraper>& display,
+                                     const std::shared_ptr<const stProperty>& p)
+{
     // The mask handed back unchanged is no new secret.
     if (m_secretIds.count(id) != 0 && PropertyTextTraits<CString>::textOf(*p) == kSecretMask) return true;
     if (display) {

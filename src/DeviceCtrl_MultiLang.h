@@ -42,7 +42,11 @@ private:
     // The property the host sees for id: the display store's (value taken
     // from the control's) or the control's own, masked when secret.
     std::shared_ptr<stPropertyWide> _Shown(uint32_t id, DevicePropertyConfigWraper* display) const;
+    // A set that changes the value is a change of the device (DeviceChanged).
     bool _Set(const CString& name, const std::shared_ptr<const stProperty>& p);
+    bool _SetValue(uint32_t id, const std::shared_ptr<stPropertyWide>& own,
+                   const std::shared_ptr<DevicePropertyConfigWraper>& display,
+                   const std::shared_ptr<const stProperty>& p);
 };
 
 }  // namespace DEVICE

@@ -38,8 +38,8 @@ void PlcNameAlias::RestorePlcNamePrefix(std::string& path) const
     swapPrefix(m_name, path, GetPlcRootName(), m_name);
 }
 
-void PlcNameAlias::AnsiToUtf8()
+void PlcNameAlias::Gb18030ToUtf8()
 {
     std::string utf8;
-    if (::AnsiToUtf8(m_name, utf8) == TEXT_CONVERT_OK) m_name = utf8;
+    if (::Gb18030ToUtf8(m_name, utf8) == TEXT_CONVERT_OK) m_name = utf8;
 }

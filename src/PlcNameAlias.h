@@ -17,9 +17,10 @@ public:
     void ReplacePlcNamePrefix(std::string& path) const;
     // "PLC.rest" -> "<name>.rest" when a name is held.
     void RestorePlcNamePrefix(std::string& path) const;
-    // The held name from the ANSI code page to UTF-8 (configurations that
-    // stored it unconverted); unchanged when it does not convert.
-    void AnsiToUtf8();
+    // The held name from GB18030 to UTF-8 (older writers stored it in the
+    // Chinese ANSI code page, a subset, and the run-time driver reads it as
+    // GB18030); unchanged when it does not convert.
+    void Gb18030ToUtf8();
 
 private:
     std::string m_name;

@@ -55,11 +55,17 @@ void LoadDeviceCtrlData(SvrDevRecord* record)
 {
     Control& control = needControl(record);
     COwnerArchive& archive = *record->pArchive;
+    // From the first byte, also when the host left the archive loading
+    // somewhere inside it.
     archive.SvrChangeMode(COwnerArchive::LOADING);
+    archive.SvrRewind();
     CByteArray bytes;
     bytes.SetSize(archive.SvrGetLength());
     std::fill(bytes.GetData(), bytes.GetData() + bytes.GetSize(), BYTE(0));
-    if (bytes.GetSize() > 0) archive.SvrRead(bytes.GetData(), bytes.GetSize());
+    if (bytes.GetSize() > 0 && !archive.SvrRead(bytes.GetData(), bytes.GetSize())) {
+        control.RefuseUnreadableData();
+        return;
+    }
     control.LoadDevData(bytes);
 }
 
@@ -79,9 +85,9 @@ void SaveDeviceCtrlData(SvrDevRecord* record)
 {
     if (wrapperOf(record) == nullptr || record->pArchive == nullptr) return;
     COwnerArchive& archive = *record->pArchive;
-    archive.SvrRewind();
     CByteArray blob;
-    if (!needControl(record).GetDevDataBlob(blob)) return;
+    if (!needControl(record).GetDevDataBlob(blob)) return;  // the archive stays as it is
+    archive.SvrRewind();
     archive.SvrWrite(blob.GetData(), blob.GetSize());
 }
 
@@ -96,6 +102,7 @@ bool AddChannelFromHost(SvrDevRecord* record, const SChlInfo& channel)
 {
     Control& control = needControl(record);
     if (control.FindTagNodeWide(channel.m_strFullName) == nullptr) return false;
+    control.DeviceChanged();
     return control.AddChannelByPath(channel.m_strFullName);
 }
 
@@ -287,6 +294,7 @@ int VARNEL_CALL SvrDeleteChlInfo(SvrDevRecord* record, CIntArray* indices)
     return guarded([&] {
         if (indices == nullptr) return 0;
         Control& control = needControl(record);
+        control.DeviceChanged();
         if (indices->GetSize() == 0) {
             control.DeleteAllChannels();
             return 1;

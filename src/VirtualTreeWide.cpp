@@ -4,7 +4,6 @@
 
 #include "DataTypeListWide.h"
 #include "TreeNodeMessage.h"
-#include "TreeVisitor.h"
 
 using DEVICE::ITagDataTypeWide;
 
@@ -48,14 +47,17 @@ bool VirtualTreeWide::_Builds(uint64_t& total)
         const uint32_t n = node->m_type ? node->m_type->getSubItemCount() : 0;
         if (n == 0) continue;
         total += n;
-        if (total > TreeVisitor::MAX_TREE_NODES) return false;
+        if (total > MAX_NODES) return false;
         node->m_children = std::make_unique<VirtualTreeWide[]>(n);
         for (uint32_t i = 0; i < n; ++i) {
             VirtualTreeWide& child = node->m_children[i];
             child.m_parent = node;
             child.m_type = node->m_type->getMemberDataType(i);
         }
-        for (uint32_t i = n; i-- > 0;) pending.push_back(&node->m_children[i]);
+        for (uint32_t i = n; i-- > 0;) {
+            VirtualTreeWide& child = node->m_children[i];
+            if (child.m_type != nullptr && child.m_type->getSubItemCount() > 0) pending.push_back(&child);
+        }
     }
     return true;
 }

@@ -7,7 +7,7 @@
 // Nodes point into the wide type list and the node texts without owning them;
 // the root handed out by build() keeps both alive, so that whoever holds the
 // root may read every node. Building, look-ups and paths walk without
-// recursion; a tree is never larger than TreeVisitor::MAX_TREE_NODES nodes.
+// recursion; a tree is never larger than MAX_NODES nodes.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +53,15 @@ public:
 
 class VirtualTreeWide : public DEVICE::ITreeWide, public DEVICE::ILabelWide {
 public:
+    // Largest tree (nodes, the root included) the 32-bit plug-in builds and
+    // its stores accept (WideStoreViews::maxTreeNodes). The trees of a store
+    // (the wide one and the narrow one the host may ask for) take 115 bytes
+    // of heap per node natively (bench_widetree, StoreHeapPerNode, blocks
+    // sharing their types; a 32-bit build needs less), so a tree at the limit
+    // stays below 256 MB per device, whatever few bytes declared it. Type
+    // lists grow with the bytes that hold them, not with this limit.
+    static constexpr uint64_t MAX_NODES = 1ull << 21;
+
     // The tree over root (null for a null root or a tree beyond the node
     // limit), with the comment overrides of texts. The root keeps list and
     // texts alive (either may be null).

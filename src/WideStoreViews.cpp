@@ -90,6 +90,11 @@ int WideStoreViews::getWideDataTypeList(std::vector<const DEVICE::ITagDataTypeWi
     return 0;
 }
 
+uint64_t WideStoreViews::maxTreeNodes() const
+{
+    return VirtualTreeWide::MAX_NODES;
+}
+
 int WideStoreViews::setModuleDataSave(bool keep)
 {
     if (keep) {

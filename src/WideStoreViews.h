@@ -42,6 +42,7 @@ public:
     const DEVICE::ITreeWide* getIntfTreeWide() const override;
     int getWideDataTypeList(std::vector<const DEVICE::ITagDataTypeWide*>& out) const override;
     int setModuleDataSave(bool keep) override;
+    uint64_t maxTreeNodes() const override;
 
     // The current wide tree (null before the first rebuild and without a root type).
     const std::shared_ptr<VirtualTreeWide>& wideTree() const { return m_wideTree; }

@@ -2,8 +2,11 @@
 // library: the device control holds the AGLink binding for the whole save, so
 // the filtered file of the channels' symbols is made and carried (section 5)
 // and nothing is rejected; a channel whose symbol the import lacks is
-// rejected and the full file carried instead.
+// rejected and the full file carried instead; without a symbol file that
+// AGLink can check, the rejected name stays as it was.
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "DevSerialize.h"
@@ -69,12 +72,34 @@ protected:
         DevDeserialize in;
         EXPECT_TRUE(in.fromBuffer(view));
         std::map<uint32_t, std::string> out;
-        for (uint32_t id : {5u, 9u}) {
+        for (uint32_t id : {1u, 5u, 7u, 9u, 10u, 11u, 12u, 99u, 0xFFFEu, 0xFFFFu}) {
             utils::MemoryBuffer bytes;
             if (in.readSection(id, bytes))
                 out[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
         return out;
+    }
+    // The device's saved data: the blob, with section 9 replaced, and the
+    // design-time container.
+    void savedData(const std::string& rejected, CByteArray& blobOut, CByteArray& config)
+    {
+        auto s = sections();
+        s[9] = rejected;
+        DevSerialize out;
+        for (const auto& section : s) {
+            utils::MemoryBuffer bytes;
+            bytes.write(reinterpret_cast<const uint8_t*>(section.second.data()), section.second.size());
+            out.writeSection(section.first, bytes);
+        }
+        const utils::MemoryBuffer& container = out.toBuffer();
+        const uint32_t n = uint32_t(container.size());
+        blobOut.SetSize(int(16 + n + 4));
+        BYTE* blob = blobOut.GetData();
+        std::fill(blob, blob + blobOut.GetSize(), BYTE(0));
+        const uint32_t prefix[4] = {n, 2, n, 0};
+        std::memcpy(blob, prefix, sizeof(prefix));
+        std::copy(container.data(), container.data() + n, blob + 16);
+        EXPECT_TRUE(control->SerializeConfig(config, false));
     }
     std::string fileOf(int selector)
     {
@@ -114,6 +139,43 @@ TEST_F(DevCtrlSymbols, AChannelTheImportLacksIsRejectedAndTheFullFileCarried)
     EXPECT_EQ("PLC.E", s[9]);
     EXPECT_EQ(fileOf(TagBinaryMgr::kFull), s[5]);
     EXPECT_EQ("PLC.E", control->RejectedChannelName());
+}
+
+TEST_F(DevCtrlSymbols, ARejectedNameStaysWhenNoSymbolFileCanBeChecked)
+{
+    namespace fs = std::filesystem;
+    control->SetParsedTree(parserOf(false), WideOf("PLC_1"));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.a")));
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.D.b")));
+    const std::string agLink = dir.file(Utf8Of(CString(DEVICE::kAGLinkLibName)));
+    const std::pair<const char*, std::function<void(SiemensS7Plus::SiemensS7PlusDeviceCtrl&)>> cases[] = {
+        {"no AGLink library (5)", [&](SiemensS7Plus::SiemensS7PlusDeviceCtrl&) { fs::remove(agLink); }},
+        {"a full file AGLink cannot load (6)",
+         [&](SiemensS7Plus::SiemensS7PlusDeviceCtrl& c) {
+             const std::string garbage = "not a symbol file";
+             c.SymbolFiles()->writeFile(
+                 TagBinaryMgr::kFull,
+                 utils::memoryRef(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size()));
+         }},
+    };
+    for (const auto& k : cases) {
+        for (const std::string rejected : {"", "PLC.D.b"}) {
+            SCOPED_TRACE(std::string(k.first) + ", rejected: " + rejected);
+            fs::copy_file(Utf8Of(SimLibraryPath()), agLink, fs::copy_options::overwrite_existing);
+            CByteArray blob, config;
+            savedData(rejected, blob, config);
+            // The project reopened on this machine.
+            std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter> reopened(
+                new SiemensS7Plus::SiemensS7PlusDeviceCtrl(dir.base()));
+            ASSERT_TRUE(reopened->LoadDevData(blob));
+            ASSERT_TRUE(reopened->SerializeConfig(config, true));
+            ASSERT_EQ(rejected, reopened->RejectedChannelName());
+            k.second(*reopened);
+            CByteArray again;
+            ASSERT_TRUE(reopened->GetDevDataBlob(again));
+            EXPECT_EQ(rejected, reopened->RejectedChannelName());
+        }
+    }
 }
 
 }  // namespace

@@ -209,19 +209,6 @@ struct Hostile {
     std::function<Bytes(const Bytes&)> damage;
 };
 
-Bytes patched(Bytes b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.at(at + size_t(i)) = uint8_t(v >> (8 * i));
-    return b;
-}
-
-Bytes withSection(const Bytes& blob, uint32_t id, const Bytes& payload)
-{
-    auto s = sectionsOf(blob);
-    s[id] = payload;
-    return blobAround(containerOf(s));
-}
-
 TEST_F(DevCtrlBlob, HostileBlobsAreRefusedAndChangeNothing)
 {
     configure(*control);

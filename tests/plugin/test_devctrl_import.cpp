@@ -137,4 +137,25 @@ TEST_F(DevCtrlImport, ExecuteRebuildsTheTreeAndShowsIt)
     EXPECT_EQ(now, control->GetTagTreeWide());
 }
 
+// An import whose tree would be larger than the plug-in affords is refused
+// before anything changes.
+TEST_F(DevCtrlImport, AnImportBeyondTheNodeLimitChangesNothing)
+{
+    auto parser = std::make_shared<fixtures::FakeParser>();
+    parser->types =
+        fixtures::Defs()
+            .add(fixtures::arrayOf("Big_T", "INT", {fixtures::dim(0, int32_t(VirtualTreeWide::MAX_NODES))}, ""))
+            .defs();
+    Tag::TagVariable big;
+    big.name = "Big";
+    big.fullPath = "PLC.Big";
+    big.dataTypeName = "Big_T";
+    parser->variables = {big};
+    const DEVICE::ITreeWide* before = control->GetTagTreeWide();
+    EXPECT_FALSE(control->SetParsedTree(parser, W("S7_1500")));
+    EXPECT_EQ(before, control->GetTagTreeWide());
+    EXPECT_NE(nullptr, control->FindTagNodeWide(W("PLC.DB1.Speed")));
+    EXPECT_EQ("", control->PlcName().get());
+}
+
 }  // namespace

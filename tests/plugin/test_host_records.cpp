@@ -327,6 +327,16 @@ TEST_F(DevRows, MergeAndRemove)
         EXPECT_EQ(ids(t), c.after);
         EXPECT_EQ(t.GetCount(), static_cast<int>(c.after.size()));
     }
+    // A table merged with itself: replacing leaves it as it was, inserting
+    // adds a copy of its rows.
+    for (const bool replace : {true, false}) {
+        CDevTable self;
+        fill(self, {1, 3, 5});
+        EXPECT_EQ(self.Merge(self, replace), 0);
+        EXPECT_EQ(ids(self), replace ? (std::vector<DWORD>{1, 3, 5}) : (std::vector<DWORD>{1, 3, 5, 1, 3, 5}));
+        EXPECT_EQ(self.GetCount(), replace ? 3 : 6);
+        EXPECT_EQ(self.GetAt(self.GetCount() - 1).GetDWord(2), 50u);
+    }
     target.RemoveAt(0);
     EXPECT_EQ(ids(target), (std::vector<DWORD>{6}));
     EXPECT_TRUE(throwsInvalidArg([&] { target.RemoveAt(1); }));

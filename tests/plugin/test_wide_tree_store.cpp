@@ -187,14 +187,33 @@ TEST(WideStore, ARootHeldByItsOwnerKeepsItsListAndTexts)
     EXPECT_EQ("Int", N(held->GetTree(W("b[0]"))->getLabel()->getDataTypeName()));
 }
 
-TEST(WideStore, ATreeBeyondTheNodeLimitIsNotBuilt)
+TEST(WideStore, AListBeyondTheNodeLimitIsRefusedAndTheStoreStaysAsItWas)
 {
-    // 2^25 elements: a type list takes it, a tree of that many nodes is refused.
-    auto store =
-        storeOf(compile({arrayDef("Big", "Int", {{0, (1 << 25) - 1}}), structDef("Root", {{"big", "Big"}})}, "Root"));
-    EXPECT_EQ(nullptr, store->getIntfTreeWide());
-    EXPECT_EQ(1u << 25, store->getIntfTagWide()->getLeafCount());
-    EXPECT_EQ(12345u, store->getIntfTagWide()->getTagID(W("big[12345]")));
+    // Root, big and its elements: at the limit the tree is built, one node
+    // more (or 2^25 elements) and the store keeps what it held.
+    auto bigOf = [](uint64_t elements) {
+        return compile({arrayDef("Big", "Int", {{0, int32_t(elements - 1)}}), structDef("Root", {{"big", "Big"}})},
+                       "Root");
+    };
+    const uint64_t atLimit = VirtualTreeWide::MAX_NODES - 2;
+    auto store = storeOf(bigOf(atLimit));
+    const DEVICE::ITreeWide* root = store->getIntfTreeWide();
+    ASSERT_NE(nullptr, root);
+    EXPECT_NE(nullptr, root->GetTree(W("big[" + std::to_string(atLimit - 1) + "]")));
+    for (uint64_t elements : {atLimit + 1, uint64_t(1) << 25}) {
+        SCOPED_TRACE(elements);
+        EXPECT_EQ(DevTagAddressNS::STORE_NO_CONVERSION, store->initParsedTree(bigOf(elements)));
+        EXPECT_EQ(root, store->getIntfTreeWide());
+        EXPECT_EQ(atLimit, store->getIntfTagWide()->getLeafCount());
+        // Its run form is refused too.
+        DevTagAddressNS::DeviceTagAddressImpl plain(nullptr);
+        ASSERT_EQ(0, plain.initParsedTree(bigOf(elements)));
+        utils::MemoryBuffer run;
+        plain.serializeRun(&run);
+        utils::memoryRef view(run.data(), run.size());
+        EXPECT_EQ(DevTagAddressNS::STORE_BAD_TYPE_LIST, store->deserializeRun(&view));
+        EXPECT_EQ(root, store->getIntfTreeWide());
+    }
 }
 
 }  // namespace

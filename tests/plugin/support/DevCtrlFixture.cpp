@@ -198,4 +198,32 @@ Bytes blobAround(const Bytes& container)
     return blob;
 }
 
+Bytes withSection(const Bytes& blob, uint32_t id, const Bytes& payload)
+{
+    auto s = sectionsOf(blob);
+    s[id] = payload;
+    return blobAround(containerOf(s));
+}
+
+Bytes patched(Bytes bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) bytes.at(at + size_t(i)) = uint8_t(v >> (8 * i));
+    return bytes;
+}
+
+Bytes u32s(std::initializer_list<uint32_t> words)
+{
+    Bytes out;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(w >> (8 * i)));
+    return out;
+}
+
+void configure(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const std::vector<std::string>& channels)
+{
+    loadTags(control);
+    for (const std::string& path : channels) ASSERT_TRUE(control.AddChannelByPath(W(path)));
+    control.PropertyStore()->setValue(CString(SiemensS7Plus::kPropertyKeys[4]), 4102);
+}
+
 }  // namespace devctrlfx

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,14 @@ uint32_t u32(const Bytes& bytes, size_t offset);
 std::map<uint32_t, Bytes> sectionsOf(const Bytes& blob);
 Bytes containerOf(const std::map<uint32_t, Bytes>& sections);
 Bytes blobAround(const Bytes& container);
+// The blob with section id's payload replaced (or added).
+Bytes withSection(const Bytes& blob, uint32_t id, const Bytes& payload);
+// The bytes with the u32 at `at` set to v.
+Bytes patched(Bytes bytes, size_t at, uint32_t v);
+// The words as little-endian u32s.
+Bytes u32s(std::initializer_list<uint32_t> words);
+// loadTags, the channels of these paths, and the port 4102.
+void configure(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const std::vector<std::string>& channels);
 
 CString W(const std::string& utf8);
 std::string N(const CString& text);
