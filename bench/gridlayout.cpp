@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "LayoutGrid.h"
+#include "ScratchDir.h"
 #include "WinStringConvert.h"
 
 namespace {
@@ -106,7 +107,8 @@ void LineDown(benchmark::State& state)
 void LoadFile(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    const std::string path = "/tmp/varnel_bench_grid_" + std::to_string(lines) + ".csv";
+    const ScratchDir dir;
+    const std::string path = (dir.path() / ("grid_" + std::to_string(lines) + ".csv")).string();
     {
         std::ofstream out(path, std::ios::binary);
         out << "Name,Type,Address,\xe6\xb3\xa8\xe9\x87\x8a\r\n";
@@ -119,7 +121,6 @@ void LoadFile(benchmark::State& state)
         grid.Load(name, _T(','));
         benchmark::DoNotOptimize(grid.GetRowCount());
     }
-    std::remove(path.c_str());
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
