@@ -153,14 +153,14 @@ LRESULT CALLBACK CWnd::CbtHook(int code, WPARAM wParam, LPARAM lParam)
         CWnd* wnd = map.creating;
         map.creating = nullptr;
         HWND hwnd = reinterpret_cast<HWND>(wParam);
-        wnd->Attach(hwnd);
         Guarded(
             [&] {
+                wnd->Attach(hwnd);
                 wnd->PreSubclassWindow();
                 return LRESULT(0);
             },
             [&] {
-                DebugLine(L"PreSubclassWindow", 0);
+                DebugLine(L"the creation hook", 0);
                 return LRESULT(0);
             });
         auto old =
