@@ -14,6 +14,7 @@
 
 #include "DataTypeList.h"
 #include "DeviceTagAddress.h"
+#include "ScratchDir.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "SvrExports.h"
 #include "WinStringConvert.h"
@@ -26,9 +27,9 @@ using Control = std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::
 
 const CString& folder()
 {
+    static const ScratchDir scratch;
     static const CString dir = [] {
-        const auto path = std::filesystem::temp_directory_path() / "varnel_bench_devctrl";
-        std::filesystem::create_directories(path);
+        const std::filesystem::path& path = scratch.path();
         for (const char* name :
              {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3", "libcrypto.so.3"})
             std::ofstream((path / name).string()) << "image";

@@ -1,12 +1,14 @@
 // Symbol import benchmarks: the parse of a symbol tree served by a scripted
 // AGLink, the selection of its PLC and the tag store built from the result,
-// at 10,000, 100,000 and 1,000,000 leaves (linear: about 10x per step).
+// at 10,000, 100,000 and 1,000,000 leaves (linear: about 10x per step;
+// instruction counts: tools/bench-import-counts.sh).
 // Shapes:
 //   0 Flat:      one data block of N Real members
 //   1 Udt:       N/10 data blocks' members of one ten-member data type
 //   2 Anonymous: N/10 alike anonymous structures of ten Int members
 //   3 Array:     one Array[0..N-1] of Real
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -142,14 +144,22 @@ void BM_ParseAndStore(benchmark::State& state)
     run(state, true);
 }
 
+// Wall times after a warm-up (the first runs pay for the allocator's first
+// pages); VARNEL_BENCH_ITERATIONS fixes the iterations and drops the warm-up
+// for instruction counts (tools/bench-import-counts.sh).
 void shapes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"shape", "leaves"});
     for (int shape = FLAT; shape <= ARRAY; ++shape)
         for (int leaves : {10000, 100000, 1000000}) b->Args({shape, leaves});
+    b->Unit(benchmark::kMillisecond);
+    if (const char* fixed = std::getenv("VARNEL_BENCH_ITERATIONS"))
+        b->Iterations(std::atoi(fixed));
+    else
+        b->MinWarmUpTime(1.0);
 }
 
-BENCHMARK(BM_Parse)->Apply(shapes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseAndStore)->Apply(shapes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse)->Apply(shapes);
+BENCHMARK(BM_ParseAndStore)->Apply(shapes);
 
 }  // namespace

@@ -276,8 +276,9 @@ const VirtualTree* VirtualTree::_FindChildByOffset(const std::string& path, size
                 continue;
             }
         } else if (kind == DT_ARRAY) {
-            if (path[pos] != '[' || size - pos < 3) return nullptr;
-            skip = 2;
+            // "[i,j]", or "[]" for the element of an array without dimensions
+            if (path[pos] != '[' || size - pos < 2) return nullptr;
+            skip = 1;
             close = ']';
         } else {
             return nullptr;

@@ -238,11 +238,32 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
 
 bool DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)
 {
-    if (m_store->initParsedTree(std::move(parser), 1) != 0) return false;
+    ParsedTree built;
+    if (!BuildParsedTree(std::move(parser), plcName, built)) return false;
+    UseParsedTree(built);
+    return true;
+}
+
+bool DeviceCtrl_Base::BuildParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName, ParsedTree& out)
+{
+    ParsedTree built{std::make_shared<DevTagAddressNS::DeviceTagAddress>(), std::make_unique<PlcNameAlias>()};
+    if (built.store->initParsedTree(std::move(parser), 1) != 0) return false;
     std::string utf8;
     WideToUtf8(plcName, utf8);
-    m_plcName->assign(utf8);
+    built.plcName->assign(utf8);
+    out = std::move(built);
     return true;
+}
+
+void DeviceCtrl_Base::UseParsedTree(ParsedTree& tree) noexcept
+{
+    m_store.swap(tree.store);
+    m_plcName.swap(tree.plcName);
+    try {
+        m_channels->SetDeviceTagAddress(m_store);
+    } catch (...) {
+        // Only memory can run out here; the channels keep their paths.
+    }
 }
 
 // ------------------------------------------------------------------- trees

@@ -67,6 +67,13 @@ constexpr const XCHAR* kLibCryptoSoName = _T("libcrypto.so.3");
 
 class CDevSelectTag;
 
+// A tag tree built from an import beside the device's: its own store object
+// and the PLC name that goes with it (DeviceCtrl_Base::BuildParsedTree).
+struct ParsedTree {
+    std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store;
+    std::unique_ptr<PlcNameAlias> plcName;
+};
+
 // Builds a tag selection facade, hands it to the function for the length of
 // the call and ends it; false when it has none to offer.
 using SelectTagRunner = std::function<bool(const std::function<void(CDevSelectTag&)>&)>;
@@ -115,7 +122,8 @@ public:
     // each overrider of a second base's function a new entry in the primary
     // table, after the new functions declared before it.
     virtual bool GetDevDataBlob(CByteArray& out);  // 29
-    // False when the store refused the parser's result: tree and PLC name stay.
+    // BuildParsedTree, then UseParsedTree; false when the store refused the
+    // parser's result: tree and PLC name stay.
     virtual bool SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
     virtual bool ImportTags();                                                                                  // 31
     virtual void InitDriverIdentity() = 0;                                                                      // 32
@@ -141,7 +149,14 @@ public:
     std::vector<stCustomUIW> GetCustomUIListW() override;
     bool ShowCustomUIW(const stCustomUIW& command) override;
 
-    // ---- not in the views: the exports, the blob and the tests
+    // ---- not in the views: the exports, the blob, the import and the tests
+    // The parser's result built into a new store object; the device is not
+    // touched. False when the store refused it (the tree stays empty).
+    bool BuildParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName, ParsedTree& out);
+    // Makes a built tree the device's: its store, its PLC name, the channels
+    // found again in it by their paths. Cannot fail; the device's old tree
+    // goes into `tree` (it lives while someone holds its store).
+    void UseParsedTree(ParsedTree& tree) noexcept;
     // False when the blob was refused: the control stays as it was, the host
     // hears of it (slot 5, 9000, the damaged part as the item), and the blob
     // is handed back unchanged until the engineer changes the device.

@@ -153,8 +153,9 @@ const VirtualTreeWide* VirtualTreeWide::_FindChildByOffset(View path, size_t pos
                 continue;
             }
         } else if (kind == BasicTypeWide::KIND_ARRAY) {
-            if (path[pos] != '[' || size - pos < 3) return nullptr;
-            skip = 2;
+            // "[i,j]", or "[]" for the element of an array without dimensions
+            if (path[pos] != '[' || size - pos < 2) return nullptr;
+            skip = 1;
             close = ']';
         } else {
             return nullptr;

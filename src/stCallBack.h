@@ -1,8 +1,8 @@
 // The callback of the tag selection dialog's import button: DEVICE::stCallBack
 // (one operation), and stCallBackImport_base, the import run's frame: it runs
 // the import (doImport, stCallBackImport in src/import/) and, when that
-// chose a PLC, rebuilds the device control's tag tree from the parser and
-// shows the new tree in the dialog.
+// chose a PLC, builds the new tag tree beside the device control's, commits
+// what the import staged, swaps the tree in and shows it in the dialog.
 #pragma once
 
 #include <memory>
@@ -30,11 +30,12 @@ public:
 class stCallBackImport_base : public DEVICE::stCallBack {
 public:
     // doImport; when it succeeds and both the control and the facade are set:
-    // the facade keeps the control's tag store, the control rebuilds its tree
-    // from the parser under the chosen PLC's name, the facade shows the new
-    // tree. True when the import succeeded and the tree (if asked) was
-    // rebuilt; a failed rebuild leaves the tree as it was and answers false.
-    // endImport learns which.
+    // the facade keeps the control's tag store, the control builds the
+    // parser's tree under the chosen PLC's name into a new store, endImport
+    // commits the staged files, the control swaps the new tree in (nothing
+    // can fail after that) and the facade shows it. A refused tree, a failed
+    // commit or an exception changes nothing (endImport(false) drops what was
+    // staged and reports) and answers false. Never throws.
     bool execute() override;
 
     virtual std::shared_ptr<Fileparser> getFileParser() = 0;
@@ -43,9 +44,9 @@ public:
     virtual void setBinaryMgr(const std::shared_ptr<TagBinaryMgr>& files) = 0;
     virtual CString getSelectedPlcName() = 0;
     virtual bool doImport() = 0;
-    // After a successful doImport: whether the run is complete (the tree was
-    // rebuilt, or not asked for); a derived import keeps or drops what it
-    // staged. Answers false when it could not keep it.
+    // After a successful doImport: true commits what the import staged
+    // (false when that failed: the old state is back), false drops it after
+    // a refused tree or an exception and reports the failure.
     virtual bool endImport(bool complete)
     {
         (void)complete;

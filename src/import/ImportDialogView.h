@@ -3,9 +3,9 @@
 // every decision; a view shows them and turns the engineer's input into
 // their calls. The window view (win/ImportDialogWindows.cpp: the dialog
 // templates, real controls and AfxMessageBox) is the process's view on
-// Windows; ScriptedImportView (ImportScript.h) plays a script instead, so
-// that the import runs without windows. Natively there is no view until one
-// is set: the dialogs then end at once with -1.
+// Windows; the tests' ScriptedImportView (tests/import/support/ImportScript.h)
+// plays a script instead, so that the import runs without windows. Natively
+// there is no view until one is set: the dialogs then end at once with -1.
 #pragma once
 
 #include <memory>

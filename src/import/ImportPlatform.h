@@ -1,11 +1,13 @@
 // The few operating-system services of the tag import, behind one seam:
 // win/ImportPlatform.cpp over Win32 (LoadLibraryW, CreateFileW, ...) and
 // posix/ImportPlatform.cpp over dlopen and POSIX files for the native build,
-// whose tests run the import's code under the sanitizers. Paths are UTF-16
-// CString texts; the native build hands them to the system as UTF-8.
+// whose tests run the import's code under the sanitizers; ImportPlatform.cpp
+// holds the tests' move hook of both. Paths are UTF-16 CString texts; the
+// native build hands them to the system as UTF-8.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Afx.h"
@@ -37,6 +39,13 @@ int64_t FileLength(const CString& path);
 bool RemoveFile(const CString& path);
 // Moves `from` over `to`, replacing it.
 bool MoveOver(const CString& from, const CString& to);
+// Tests: a hook that sees every MoveOver first and fails it by answering
+// false (nothing moved), as another program holding the file open does on
+// Windows. Null: none. Answers the hook it replaced.
+using MoveHook = std::function<bool(const CString& from, const CString& to)>;
+MoveHook SetMoveHook(MoveHook hook);
+// The hook set (the platform files' MoveOver asks it).
+const MoveHook& CurrentMoveHook();
 // Cuts an existing file to length 0 (false when it does not exist).
 bool TruncateFile(const CString& path);
 // The whole file; false when it cannot be opened or read.

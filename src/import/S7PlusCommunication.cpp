@@ -47,8 +47,12 @@ void S7PlusCommunication::_WriteEntry(unsigned char* entry) const
     std::memcpy(ip, c.m_strIP.data(), ipLength < AGL40_PARA_IPADDR_LEN ? ipLength : AGL40_PARA_IPADDR_LEN);
     const uint16_t port = static_cast<uint16_t>(c.m_nPort);
     std::memcpy(entry + AGL40_PARA_PORT, &port, sizeof port);
+    // The secure word as AGLink has it: only bits 0 and 1 are ours.
     uint32_t flags = 0;
-    if (c.m_bSecure) flags = (flags | AGL40_FLAG_SECURE) & ~AGL40_FLAG_LEGACY_FALLBACK;
+    if (c.m_bSecure) {
+        std::memcpy(&flags, entry + AGL40_PARA_FLAGS, sizeof flags);
+        flags = (flags | AGL40_FLAG_SECURE) & ~AGL40_FLAG_LEGACY_FALLBACK;
+    }
     std::memcpy(entry + AGL40_PARA_FLAGS, &flags, sizeof flags);
 }
 

@@ -164,6 +164,9 @@ int SiemensS7PlusFileparser::_ConvertChild(int child)
             break;
         case AGL40_HIERARCHY_STRUCT:
             if (_BuildStructType(child, type, path, 1) != 0) return -1;
+            // A data block's structure is stored only when AGLink gives it
+            // the linear index 0.
+            if (segment == AGL40_SEGMENT_DATABLOCK && !_LinearIndexIsZero(child)) return 0;
             break;
         case AGL40_HIERARCHY_ELEMENTARY: {
             if (segment != AGL40_SEGMENT_TAGS && segment != AGL40_SEGMENT_DATABLOCK) return -1;
@@ -184,6 +187,12 @@ int SiemensS7PlusFileparser::_ConvertChild(int child)
     type.name = path;
     m_types->insertDataType(path, std::move(type));
     return 0;
+}
+
+bool SiemensS7PlusFileparser::_LinearIndexIsZero(int node)
+{
+    int index = -1;
+    return m_fn->AGL_Symbolic_GetLinearIndex(node, &index) == 0 && index == 0;
 }
 
 // ---- PLC selection ----------------------------------------------------------

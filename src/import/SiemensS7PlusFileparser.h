@@ -98,6 +98,8 @@ private:
     bool _CollectPlcs(int node, std::vector<int>& indices, std::vector<int>& handles, int depth);
     bool _AddPlc(int plcNode, const std::vector<int>& indices, const std::vector<int>& handles);
     int _ConvertChild(int child);
+    // AGL_Symbolic_GetLinearIndex answers 0 with the index 0.
+    bool _LinearIndexIsZero(int node);
     int _CheckType(int node, const std::string& typeName, int depth);
     bool _BuildPlcTags(const PlcEntry& plc);
 

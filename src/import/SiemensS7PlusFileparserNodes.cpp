@@ -389,6 +389,7 @@ int SiemensS7PlusFileparser::_BuildStructType(int node, Tag::TagDataType& type, 
             break;
         }
     }
+    type.members.reserve(children.size());  // members are moved once, not on every growth
     for (int child : children)
         if (_AddStructMember(child, type, depth + 1) != 0) return -1;
     return 0;

@@ -8,6 +8,13 @@
 
 using ImportPlatform::CreateResult;
 
+namespace {
+
+const XCHAR* const kStagedSuffix = _T(".new");  // an import's files until it is committed
+const XCHAR* const kOldSuffix = _T(".old");     // the device's files while a commit moves
+
+}  // namespace
+
 TagBinaryMgr::TagBinaryMgr(const CString& baseDir) : TagBinaryMgr(baseDir, &ImportPlatform::TickCount)
 {}
 
@@ -75,19 +82,30 @@ std::shared_ptr<AGL_SymbolLoad> TagBinaryMgr::_LoadedBinding() const
     return agl && agl->isLoaded() ? agl : nullptr;
 }
 
+CString TagBinaryMgr::_Beside(int selector, const XCHAR* suffix) const
+{
+    const CString path = getFilePath(selector);
+    return path.IsEmpty() ? CString() : path + suffix;
+}
+
+bool TagBinaryMgr::_CreateOwn(const CString& path)
+{
+    // The staged names belong to this manager: a leftover of an earlier run
+    // of it is replaced, anything else is refused.
+    if (ImportPlatform::CreateNewFile(path) == CreateResult::Created) return true;
+    ImportPlatform::RemoveFile(path);
+    return ImportPlatform::CreateNewFile(path) == CreateResult::Created;
+}
+
 int TagBinaryMgr::saveSymbols(std::shared_ptr<S7PlusTagLoad>& loader)
 {
     if (m_strFilteredPath.IsEmpty() || m_strFullPath.IsEmpty() || !loader) return kNoFile;
     discardSymbols();
-    const CString staged = _StagedPath();
-    // The staged name belongs to this manager: a leftover of an earlier run
-    // of it is replaced, anything else is refused.
-    if (ImportPlatform::CreateNewFile(staged) != CreateResult::Created) {
-        ImportPlatform::RemoveFile(staged);
-        if (ImportPlatform::CreateNewFile(staged) != CreateResult::Created) return kSaveFailed;
-    }
+    const CString full = _Beside(kFull, kStagedSuffix);
+    if (!_CreateOwn(full)) return kSaveFailed;
     m_bStaged = true;
-    if (loader->saveToFile(staged.GetString(), nullptr) != 0 || !_FileHasData(staged)) {
+    if (!_CreateOwn(_Beside(kFiltered, kStagedSuffix)) || loader->saveToFile(full.GetString(), nullptr) != 0 ||
+        !_FileHasData(full)) {
         discardSymbols();
         return kSaveFailed;
     }
@@ -97,15 +115,45 @@ int TagBinaryMgr::saveSymbols(std::shared_ptr<S7PlusTagLoad>& loader)
 int TagBinaryMgr::commitSymbols()
 {
     if (!m_bStaged) return kNoFile;
-    if (!ImportPlatform::MoveOver(_StagedPath(), m_strFullPath)) return kSaveFailed;
+    struct Move {
+        CString from, to;
+    };
+    // The old files aside, then the staged ones in their places; a move that
+    // fails takes the ones before it back, in reverse.
+    const Move moves[] = {
+        {m_strFullPath, _Beside(kFull, kOldSuffix)},
+        {m_strFilteredPath, _Beside(kFiltered, kOldSuffix)},
+        {_Beside(kFull, kStagedSuffix), m_strFullPath},
+        {_Beside(kFiltered, kStagedSuffix), m_strFilteredPath},
+    };
+    constexpr size_t count = sizeof moves / sizeof moves[0];
+    size_t done = 0;
+    try {
+        while (done < count && ImportPlatform::MoveOver(moves[done].from, moves[done].to)) ++done;
+    } catch (...) {
+        // out of memory for a path: as a failed move
+    }
+    if (done < count) {
+        while (done > 0) {
+            --done;
+            try {
+                ImportPlatform::MoveOver(moves[done].to, moves[done].from);
+            } catch (...) {}
+        }
+        discardSymbols();
+        return kSaveFailed;
+    }
     m_bStaged = false;
-    return ImportPlatform::TruncateFile(m_strFilteredPath) ? kOk : kSaveFailed;
+    ImportPlatform::RemoveFile(moves[0].to);
+    ImportPlatform::RemoveFile(moves[1].to);
+    return kOk;
 }
 
 void TagBinaryMgr::discardSymbols()
 {
     if (!m_bStaged) return;
-    ImportPlatform::RemoveFile(_StagedPath());
+    ImportPlatform::RemoveFile(_Beside(kFull, kStagedSuffix));
+    ImportPlatform::RemoveFile(_Beside(kFiltered, kStagedSuffix));
     m_bStaged = false;
 }
 

@@ -4,9 +4,11 @@
 // configuration blob carries it to the panel). Both names are created
 // exclusively when the manager is set up; both files are deleted with it.
 //
-// An import stages its symbols in number + "_2.new" (saveSymbols) and only
-// commitSymbols, once the import has succeeded, puts them in place of the
-// full file and empties the filtered one; a cancelled or failed import
+// An import stages its symbols in number + "_2.new" and an empty filtered
+// file in number + "_1.new" (saveSymbols); only commitSymbols, once the
+// import has succeeded, moves both in place of the device's files, keeping
+// the old files as number + "_2.old" and "_1.old" until both moves are done
+// and putting them back when either move fails. A cancelled or failed import
 // (discardSymbols, or the manager's end) leaves both files as they were.
 //
 // Files are written and read only through AGLink (S7PlusTagLoad) or copied
@@ -61,10 +63,12 @@ public:
     bool isFullFileEmpty() const;
     void setSymbolLoad(const std::shared_ptr<AGL_SymbolLoad>& binding) { m_agl = binding; }
 
-    // Saves the loaded symbols, unfiltered, to the staged full file: 0, 3 or 7.
+    // Saves the loaded symbols, unfiltered, to the staged full file and
+    // stages an empty filtered file: 0, 3 or 7.
     int saveSymbols(std::shared_ptr<S7PlusTagLoad>& loader);
-    // Puts the staged symbols in place of the full file and empties the
-    // filtered file: 0, 3 (nothing staged) or 7 (the files could not be replaced).
+    // Moves the staged files in place of the device's two files: 0, 3
+    // (nothing staged) or 7 (a move failed: both old files are back, the
+    // staged ones dropped).
     int commitSymbols();
     // Drops staged symbols; the device's files stay as they were.
     void discardSymbols();
@@ -77,7 +81,10 @@ public:
 
 private:
     bool _ValidSelector(int selector) const { return selector == kFiltered || selector == kFull; }
-    CString _StagedPath() const { return m_strFullPath.IsEmpty() ? CString() : m_strFullPath + _T(".new"); }
+    // The device's file of the selector with a suffix; empty without a path.
+    CString _Beside(int selector, const XCHAR* suffix) const;
+    // Creates this manager's own staged file, replacing a leftover of an earlier run.
+    static bool _CreateOwn(const CString& path);
     bool _FileHasData(const CString& path) const;
     std::shared_ptr<AGL_SymbolLoad> _LoadedBinding() const;
 

@@ -63,14 +63,16 @@ bool stCallBackImport::doImport()
 {
     const std::shared_ptr<AGL_SymbolLoad> binding = m_agl.lock();
     if (!binding || !binding->isLoaded()) return _Failed(kNoBindingMessage, LANG_STR_IMPORTERR[0]);
+    // The run's settings, symbol holder and connection last until the run
+    // ends (the connection's end disconnects).
+    Run run;
     try {
-        {
-            std::shared_ptr<S7PlusTagLoad> loader;
-            if (_RunImportDialog(binding, loader) != Step::Loaded) return false;
-            // The symbol holder (the connection is already gone) ends with this scope.
-            if (!_ParseAndStage(binding, loader)) return false;
-        }
-        if (_ChoosePlc()) return true;
+        if (_RunImportDialog(binding, run) != Step::Loaded) return false;
+    } catch (...) {
+        return _Failed(kProgramErrorMessage, LANG_STR_CONNERR[0]);
+    }
+    try {
+        if (_ParseAndStage(binding, run.loader) && _ChoosePlc()) return true;
     } catch (...) {
         _DiscardStaged();
         return _Failed(kConvertFailedMessage, LANG_STR_IMPORTERR[2]);
@@ -79,19 +81,17 @@ bool stCallBackImport::doImport()
     return false;
 }
 
-// Dialog 101 with this run's settings, symbol holder and connection; the
-// connection goes (and disconnects) when the dialog has ended.
-stCallBackImport::Step stCallBackImport::_RunImportDialog(const std::shared_ptr<AGL_SymbolLoad>& binding,
-                                                          std::shared_ptr<S7PlusTagLoad>& loader)
+// Dialog 101 with this run's settings, symbol holder and connection.
+stCallBackImport::Step stCallBackImport::_RunImportDialog(const std::shared_ptr<AGL_SymbolLoad>& binding, Run& run)
 {
-    std::shared_ptr<S7PlusCommConfig> config = std::make_shared<S7PlusCommConfig>();
-    loader = std::make_shared<S7PlusTagLoad>(binding);
-    auto comm = std::make_shared<S7PlusCommunication>(binding, config);
+    run.config = std::make_shared<S7PlusCommConfig>();
+    run.loader = std::make_shared<S7PlusTagLoad>(binding);
+    run.comm = std::make_shared<S7PlusCommunication>(binding, run.config);
     SiemensS7PlusTagImportDlg dialog;
-    _FillCommConfig(config);
-    dialog.setCommConfig(config);
-    dialog.setTagLoad(loader);
-    dialog.setCommunication(comm);
+    _FillCommConfig(run.config);
+    dialog.setCommConfig(run.config);
+    dialog.setTagLoad(run.loader);
+    dialog.setCommunication(run.comm);
     dialog.setProjectPath(m_strProjectPath);
     if (dialog.DoModal() != ImportUi::kIdOk) return Step::Cancelled;
     m_strProjectPath = dialog.getProjectPath();

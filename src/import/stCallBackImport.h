@@ -3,8 +3,10 @@
 // from a project, the parser reads them, the full symbol set is staged in
 // the device's symbol files, the PLC selection dialog picks one PLC. The
 // staged files are committed only when the run completed (endImport, after
-// the device control rebuilt its tree); a cancelled or failed run leaves
-// files, tree and channels as they were.
+// the device control built the new tree and before it swaps it in); a
+// cancelled or failed run leaves files, tree and channels as they were. An
+// exception is a failure like any other: 9050 before the parse, 9002 from
+// the parse on.
 //
 // It holds the device's properties, the AGLink binding and the symbol files
 // (both weakly: the device control holds them for the command), the
@@ -29,6 +31,7 @@ public:
     static constexpr UINT kSaveFailedMessage = 9001;
     static constexpr UINT kConvertFailedMessage = 9002;
     static constexpr UINT kNoDeviceMessage = 7005;
+    static constexpr UINT kProgramErrorMessage = 9050;
 
     stCallBackImport();
 
@@ -45,8 +48,8 @@ public:
     CString getSelectedPlcName() override { return m_parser->getSelectedPlcName(); }
     // True when the symbols were loaded, parsed, staged and a PLC chosen.
     bool doImport() override;
-    // Commits the staged symbol files when complete, else drops them and
-    // shows 9002.
+    // complete: commits the staged symbol files (9001 when they cannot be
+    // moved in: the old files stay); else drops them and shows 9002.
     bool endImport(bool complete) override;
 
     std::shared_ptr<AGL_SymbolLoad> symbolLoad() const { return m_agl.lock(); }
@@ -65,7 +68,13 @@ private:
         Loaded,     // dialog 101 ended with a load
         Cancelled,  // dialog 101 closed otherwise
     };
-    Step _RunImportDialog(const std::shared_ptr<AGL_SymbolLoad>& binding, std::shared_ptr<S7PlusTagLoad>& loader);
+    // What one run makes for dialog 101.
+    struct Run {
+        std::shared_ptr<S7PlusCommConfig> config;
+        std::shared_ptr<S7PlusTagLoad> loader;
+        std::shared_ptr<S7PlusCommunication> comm;
+    };
+    Step _RunImportDialog(const std::shared_ptr<AGL_SymbolLoad>& binding, Run& run);
     bool _ParseAndStage(const std::shared_ptr<AGL_SymbolLoad>& binding, std::shared_ptr<S7PlusTagLoad>& loader);
     bool _ChoosePlc();
     bool _Failed(UINT id, const CString& text);

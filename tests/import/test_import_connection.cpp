@@ -216,6 +216,39 @@ TEST_F(Connection, RefusalsAnswerTheirCodesAndTearDown)
     EXPECT_EQ(plain.Connect(), 0);
 }
 
+// The secure word of the entry keeps AGLink's other bits: on sets bit 0 and
+// clears bit 1, off makes the word 0.
+TEST_F(Connection, TheSecureWordKeepsTheBitsItDoesNotOwn)
+{
+    const AGL_PluginFunctionTable& fn = agl->GetFunctions();
+    const auto secureWord = [&fn]() {
+        unsigned char block[AGL40_PARAS_SIZE] = {};
+        EXPECT_EQ(fn.AGL_GetParas(0, AGL40_DEVTYPE_S7PLUS_TCPIP, block, sizeof block), 0);
+        uint32_t word = 0;
+        std::memcpy(&word, block + AGL40_PARA_FLAGS, sizeof word);
+        return word;
+    };
+    struct Case {
+        bool secure;
+        uint32_t expect;
+    };
+    for (const Case c : {Case{true, 0xA5F0u | AGL40_FLAG_SECURE}, Case{false, 0u}}) {
+        SCOPED_TRACE(c.secure);
+        // AGLink's block seeded with other bits and the legacy fallback.
+        ASSERT_EQ(fn.AGL_SetDevType(0, AGL40_DEVTYPE_S7PLUS_TCPIP), 0);
+        unsigned char seeded[AGL40_PARAS_SIZE] = {};
+        ASSERT_EQ(fn.AGL_GetParas(0, AGL40_DEVTYPE_S7PLUS_TCPIP, seeded, sizeof seeded), 0);
+        const uint32_t other = 0xA5F0u | AGL40_FLAG_LEGACY_FALLBACK;
+        std::memcpy(seeded + AGL40_PARA_FLAGS, &other, sizeof other);
+        ASSERT_EQ(fn.AGL_SetParas(0, AGL40_DEVTYPE_S7PLUS_TCPIP, seeded, sizeof seeded), 0);
+        ASSERT_EQ(secureWord(), other);
+        config->m_bSecure = c.secure;
+        S7PlusCommunication comm(agl, config);
+        ASSERT_EQ(comm.initParas(), 0);
+        EXPECT_EQ(secureWord(), c.expect);
+    }
+}
+
 TEST_F(Connection, EachLevelThatFailsAnswersItsCodeAndLeavesTheDeviceClosed)
 {
     struct Case {

@@ -196,6 +196,35 @@ TEST(HostileTrees, AFolderEndsThePlcSearchOfItsLevel)
     }
 }
 
+// Structures of the data block segment below the root are stored only when
+// AGLink gives them the linear index 0; a folder at the root (common data)
+// parses as an empty structure.
+TEST(HostileTrees, RootDataBlockStructuresNeedTheLinearIndexZero)
+{
+    ScriptedAGLink script;
+    const int root = script.add(ScriptNode());
+    const struct {
+        const char* name;
+        int linearIndex;
+        bool stored;
+    } blocks[] = {{"A", 0, true}, {"B", 3, false}, {"C", -1, false}};
+    for (const auto& b : blocks) {
+        const int db = script.addChild(root, b.name, 1108, AGL40_HIERARCHY_STRUCT);
+        script.node(db).segment = AGL40_SEGMENT_DATABLOCK;
+        script.node(db).linearIndex = b.linearIndex;
+        script.addChild(db, "x", 1060, AGL40_HIERARCHY_ELEMENTARY, AGL40_VT_INT16);
+    }
+    script.addChild(root, "Common", 1103, AGL40_HIERARCHY_FOLDER);
+    SiemensS7PlusFileparser parser;
+    ASSERT_EQ(parse(script, parser, root), 0);
+    for (const auto& b : blocks)
+        EXPECT_EQ(parser.getDataTypeList()->peekDataType(b.name) != nullptr, b.stored) << b.name;
+    const Tag::TagDataType* common = parser.getDataTypeList()->peekDataType("Common");
+    ASSERT_NE(common, nullptr);
+    EXPECT_TRUE(common->members.empty());
+    EXPECT_EQ(parser.getTagVariables().size(), 4u);
+}
+
 TEST(HostileTrees, NegativeBoundsNameTheArray)
 {
     SmallTree t;

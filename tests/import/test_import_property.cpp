@@ -1,13 +1,16 @@
 // Property: whatever PLC is selected, every leaf path that the parser's
 // output yields through the tag library's store names a node of the symbol
 // tree (the simulator's look-up by path), and the store has as many leaves
-// as the PLC has elementary values.
+// as the PLC has elementary values; also with Chinese names, quoted names
+// holding "." and "[", and member names that differ only in letter case.
 #include <gtest/gtest.h>
 
 #include "DeviceTagAddress.h"
 #include "ImportFixture.h"
+#include "IntfTagWide.h"
 #include "S7PlusTagLoad.h"
 #include "SiemensS7PlusFileparser.h"
+#include "VirtualTreeWide.h"
 #include "WinStringConvert.h"
 
 using namespace importtest;
@@ -53,6 +56,18 @@ plc "Packer" {
   db "D" { Array[-3..3] of LReal curve
            Struct { Struct { Struct { USInt deep } c } b } a }
 }
+plc "站1" {
+  db "数据块" { Int "温度"
+               Real "a.b"
+               Bool "c[1"
+               Array[0..1] of Int "d[0]"
+               Int speed
+               Int Speed
+               Struct { Int x
+                        Int X
+                        Real "x.y" } "阀门" }
+  tags { Bool "急停" }
+}
 )";
 
 // Elementary values below a node, arrays counted whole.
@@ -95,7 +110,7 @@ TEST_P(Property, EveryLeafPathResolvesAndLeafCountsMatch)
     probe.setSymbolLoad(agl);
     ASSERT_EQ(probe.parseSymbols(loader.handleAddress()), 0);
     const std::vector<CString> plcs = probe.getPlcNames();
-    ASSERT_EQ(plcs.size(), 2u);
+    ASSERT_EQ(plcs.size(), 3u);
     for (const CString& plcName : plcs) {
         std::string plc;
         WideToUtf8(plcName, plc);
@@ -120,7 +135,7 @@ TEST_P(Property, EveryLeafPathResolvesAndLeafCountsMatch)
         const uint32_t count = tags->getLeafCount();
         ASSERT_GT(count, 0u);
         uint64_t expected = 0;
-        if (root == "PLC" || root == plc) {
+        if (root == "PLC" || root == plc || root == "\"" + plc + "\"") {
             expected = leavesOf(fn, plcNode);
         } else {
             int inner = 0;
@@ -128,10 +143,18 @@ TEST_P(Property, EveryLeafPathResolvesAndLeafCountsMatch)
             expected = leavesOf(fn, inner);
         }
         EXPECT_EQ(count, expected);
+        const DEVICE::ITreeWide* tree = store.getIntfTreeWide();
+        ASSERT_NE(tree, nullptr);
         for (uint32_t id = 0; id < count; ++id) {
             std::string leaf = tags->getPath(id);
             ASSERT_FALSE(leaf.empty()) << id;
             ASSERT_EQ(tags->getTagID(leaf), id) << leaf;
+            // The plug-in's wide view: the same id, and the tree's node of that path.
+            const CString wide = WideOf(leaf);
+            EXPECT_EQ(store.getIntfTagWide()->getTagID(wide), id) << leaf;
+            const DEVICE::ITreeWide* item = tree->GetTree(wide);
+            ASSERT_NE(item, nullptr) << leaf;
+            EXPECT_EQ(Utf8Of(item->getLabel()->getLabelFullName()), leaf);
             if (root == "PLC") leaf = own + leaf.substr(3);
             int node = 0;
             ASSERT_EQ(fn.AGL_Symbolic_GetNodeByPath(loader.getHandle(), leaf.c_str(), &node, &pos), 0) << leaf;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 
 #include "DeviceTagAddress.h"
@@ -183,7 +184,7 @@ TEST_F(ImportRun, OnlineUploadRetriesTheConnectRefusesAWrongPasswordAndCommits)
     EXPECT_EQ(errors[19], ':');
     EXPECT_EQ(control->GetChannelCount(), 0u);
     EXPECT_EQ(fullFile(), before);
-    EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS), 0);  // the connection went with the dialog
+    EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS), 0);  // the connection went with the run
     setPassword("secret");
     SIM_InjectError("AGL_PLCConnectEx", -2, -720892);  // the PLC answers the third connect
     const int connects = SIM_GetCallCount("AGL_PLCConnectEx");
@@ -460,13 +461,20 @@ TEST_F(ImportRun, WithoutTheLibraryTheRunStopsWith9000)
     EXPECT_EQ(view->tagImportRuns, 0);
 }
 
-// An import whose parser result the tag store refuses.
+// An import whose parser result the tag store refuses, or that throws when
+// the tree is to be built from it.
 class RebuildFails : public stCallBackImport {
 public:
     std::shared_ptr<Fileparser> getFileParser() override { return std::make_shared<fixtures::FakeParser>(); }
 };
+class RebuildThrows : public stCallBackImport {
+public:
+    std::shared_ptr<Fileparser> getFileParser() override { throw std::bad_alloc(); }
+};
 
-TEST_F(ImportRun, AFailedRebuildReports9002AndKeepsTreeFilesAndChannels)
+class FailedRebuild : public ImportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedRebuild, Reports9002AndKeepsTreeFilesAndChannels)
 {
     fixtures::Defs d;
     d.add(fixtures::structOf("DB1_T", {{"Speed", "REAL", ""}}, ""));
@@ -481,7 +489,9 @@ TEST_F(ImportRun, AFailedRebuildReports9002AndKeepsTreeFilesAndChannels)
     ASSERT_TRUE(WriteText(Utf8Of(files->getFilePath(TagBinaryMgr::kFull)), "earlier symbols"));
     auto binding = std::make_shared<AGL_SymbolLoad>(SimLibraryPath().GetString());
     files->setSymbolLoad(binding);
-    RebuildFails callback;
+    RebuildFails refuses;
+    RebuildThrows throws;
+    stCallBackImport& callback = GetParam() ? static_cast<stCallBackImport&>(throws) : refuses;
     callback.setDeviceCtrl(control.get());
     callback.setSelectTag(&facade);
     callback.setSymbolLoad(binding);
@@ -492,7 +502,7 @@ TEST_F(ImportRun, AFailedRebuildReports9002AndKeepsTreeFilesAndChannels)
     auto view = std::make_shared<ScriptedImportView>("online\nok\n");
     {
         ScopedImportView scoped(view);
-        EXPECT_FALSE(callback.execute());
+        EXPECT_FALSE(callback.execute());  // and never throws
     }
     EXPECT_FALSE(callback.lastResult());  // the control keeps its channels
     EXPECT_EQ(view->messageIds(), std::vector<UINT>{9002});
@@ -505,4 +515,97 @@ TEST_F(ImportRun, AFailedRebuildReports9002AndKeepsTreeFilesAndChannels)
     EXPECT_EQ(control->PlcName().get(), "Kept");
 }
 
+INSTANTIATE_TEST_SUITE_P(RefusedOrThrowing, FailedRebuild, ::testing::Bool());
+
+// A view that records the PLC's connections while dialog 102 is open, or
+// throws where a step is asked to.
+class ProbingView : public ScriptedImportView {
+public:
+    using ScriptedImportView::ScriptedImportView;
+    bool throwInImportDialog = false;
+    bool throwInPlcDialog = false;
+    int connectionsDuringPlcChoice = -1;
+    INT_PTR runTagImport(SiemensS7PlusTagImportDlg& dialog) override
+    {
+        if (throwInImportDialog) throw std::bad_alloc();
+        return ScriptedImportView::runTagImport(dialog);
+    }
+    INT_PTR runSelectPlc(DlgSelectPlc& dialog) override
+    {
+        connectionsDuringPlcChoice = SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS);
+        if (throwInPlcDialog) throw std::runtime_error("dialog 102");
+        return ScriptedImportView::runSelectPlc(dialog);
+    }
+};
+
+TEST_F(ImportRun, TheUploadsConnectionLastsUntilTheRunEnds)
+{
+    setPassword("secret");
+    auto view = std::make_shared<ProbingView>("online\nok\n");
+    {
+        ScopedImportView scoped(view);
+        EXPECT_TRUE(control->ShowCustomUIW({LANG_STR_TAGIMPORT, 0}));
+    }
+    EXPECT_TRUE(view->messages.empty());
+    EXPECT_EQ(view->connectionsDuringPlcChoice, 1);
+    EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS), 0);
+    EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_DEVICES), 0);
+}
+
+// An exception is a failure like any other: 9050 before the parse, 9002 from
+// the parse on; whatever was staged goes, nothing else changes.
+TEST_F(ImportRun, AnExceptionInTheRunReportsItsMessageAndChangesNothing)
+{
+    importOnline();
+    setPassword("secret");
+    struct Case {
+        bool inImportDialog;
+        UINT message;
+    };
+    for (const Case c : {Case{true, 9050}, Case{false, 9002}}) {
+        SCOPED_TRACE(c.message);
+        const Snapshot before = snapshot();
+        auto view = std::make_shared<ProbingView>(c.inImportDialog ? "" : "online\n");
+        view->throwInImportDialog = c.inImportDialog;
+        view->throwInPlcDialog = !c.inImportDialog;
+        {
+            ScopedImportView scoped(view);
+            EXPECT_TRUE(control->ShowCustomUIW({LANG_STR_TAGIMPORT, 0}));
+        }
+        EXPECT_EQ(view->messageIds(), std::vector<UINT>{c.message});
+        EXPECT_FALSE(facade.importAnswer);
+        expectUnchanged(before);
+        EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+        EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS), 0);
+    }
+}
+
+// The connection failures of Load Online and Load Project: the message, and
+// no connection or device left open once the run ends.
+TEST_F(ImportRun, ConnectionFailuresLeaveNothingOpen)
+{
+    setPassword("secret");
+    struct Case {
+        const char* function;  // failing from its first call; null: none
+        const char* script;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"AGL_SetParas", "online\ncancel\n", 9052},
+        {"AGL_GetParas", "online\ncancel\n", 9052},
+        {"AGL_Symbolic_LoadAGLinkSymbolsFromPLC", "online\ncancel\n", 9055},
+        {nullptr, "project \nload-project\ncancel\n", 9056},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.function != nullptr) SIM_InjectError(c.function, 0, AGL40_E_SEQUENCE);
+        const auto view = run(c.script);
+        SIM_ClearInjectedErrors();
+        EXPECT_EQ(view->messageIds(), std::vector<UINT>{c.message});
+        EXPECT_EQ(view->selectPlcRuns, 0);
+        EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_CONNECTIONS), 0);
+        EXPECT_EQ(SIM_GetOpenHandleCount(SIM_HANDLES_DEVICES), 0);
+        EXPECT_EQ(SIM_GetDeviceLevel(0), 0);
+    }
+}
 }  // namespace

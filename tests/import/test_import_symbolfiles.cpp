@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportFixture.h"
+#include "ImportPlatform.h"
 #include "S7PlusTagLoad.h"
 #include "TagBinaryMgr.h"
 
@@ -161,6 +162,35 @@ TEST_F(SymbolFiles, AnImportIsStagedUntilItSucceeds)
     std::shared_ptr<S7PlusTagLoad> none;
     EXPECT_EQ(mgr.saveSymbols(none), TagBinaryMgr::kNoFile);
     EXPECT_EQ(dir.names().size(), 3u);  // project, _1, _2: nothing staged is left
+}
+
+// A commit moves the old files aside and the staged ones in; whichever move
+// fails, both old files are back and nothing staged or set aside is left.
+TEST_F(SymbolFiles, ACommitWhoseMoveFailsPutsBothOldFilesBack)
+{
+    TagBinaryMgr mgr(dir.base());
+    ASSERT_EQ(mgr.createFiles(), 0);
+    const CString full = mgr.getFilePath(TagBinaryMgr::kFull);
+    const CString filtered = mgr.getFilePath(TagBinaryMgr::kFiltered);
+    // The moves in order: each old file aside, each staged file in.
+    const CString moves[][2] = {{full, full + _T(".old")},
+                                {filtered, filtered + _T(".old")},
+                                {full + _T(".new"), full},
+                                {filtered + _T(".new"), filtered}};
+    for (const auto& failing : moves) {
+        SCOPED_TRACE(Utf8Of(failing[0]));
+        ASSERT_TRUE(WriteText(Utf8Of(full), "previous import"));
+        ASSERT_TRUE(WriteText(Utf8Of(filtered), "previous channels"));
+        ASSERT_EQ(mgr.saveSymbols(loader), 0);
+        ImportPlatform::SetMoveHook(
+            [&](const CString& from, const CString& to) { return !(from == failing[0] && to == failing[1]); });
+        EXPECT_EQ(mgr.commitSymbols(), TagBinaryMgr::kSaveFailed);
+        ImportPlatform::SetMoveHook(nullptr);
+        EXPECT_FALSE(mgr.hasStagedSymbols());
+        EXPECT_EQ(contentOf(full), "previous import");
+        EXPECT_EQ(contentOf(filtered), "previous channels");
+        EXPECT_EQ(dir.names().size(), 3u);  // project, _1, _2
+    }
 }
 
 TEST_F(SymbolFiles, FilteredSaveAndPathCheck)

@@ -120,10 +120,14 @@ TEST_F(DevCtrlImport, ExecuteRebuildsTheTreeAndShowsIt)
     import.setDeviceCtrl(control.get());
     import.setSelectTag(&facade);
     const DEVICE::ITreeWide* before = control->GetTagTreeWide();
+    const auto oldStore = control->TagStore();
     facade.SetTagTree(before);
     EXPECT_TRUE(import.execute());
     EXPECT_TRUE(import.lastResult());
-    EXPECT_EQ(control->TagStore(), facade.store);
+    // The new tree lives in a new store; the facade holds the old one, whose
+    // tree its rows still show until it has the new tree.
+    EXPECT_EQ(oldStore, facade.store);
+    EXPECT_NE(oldStore, control->TagStore());
     EXPECT_EQ(control->GetTagTreeWide(), facade.tree);
     EXPECT_EQ(2, facade.treeChanges);
     EXPECT_EQ("S7_1500", control->PlcName().get());

@@ -117,6 +117,37 @@ TEST(WideStore, MembersInsideArrayElementsAreInArrays)
     EXPECT_EQ(0u, store->getIntfTagWide()->getTagID(v->getLabel()->getLabelFullName()));
 }
 
+// Every node is found by its own full path, in the wide and in the narrow
+// tree, also the one element "[]" of an array without dimensions (and what
+// lies inside it).
+TEST(WideStore, EveryNodeIsFoundByItsOwnPath)
+{
+    auto store = storeOf(compile({structDef("E", {{"v", "Int"}}), arrayDef("NoDim", "Int", {}),
+                                  arrayDef("NoDimE", "E", {}), arrayDef("Two", "Int", {{0, 1}, {-1, 0}}),
+                                  structDef("Root", {{"n", "NoDim"}, {"m", "NoDimE"}, {"t", "Two"}, {"z", "Int"}})},
+                                 "Root"));
+    const DEVICE::ITreeWide* root = store->getIntfTreeWide();
+    ASSERT_NE(nullptr, root);
+    std::vector<const DEVICE::ITreeWide*> pending{root};
+    int checked = 0;
+    while (!pending.empty()) {
+        const DEVICE::ITreeWide* node = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < node->getChildCount(); ++i) pending.push_back(node->getChild(static_cast<uint32_t>(i)));
+        if (node == root) continue;
+        const CString path = node->getLabel()->getLabelFullName();
+        EXPECT_EQ(node, root->GetTree(path)) << N(path);
+        // the narrow tree's node of the same path has the same name
+        const DEVICE::ITree* narrow = store->getIntfTree()->GetTree(N(path));
+        ASSERT_NE(nullptr, narrow) << N(path);
+        EXPECT_EQ(N(path), narrow->getLabel()->getLabelFullName());
+        ++checked;
+    }
+    EXPECT_EQ(11, checked);  // n, n[], m, m[], m[].v, t and its four elements, z
+    EXPECT_EQ(nullptr, root->GetTree(W("t[]")));
+    EXPECT_EQ(nullptr, root->GetTree(W("n[0]")));
+}
+
 TEST(WideStore, NodeTextsInTheWideAndTheNarrowTree)
 {
     const std::string text = "\xE6\xB8\xA9\xE5\xBA\xA6";  // a Chinese comment (UTF-8)

@@ -119,8 +119,9 @@ public:
     void FindNext(const CString& text);
     // "All Select" (1) and "Move Select" (0).
     void CheckAll(int state);
-    // The import button; true when the import ran and the grid shows the
-    // new tree.
+    // The import button; true when the grid was rebuilt: the import ran, or
+    // the tree changed during it whatever it answered (the result list found
+    // again by path in the new tree).
     bool Import();
     enum class OkAnswer {
         Close,      // the result list is ready; the dialog ends with IDOK

@@ -95,7 +95,9 @@ bool TagSeletListModel::Import()
         if (const ILabelWide* label = leaf != nullptr ? leaf->getLabel() : nullptr)
             paths.push_back(label->getLabelFullName());
     }
-    if (!m_pCallback->execute()) return false;
+    // A tree that changed meanwhile is shown whatever the import answered:
+    // rows of the old tree must not stay over the new one.
+    if (!m_pCallback->execute() && !m_bTreeChanged) return false;
     // The leaves that still exist in the new tree; the grid rebuilt from it;
     // only then the old tree may go (the store kept since SetTagAddress).
     std::vector<const ITreeWide*> kept;

@@ -97,6 +97,7 @@ bool RemoveFile(const CString& path)
 
 bool MoveOver(const CString& from, const CString& to)
 {
+    if (const MoveHook& hook = CurrentMoveHook(); hook && !hook(from, to)) return false;
     return rename(narrow(from).c_str(), narrow(to).c_str()) == 0;
 }
 

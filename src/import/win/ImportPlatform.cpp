@@ -59,6 +59,7 @@ bool RemoveFile(const CString& path)
 
 bool MoveOver(const CString& from, const CString& to)
 {
+    if (const MoveHook& hook = CurrentMoveHook(); hook && !hook(from, to)) return false;
     return MoveFileExW(from.GetString(), to.GetString(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

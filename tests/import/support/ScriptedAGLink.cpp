@@ -111,7 +111,9 @@ int AGL40_CALL GetValueType(int n, int* out)
 
 int AGL40_CALL GetLinearIndex(int n, int* out)
 {
-    return onNode(n, [&](ScriptedAGLink&, ScriptNode&) { return put(out, 0); });
+    return onNode(n, [&](ScriptedAGLink&, ScriptNode& x) {
+        return x.linearIndex < 0 ? AGL40_E_PARAMETER : put(out, x.linearIndex);
+    });
 }
 
 int AGL40_CALL GetArrayElementCount(int n, int* out)

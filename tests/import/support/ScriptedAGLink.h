@@ -28,6 +28,7 @@ struct ScriptNode {
     std::vector<std::pair<int, int>> dims;
     int typeNode = 0;        // handle answered by GetType, 0 = none
     int reportedCount = -1;  // a child count that disagrees, or -1
+    int linearIndex = 0;     // answered by GetLinearIndex; negative: the call fails
     std::string comment;
 };
 

@@ -353,13 +353,14 @@ public:
         : m_model(model), m_store(std::move(store)), m_next(std::move(next))
     {}
     bool answer = true;
+    bool swap = true;  // with answer false: the tree changes all the same
     bool execute() override
     {
-        if (!answer) return false;
+        if (!swap) return answer;
         m_model.SetTagAddress(m_store);
         EXPECT_EQ(0, m_store->initParsedTree(m_next));
         m_model.SetTagTree(m_store->getIntfTreeWide());
-        return true;
+        return answer;
     }
 
 private:
@@ -368,7 +369,11 @@ private:
     std::shared_ptr<InteriorDataTypeList> m_next;
 };
 
-TEST(TagSelectDialog, ImportRebuildsTheGridFromTheNewTreeBeforeTheOldOneGoes)
+// The import answers true, or false after it changed the tree all the same:
+// the dialog shows the tree it has now either way.
+class ImportAnswer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ImportAnswer, ImportRebuildsTheGridFromTheNewTreeBeforeTheOldOneGoes)
 {
     using namespace typegen;
     auto store = widefx::storeOf(widefx::compile(widefx::smallTree(), "Root"));
@@ -385,11 +390,14 @@ TEST(TagSelectDialog, ImportRebuildsTheGridFromTheNewTreeBeforeTheOldOneGoes)
         model, store,
         widefx::compile({structDef("A", {{"x", "Int"}}), structDef("Root", {{"a", "A"}, {"c", "Int"}})}, "Root"));
     import.answer = false;
+    import.swap = false;
     EXPECT_FALSE(model.Import());  // nothing happens
     EXPECT_EQ(old, model.GetTagTree());
     model.SetImportCallback(&import);
     EXPECT_FALSE(model.Import());
-    import.answer = true;
+    EXPECT_EQ(old, model.GetTagTree());
+    import.swap = true;
+    import.answer = GetParam();
     ASSERT_TRUE(model.Import());
     const DEVICE::ITreeWide* now = store->getIntfTreeWide();
     EXPECT_NE(old, now);
@@ -405,5 +413,7 @@ TEST(TagSelectDialog, ImportRebuildsTheGridFromTheNewTreeBeforeTheOldOneGoes)
     ASSERT_EQ(1u, model.FindResults().size());
     EXPECT_EQ("a.x", N(model.GetPath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(TagSelectDialog, ImportAnswer, ::testing::Bool());
 
 }  // namespace

@@ -80,7 +80,8 @@ protected:
 
 // Shows a message box through the current handler (MessageBoxW by default);
 // tests install a handler that records the text, the id and the type
-// (button and icon bits) and answers as scripted.
+// (button and icon bits) and answers as scripted. The id of a text is its
+// idHelp (0 unless given).
 using AfxMessageBoxHandler = int (*)(LPCTSTR text, UINT type, UINT idPrompt);
 AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
 int AfxMessageBox(LPCTSTR text, UINT type = MB_OK, UINT idHelp = 0);

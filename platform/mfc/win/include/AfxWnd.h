@@ -356,7 +356,24 @@ private:
     BOOL FindHandler(const AFX_MSGMAP_ENTRY*& entry, UINT message, UINT code, UINT id) const;
 };
 
+// The window procedure of every window of the layer. No C++ exception leaves
+// it (nor the creation hook): an exception out of a command (WM_COMMAND)
+// shows the command-failure message and leaves the window as it is; out of
+// any other message it writes a debug line and the message gets its default
+// answer.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The prompt id of the command-failure message: the plug-in's message 9050
+// ("Program execution exception").
+constexpr UINT AFX_IDP_COMMAND_FAILURE = 9050;
+// The text of the command-failure message: the provider's answer when one is
+// set (the plug-in gives its UI text of the current language), else the
+// resources' string AFX_IDP_COMMAND_FAILURE. Answers the provider it replaced.
+using AfxCommandFailureText = CString (*)();
+AfxCommandFailureText AfxSetCommandFailureText(AfxCommandFailureText provider);
+// Where the layer's debug lines go (OutputDebugStringW by default; tests
+// record them). Answers the handler it replaced.
+using AfxDebugOutputHandler = void (*)(LPCWSTR line);
+AfxDebugOutputHandler AfxSetDebugOutputHandler(AfxDebugOutputHandler handler);
 // Frees the temporary wrappers of CWnd::FromHandle (and CDC::FromHandle).
 void AfxDeleteTempMaps();
 // The instance of the module that holds the window layer.

@@ -37,9 +37,9 @@ AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler handler)
     return previous;
 }
 
-int AfxMessageBox(LPCTSTR text, UINT type, UINT)
+int AfxMessageBox(LPCTSTR text, UINT type, UINT idHelp)
 {
-    return ShowMessage(text, type, 0);
+    return ShowMessage(text, type, idHelp);
 }
 
 int AfxMessageBox(UINT idPrompt, UINT type, UINT)

@@ -1,5 +1,6 @@
 #include "AfxWnd.h"
 
+#include <cwchar>
 #include <memory>
 #include <unordered_map>
 
@@ -95,6 +96,56 @@ HWND CWnd::Detach()
     return hwnd;
 }
 
+namespace {
+
+AfxCommandFailureText g_commandFailureText = nullptr;
+
+void DefaultDebugOutput(LPCWSTR line)
+{
+    ::OutputDebugStringW(line);
+}
+
+AfxDebugOutputHandler g_debugOutput = &DefaultDebugOutput;
+
+void DebugLine(LPCWSTR what, UINT message)
+{
+    wchar_t line[128];
+    swprintf(line, sizeof line / sizeof line[0], L"window layer: an exception left %ls (message 0x%04X)\n", what,
+             message);
+    g_debugOutput(line);
+}
+
+// Runs f; an exception that it lets out is answered by onException. Nothing
+// may unwind through the frames of Windows that called us.
+template <class F, class E> LRESULT Guarded(F&& f, E&& onException) noexcept
+{
+    try {
+        return f();
+    } catch (...) {
+        try {
+            return onException();
+        } catch (...) {
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+AfxCommandFailureText AfxSetCommandFailureText(AfxCommandFailureText provider)
+{
+    const AfxCommandFailureText previous = g_commandFailureText;
+    g_commandFailureText = provider;
+    return previous;
+}
+
+AfxDebugOutputHandler AfxSetDebugOutputHandler(AfxDebugOutputHandler handler)
+{
+    const AfxDebugOutputHandler previous = g_debugOutput;
+    g_debugOutput = handler ? handler : &DefaultDebugOutput;
+    return previous;
+}
+
 LRESULT CALLBACK CWnd::CbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
     AfxWndMap& map = AfxWndMap::Get();
@@ -102,8 +153,16 @@ LRESULT CALLBACK CWnd::CbtHook(int code, WPARAM wParam, LPARAM lParam)
         CWnd* wnd = map.creating;
         map.creating = nullptr;
         HWND hwnd = reinterpret_cast<HWND>(wParam);
-        wnd->Attach(hwnd);
-        wnd->PreSubclassWindow();
+        Guarded(
+            [&] {
+                wnd->Attach(hwnd);
+                wnd->PreSubclassWindow();
+                return LRESULT(0);
+            },
+            [&] {
+                DebugLine(L"the creation hook", 0);
+                return LRESULT(0);
+            });
         auto old =
             reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
         if (old != &AfxWndProc) wnd->m_pfnSuper = old;
@@ -201,7 +260,21 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     if (wnd == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    const LRESULT result = Guarded([&] { return wnd->WindowProc(message, wParam, lParam); },
+                                   [&] {
+                                       if (message == WM_COMMAND) {
+                                           // The command failed; the window (a dialog) stays.
+                                           const CString text =
+                                               g_commandFailureText ? g_commandFailureText() : CString();
+                                           if (text.IsEmpty())
+                                               AfxMessageBox(AFX_IDP_COMMAND_FAILURE, MB_OK | MB_ICONERROR);
+                                           else
+                                               AfxMessageBox(text, MB_OK | MB_ICONERROR, AFX_IDP_COMMAND_FAILURE);
+                                           return LRESULT(0);
+                                       }
+                                       DebugLine(L"a message handler", message);
+                                       return wnd->CWnd::DefWindowProc(message, wParam, lParam);
+                                   });
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == wnd) {
         if (wnd->m_pfnSuper != nullptr)
             ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_pfnSuper));
@@ -215,11 +288,15 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG current{m_hWnd, message, wParam, lParam, 0, {0, 0}};
-    const MSG* outer = m_pCurrentMsg;
+    // The message being handled, put back also when a handler throws.
+    struct CurrentMessage {
+        const MSG*& slot;
+        const MSG* outer;
+        ~CurrentMessage() { slot = outer; }
+    } scope{m_pCurrentMsg, m_pCurrentMsg};
     m_pCurrentMsg = &current;
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-    m_pCurrentMsg = outer;
     return result;
 }
 

@@ -260,9 +260,22 @@ void CTagSeletList::PressButton(int id)
     SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
 }
 
-LRESULT CTagSeletList::OnRunScript(WPARAM, LPARAM)
+void CTagSeletList::PostScriptStep(Script step)
 {
-    if (script()) script()(*this);
+    m_steps.push_back(std::move(step));
+    PostMessage(WM_RUN_SCRIPT, 1, 0);
+}
+
+LRESULT CTagSeletList::OnRunScript(WPARAM step, LPARAM)
+{
+    if (step == 0) {
+        if (script()) script()(*this);
+        return 0;
+    }
+    if (m_steps.empty()) return 0;
+    Script next = std::move(m_steps.front());
+    m_steps.erase(m_steps.begin());
+    if (next) next(*this);
     return 0;
 }
 

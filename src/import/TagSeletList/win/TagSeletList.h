@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "AfxDialog.h"
 #include "TagSeletListModel.h"
@@ -39,6 +40,9 @@ public:
     // empty by default.
     using Script = std::function<void(CTagSeletList&)>;
     static void SetScript(Script script);
+    // A further step of a script, run when the dialog's own modal loop gets
+    // to it: after what was posted before it, and only while the dialog is open.
+    void PostScriptStep(Script step);
     // Sends BN_CLICKED of a control to the dialog, as a click does.
     void PressButton(int id);
 
@@ -73,6 +77,7 @@ private:
     };
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> m_font;
     double m_factor;
+    std::vector<Script> m_steps;  // posted script steps, in order
 };
 
 }  // namespace DEVICE

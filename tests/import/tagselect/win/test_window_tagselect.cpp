@@ -119,6 +119,7 @@ TEST_P(TagSelectWindow, ExpandCheckSearchAndOk)
     facade.SetTagTree(root);
     facade.SetSelectTag({root->GetTree(widefx::W("Tank.Level"))});
     bool ran = false;
+    bool afterEnter = false;
     CTagSeletList::SetScript([&](CTagSeletList& dlg) {
         ran = true;
         auto& grid = dlg.GridCtrl();
@@ -160,16 +161,20 @@ TEST_P(TagSelectWindow, ExpandCheckSearchAndOk)
         EXPECT_EQ(found, grid.GetFocusCell().row);
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dlg.m_hWnd, FindNext)));
 
-        // Enter in the search edit does not close the dialog
+        // Enter in the search edit does not close the dialog: the key goes
+        // through the dialog's own modal loop (PreTranslateMessage, then
+        // IsDialogMessage, which would turn it into OK); the next step runs
+        // after it only while the dialog is open.
         ::PostMessageW(::GetDlgItem(dlg.m_hWnd, SearchEdit), WM_KEYDOWN, VK_RETURN, 0);
-        PumpMessages(50);
-        EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
-
-        EXPECT_TRUE(Screenshot(dlg.m_hWnd, GetParam().screen));
-        dlg.PressButton(DEVICE::TagSelectId::Ok);
+        dlg.PostScriptStep([&](CTagSeletList& open) {
+            afterEnter = true;
+            EXPECT_TRUE(Screenshot(open.m_hWnd, GetParam().screen));
+            open.PressButton(DEVICE::TagSelectId::Ok);
+        });
     });
     EXPECT_TRUE(facade.DoModal());
     EXPECT_TRUE(ran);
+    EXPECT_TRUE(afterEnter);
     std::vector<const DEVICE::ITreeWide*> result;
     EXPECT_EQ(5, facade.GetSelectTag(result));
     EXPECT_EQ(PathsOf(result), (std::vector<std::string>{"Line.Motor.Speed", "Line.Motor.Running", "Line.Motor.Current",

@@ -1,7 +1,8 @@
-// A view of the import dialogs without windows: it plays a script of field
-// entries and button presses against SiemensS7PlusTagImportDlg and
-// DlgSelectPlc (the same handlers the dialog windows call) and records what
-// the dialogs showed. Tests and the demo run the whole import with it:
+// A view of the import dialogs without windows, for the tests: it plays a
+// script of field entries and button presses against
+// SiemensS7PlusTagImportDlg and DlgSelectPlc (the same handlers the dialog
+// windows call) and records what the dialogs showed. The tests run the whole
+// import with it (the demo plays the real dialogs, by window messages):
 //
 //   ScopedImportView view(std::make_shared<ScriptedImportView>(script));
 //   control->ShowCustomUIW({LANG_STR_TAGIMPORT, 0});  // the import runs headless
