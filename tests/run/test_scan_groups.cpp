@@ -12,15 +12,7 @@ protected:
     void SetUp() override
     {
         ScanFixture::SetUp();
-        blobtest::SimDb db;
-        db.name = "DB2";
-        blobtest::SimMember big = blobtest::SimMember::elem("Big", "Int", "INT");
-        big.dims = {{1, 250}};
-        db.members.push_back(big);
-        db.members.push_back(blobtest::SimMember::elem("Up", "Real", "REAL", "2.5"));
-        db.members.push_back(blobtest::SimMember::elem("Down", "Real", "REAL", "-2.5"));
-        db.members.push_back(blobtest::SimMember::elem("Small", "Real", "REAL", "0.4"));
-        plc.dbs = {db};
+        plc.dbs = {simtest::scanDb()};
         installSimulator();
         for (int i = 1; i <= 250; ++i) bigs.push_back("PLC.DB2.Big[" + std::to_string(i) + "]");
     }
@@ -129,15 +121,18 @@ TEST_F(ScanGroups, RefusalsWhileBuildingAGroup)
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(d->device->cleanup(), 0);
 
-    // A channel whose tag the symbol file does not hold.
+    // A channel whose tag the symbol file does not hold refuses nothing but
+    // itself: the group is read and handed back without it.
     blobtest::SimPlcPlan fewer = plc;
     fewer.dbs[0].members.pop_back();  // no Small
     blobtest::BlobPlan plan = blobFor(channels);
     plan.symbolFile = blobtest::symbolFile(fewer);
     auto e = makeDevice("Dev2", channels, &plan);
-    EXPECT_EQ(e->collectAll(), 1000000 + 3);
+    EXPECT_EQ(e->collectAll(), 0);
     EXPECT_TRUE(panel::logContains("LOG_TRACE DATA_PARSE_ERROR API_Symbolic_CreateAccessByPath [PLC_1.DB2.Small] "));
-    EXPECT_EQ(e->host.channelHistory(0).size(), 0u);
+    EXPECT_EQ(e->host.channelHistory(0).size(), 1u);
+    EXPECT_EQ(e->host.channelHistory(1).size(), 1u);
+    EXPECT_EQ(e->host.channelHistory(2).size(), 0u);
     EXPECT_EQ(e->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }

@@ -37,6 +37,21 @@ inline DATATYPE hostTypeOf(const std::string& path)
     return DATATYPE_DOUBLE;
 }
 
+// DB2 of the group and scan tests: Big (Array[1..250] of INT), the REALs Up
+// 2.5, Down -2.5 and Small 0.4.
+inline blobtest::SimDb scanDb()
+{
+    blobtest::SimDb db;
+    db.name = "DB2";
+    blobtest::SimMember big = blobtest::SimMember::elem("Big", "Int", "INT");
+    big.dims = {{1, 250}};
+    db.members.push_back(big);
+    db.members.push_back(blobtest::SimMember::elem("Up", "Real", "REAL", "2.5"));
+    db.members.push_back(blobtest::SimMember::elem("Down", "Real", "REAL", "-2.5"));
+    db.members.push_back(blobtest::SimMember::elem("Small", "Real", "REAL", "0.4"));
+    return db;
+}
+
 // One host with its device.
 struct HostDevice {
     panel::PanelRtdb host;
