@@ -59,13 +59,6 @@ protected:
         return deviceWithout(channels, bad.missingFromSymbols ? missing : std::vector<std::string>());
     }
 
-    static std::vector<std::size_t> handed(const simtest::HostDevice& d)
-    {
-        std::vector<std::size_t> n;
-        for (std::size_t i = 0; i < d.channels.size(); ++i)
-            n.push_back(d.host.channelHistory(static_cast<int>(i)).size());
-        return n;
-    }
     // Error lines of the device that name text.
     static std::size_t errorLines(const std::string& text)
     {
@@ -84,16 +77,16 @@ TEST_P(EachBadChannel, CostsOnlyThatChannel)
     auto d = deviceWith(bad);
     const std::string logged = bad.missingFromSymbols ? "[PLC_1.DB2.Small]" : "channel 1 names no tag";
     for (int scan = 1; scan <= 3; ++scan) EXPECT_EQ(d->collectAll(), 0) << "scan " << scan;
-    EXPECT_EQ(handed(*d), (std::vector<std::size_t>{3, 0, 3}));
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{3, 0, 3}));
     EXPECT_EQ(d->host.channel(0).d, 2.5);
     EXPECT_EQ(d->host.channel(2).d, -2.5);
     // Flagged 3 (hand the kept value back), it is still not handed back.
     EXPECT_EQ(d->device->collect({1, 3, 1}), 0);
-    EXPECT_EQ(handed(*d), (std::vector<std::size_t>{4, 0, 4}));
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{4, 0, 4}));
     // Regrouping builds the accesses again; the channel is not logged again.
     ASSERT_EQ(d->device->refAll(3), 0);
     EXPECT_EQ(d->collectAll(), 0);
-    EXPECT_EQ(handed(*d), (std::vector<std::size_t>{5, 0, 5}));
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{5, 0, 5}));
     EXPECT_EQ(errorLines(logged), 1u);
     EXPECT_EQ(d->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
@@ -150,7 +143,7 @@ TEST_P(EachBadChannel, OtherEntryPointsRefuseIt)
     EXPECT_EQ(d->host.variable("R").i, 300002);
     // Nothing was rebound: the scan goes on as before.
     EXPECT_EQ(d->collectAll(), 0);
-    EXPECT_EQ(handed(*d), (std::vector<std::size_t>{2, 0, 2}));
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{2, 0, 2}));
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
@@ -182,7 +175,7 @@ TEST_F(BadChannels, EveryGroupIsRefreshedOnEveryCycle)
         for (int group = 0; group < 3; ++group) EXPECT_EQ(d->collectAll(), 0) << "cycle " << cycle;
         std::vector<std::size_t> expect(250, cycle);
         expect[150] = 0;
-        EXPECT_EQ(handed(*d), expect) << "cycle " << cycle;
+        EXPECT_EQ(d->handedCounts(), expect) << "cycle " << cycle;
     }
     EXPECT_EQ(d->host.channel(249).d, 249);
     EXPECT_EQ(errorLines("[PLC_1.DB3.V150]"), 1u);

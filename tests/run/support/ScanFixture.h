@@ -59,6 +59,13 @@ struct HostDevice {
     std::vector<std::string> channels;
 
     int collectAll() { return device->collect(std::vector<int>(channels.size(), 1)); }
+    // How many values each channel got handed so far.
+    std::vector<std::size_t> handedCounts() const
+    {
+        std::vector<std::size_t> n;
+        for (std::size_t i = 0; i < channels.size(); ++i) n.push_back(host.channelHistory(static_cast<int>(i)).size());
+        return n;
+    }
     int indexOf(const std::string& path) const
     {
         for (std::size_t i = 0; i < channels.size(); ++i)
