@@ -33,11 +33,27 @@ enum DevDwordIndex {
 constexpr int kGroupSize = 100;
 
 // One read group: up to 100 channel indexes and, once the group was read,
-// its tag accesses.
+// its tag accesses and (ascending) the channels that could get none: those
+// are left out of the group's reads and read as failed.
 struct stBlock {
     std::set<int> m_setChannels;
     std::vector<std::shared_ptr<TagRWData>> m_vecAccess;
+    std::vector<int> m_vecNoAccess;
+
+    bool IsBuilt() const { return !m_vecAccess.empty() || !m_vecNoAccess.empty(); }
+    // Releases the accesses: the next read builds them again.
+    void ReleaseAccesses()
+    {
+        m_vecAccess.clear();
+        m_vecNoAccess.clear();
+    }
 };
+
+// The group that may hold channel: groups hold ascending, disjoint ranges of
+// channels (they are filled in channel order), so only the last group
+// starting at or before the channel can. -1 when a group is empty (no ranges
+// to go by) or none starts early enough.
+int LastGroupStartingAtOrBefore(const CArray<stBlock, const stBlock&>& blocks, int channel);
 
 struct stDevData {
     std::vector<DWORD> m_vecDwProperty;
@@ -77,6 +93,15 @@ struct stDevData {
     int m_nKit28 = 0;
 
     stDevData() : m_vecDwProperty(DEV_DWORD_PROPERTYINITVALUE, DEV_DWORD_PROPERTYINITVALUE + 8) {}
+
+    // The read group that holds channel; null when none does.
+    const stBlock* GroupOf(int channel) const;
+    stBlock* GroupOf(int channel)
+    {
+        return const_cast<stBlock*>(static_cast<const stDevData*>(this)->GroupOf(channel));
+    }
+    // True when channel's group was built and the channel got no access.
+    bool HasNoAccess(int channel) const;
 
     // Empties the read groups and starts again at the first.
     void ClearBlocks()

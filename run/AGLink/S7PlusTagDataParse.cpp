@@ -32,6 +32,10 @@ bool refusedSystemType(int st)
     }
 }
 
+// The AGLink steps the log lines of a failed access name.
+const char* const kApiCreateAccess = "API_Symbolic_CreateAccessByPath";
+const char* const kApiBufferSize = "API_Symbolic_GetAccessBufferSize";
+
 }  // namespace
 
 S7PlusTagDataParse::S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<AGL_SymbolLoad>& agl)
@@ -43,7 +47,7 @@ int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int in
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int size = 0;
     if (fn.AGL_Symbolic_GetAccessBufferSize(handle, &size) != 0 || size < 1) {
-        printLog("API_Symbolic_GetAccessBufferSize", path.c_str());
+        printLog(kApiBufferSize, path.c_str());
         fn.AGL_Symbolic_FreeHandle(handle);
         return -1;
     }
@@ -54,31 +58,68 @@ int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int in
     return 0;
 }
 
+std::shared_ptr<TagRWData> S7PlusTagDataParse::_BuildChannelAccess(int index, const std::string& path,
+                                                                   const char*& failed)
+{
+    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
+    int node = 0;
+    int errorPos = 0;
+    int systemType = AGL40_TYPE_UNKNOWN;
+    int handle = 0;
+    bool ok = !path.empty() && fn.AGL_Symbolic_GetNodeByPath(m_nSymHandle, path.c_str(), &node, &errorPos) == 0;
+    ok = ok && fn.AGL_Symbolic_GetSystemType(node, &systemType) == 0 && !refusedSystemType(systemType);
+    ok = ok && fn.AGL_Symbolic_CreateAccess(node, &handle) == 0;
+    if (!ok) {
+        failed = kApiCreateAccess;
+        return nullptr;
+    }
+    int size = 0;
+    if (fn.AGL_Symbolic_GetAccessBufferSize(handle, &size) != 0 || size < 1) {
+        fn.AGL_Symbolic_FreeHandle(handle);
+        failed = kApiBufferSize;
+        return nullptr;
+    }
+    std::shared_ptr<TagRWData> access = std::make_shared<TagRWData>(m_agl);
+    access->SetAccess(handle, size);
+    access->SetIndex(index);
+    return access;
+}
+
 int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, SChlInfo*>& channels,
                                         std::vector<std::shared_ptr<TagRWData>>& out)
 {
     out.resize(channels.size());
-    if (channels.empty()) return 0;
-    const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     std::size_t place = 0;
     for (const auto& entry : channels) {
-        const int index = entry.first;
         const std::string path = entry.second != nullptr ? entry.second->getName() : std::string();
-        int node = 0;
-        int errorPos = 0;
-        int systemType = AGL40_TYPE_UNKNOWN;
-        int handle = 0;
-        bool ok = !path.empty() && fn.AGL_Symbolic_GetNodeByPath(m_nSymHandle, path.c_str(), &node, &errorPos) == 0;
-        ok = ok && fn.AGL_Symbolic_GetSystemType(node, &systemType) == 0 && !refusedSystemType(systemType);
-        ok = ok && fn.AGL_Symbolic_CreateAccess(node, &handle) == 0;
-        if (!ok) {
-            printLog("API_Symbolic_CreateAccessByPath", path.c_str());
-            return index + 1;
+        const char* failed = nullptr;
+        std::shared_ptr<TagRWData> access = _BuildChannelAccess(entry.first, path, failed);
+        if (!access) {
+            printLog(failed, path.c_str());
+            return entry.first + 1;
         }
-        if (_BuildAccess(handle, path, index, out[place]) != 0) return index + 1;
-        ++place;
+        out[place++] = std::move(access);
     }
     return 0;
+}
+
+void S7PlusTagDataParse::BuildChannelAccesses(const std::map<int, SChlInfo*>& channels,
+                                              std::vector<std::shared_ptr<TagRWData>>& out,
+                                              std::vector<Unbuilt>& unbuilt)
+{
+    out.clear();
+    unbuilt.clear();
+    out.reserve(channels.size());
+    for (const auto& entry : channels) {
+        const std::string path = entry.second != nullptr ? entry.second->getName() : std::string();
+        const char* failed = nullptr;
+        std::shared_ptr<TagRWData> access = _BuildChannelAccess(entry.first, path, failed);
+        if (access) {
+            out.push_back(std::move(access));
+        } else {
+            unbuilt.push_back(Unbuilt{entry.first, failed});
+        }
+    }
 }
 
 int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, std::string>& tags,
@@ -94,7 +135,7 @@ int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, std::string>& tags,
         int handle = 0;
         int errorPos = 0;
         if (fn.AGL_Symbolic_CreateAccessByPath(m_nSymHandle, path.c_str(), &handle, &errorPos) != 0) {
-            printLog("API_Symbolic_CreateAccessByPath", path.c_str());
+            printLog(kApiCreateAccess, path.c_str());
             answer = -1;
         } else if (_BuildAccess(handle, path, entry.first, out[place]) != 0) {
             answer = -1;

@@ -63,6 +63,18 @@ public:
     // index = the channel index): 0, or the channel index + 1 of the first
     // channel that failed.
     int InitSymRWBuffer(const std::map<int, SChlInfo*>& channels, std::vector<std::shared_ptr<TagRWData>>& out);
+    // A channel whose access could not be built: its index and the AGLink
+    // step that failed ("API_Symbolic_CreateAccessByPath" also for a channel
+    // without a tag path, which makes no AGLink call).
+    struct Unbuilt {
+        int index;
+        const char* api;
+    };
+    // The accesses of the channels that can have one, in index order (out
+    // holds no empty places); every other channel goes to unbuilt, in index
+    // order. Logs nothing: the caller reports the unbuilt channels.
+    void BuildChannelAccesses(const std::map<int, SChlInfo*>& channels, std::vector<std::shared_ptr<TagRWData>>& out,
+                              std::vector<Unbuilt>& unbuilt);
     // One access per tag path, in key order (place i for the i-th entry,
     // index = the key): 0, or -1 when any path failed (its place stays).
     int InitSymRWBuffer(const std::map<int, std::string>& tags, std::vector<std::shared_ptr<TagRWData>>& out);
@@ -98,6 +110,9 @@ private:
     static HeldNumber heldNumber(const TagRWData& access);
 
     int _BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place);
+    // The access of one channel (node, system type, access, buffer): null
+    // with failed naming the step that failed.
+    std::shared_ptr<TagRWData> _BuildChannelAccess(int index, const std::string& path, const char*& failed);
     // ---- reading one access (S7PlusTagDataConvert.cpp); false: no good value
     bool _ReadOne(TagRWData& access, bool dtlOnly);
     bool _ReadDTLParts(TagRWData& access, bool dtlOnly);

@@ -5,15 +5,17 @@
 // device's.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <pthread.h>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "DevCtrl.h"
+#include "S7PlusTagDataParse.h"
 
 class S7PlusCommunication;
-class S7PlusTagDataParse;
 class TagRWData;
 struct stBlock;
 struct stDevData;
@@ -92,6 +94,8 @@ protected:
     bool m_bStop = true;
     std::unique_ptr<S7PlusCommunication> m_pConnection;
     bool m_bTextConversionReported = false;
+    // Channels reported without an access, with the path they had then.
+    std::map<int, std::string> m_mapNoAccessReported;
 
 private:
     // ---- steps of CollectDevData (siemensscan.cpp)
@@ -104,9 +108,14 @@ private:
     // Reads the current group into the channel arrays: 0, or the scan's
     // status. read: the group read (also when reading it failed).
     int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read);
-    // The group's accesses and their holder types from the host: 0, or the
-    // scan's status with no accesses kept.
+    // The group's accesses and their holder types from the host; a channel
+    // whose access cannot be built is left out and listed as without one. 0,
+    // or the scan's status with no accesses kept.
     int _BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse);
+    // Logs the channels of a group that got no access, each once until it
+    // had an access or its path changed.
+    void _ReportNoAccess(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
+                         const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt, S7PlusTagDataParse& parse);
     // The values read into the channel arrays; false when an access was in
     // error (its flag is cleared).
     bool _StoreGroupValues(const std::vector<std::shared_ptr<TagRWData>>& accesses);

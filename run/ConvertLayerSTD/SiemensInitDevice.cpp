@@ -21,6 +21,7 @@
 #include "DataTypeList.h"
 #include "DevBas.h"
 #include "DevData.h"
+#include "DevLogPrinter.h"
 #include "DevResult.h"
 #include "DevSerialize.h"
 #include "DeviceTagAddress.h"
@@ -81,6 +82,7 @@ struct SiemensConvertLayer::StagedConfig {
     S7PlcNameHelper plcName;
     std::unique_ptr<DevTagAddressNS::DeviceTagAddress> store;  // set when the blob brings a tag tree
     std::vector<uint32_t> channelIds;
+    std::vector<std::size_t> strayChannels;  // channels whose id names no leaf
 };
 
 namespace {
@@ -116,10 +118,12 @@ bool readPlcName(const std::vector<unsigned char>& section, std::string& name)
     return true;
 }
 
-// Section 0xFFFE: u32 count, u32 element size (4), count leaf ids. Every id
-// must be below the leaf count of the store's tree.
+// Section 0xFFFE: u32 count, u32 element size (4), count leaf ids. An id that
+// names no leaf of the store's tree (0xFFFFFFFF for a channel whose tag was
+// gone when the device was saved, or one at or beyond the leaf count) keeps
+// its channel's place; the channel is listed in stray.
 bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddressNS::IntfTag& tags,
-                    std::vector<uint32_t>& ids)
+                    std::vector<uint32_t>& ids, std::vector<std::size_t>& stray)
 {
     if (section.size() < 8) return false;
     const uint64_t count = u32At(section.data());
@@ -127,13 +131,15 @@ bool readChannelIds(const std::vector<unsigned char>& section, const DevTagAddre
     if (elementSize != 4 || count * elementSize + 8 != section.size()) return false;
     const uint32_t leaves = tags.getLeafCount();
     std::vector<uint32_t> result;
+    std::vector<std::size_t> strayIndexes;
     result.reserve(static_cast<std::size_t>(count));
     for (uint64_t i = 0; i < count; ++i) {
         uint32_t id = u32At(section.data() + 8 + 4 * i);
-        if (id >= leaves) return false;
+        if (id >= leaves) strayIndexes.push_back(static_cast<std::size_t>(i));
         result.push_back(id);
     }
     ids.swap(result);
+    stray.swap(strayIndexes);
     return true;
 }
 
@@ -256,7 +262,7 @@ bool stageTagTree(DevDeserialize& container, uint32_t format, StagedConfig& stag
         if (tags == nullptr) return false;
         std::vector<unsigned char> ids;
         if (!readBytes(container, kSectionChannelIds, ids)) return false;
-        if (!readChannelIds(ids, *tags, staged.channelIds)) return false;
+        if (!readChannelIds(ids, *tags, staged.channelIds, staged.strayChannels)) return false;
         source.fromTrailer = false;
         return true;
     }
@@ -335,4 +341,18 @@ void SiemensConvertLayer::_TakeOver(StagedConfig& staged, const std::shared_ptr<
     for (uint32_t id : staged.channelIds)
         record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper.get());
     m_pProperties = properties;
+    m_mapNoAccessReported.clear();
+    _ReportStrayChannels(staged);
+}
+
+void SiemensConvertLayer::_ReportStrayChannels(const StagedConfig& staged)
+{
+    if (staged.strayChannels.empty()) return;
+    DevLogPrinter printer;
+    printer.setDeviceName(m_VexaData.strDevName.GetString());
+    for (std::size_t i : staged.strayChannels) {
+        const std::string text = "channel " + std::to_string(i) + ": leaf id " + std::to_string(staged.channelIds[i]) +
+                                 " names no tag; the channel is not read";
+        printer.printLog("InitDevice", text.c_str());
+    }
 }

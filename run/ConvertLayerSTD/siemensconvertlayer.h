@@ -96,6 +96,8 @@ private:
     // Makes an accepted blob's settings, images, tag tree and channels the
     // device's.
     void _TakeOver(StagedConfig& staged, const std::shared_ptr<DevicePropertyConfigWraper>& properties);
+    // One log line per channel whose leaf id names no leaf of the tag tree.
+    void _ReportStrayChannels(const StagedConfig& staged);
 
 public:
     // One value of the synchronous read (siemenssync.cpp).

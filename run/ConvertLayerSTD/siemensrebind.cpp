@@ -30,13 +30,10 @@ struct NewAccess {
 // null when no group holds it or the group's accesses are not built yet.
 std::shared_ptr<TagRWData> groupAccessOf(stDevData& dev, int channel)
 {
-    for (int b = 0; b < dev.m_arrBlocks.GetSize(); ++b) {
-        stBlock& block = dev.m_arrBlocks[b];
-        if (block.m_setChannels.count(channel) == 0) continue;
-        for (const auto& a : block.m_vecAccess)
-            if (a && a->GetIndex() == channel) return a;
-        return nullptr;
-    }
+    const stBlock* block = dev.GroupOf(channel);
+    if (block == nullptr) return nullptr;
+    for (const auto& a : block->m_vecAccess)
+        if (a && a->GetIndex() == channel) return a;
     return nullptr;
 }
 
@@ -123,6 +120,11 @@ int SiemensConvertLayer::_ApplyRebind(std::vector<ChlRebind::ChlTagRename>& rena
     }
     for (const auto& b : built)
         if (b.target && b.handle != 0) b.target->SetAccess(b.handle, b.size);
+    // A channel that had no access in its group gets one when the group is
+    // read next: the group is built again from the channels' new paths.
+    for (const auto& r : renames) {
+        if (dev->HasNoAccess(r.nChannel)) dev->GroupOf(r.nChannel)->ReleaseAccesses();
+    }
     return DevResult::kOk;
 }
 

@@ -63,27 +63,6 @@ void findRepeats(const int* flags, int n, int* states, std::vector<int>& repeat)
     }
 }
 
-// The group that may hold channel: groups hold ascending, disjoint ranges of
-// channels (they are filled in channel order), so only the last group
-// starting at or before the channel can. -1 when a group is empty (no
-// ranges to go by), else the group (or groups when none starts early enough).
-int lastGroupStartingAtOrBefore(const CArray<stBlock, const stBlock&>& blocks, int channel)
-{
-    int lo = 0;
-    int hi = blocks.GetSize();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const std::set<int>& members = blocks[mid].m_setChannels;
-        if (members.empty()) return -1;
-        if (*members.begin() <= channel) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return lo - 1;
-}
-
 }  // namespace
 
 int ConvertLayer::CollectDevData(const int* flags, int n)
@@ -104,6 +83,9 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
     if (first < 0) return kOk;
     findRepeats(flags, n, states, m_vecRepeat);
     _ChooseGroup(record, first);
+    for (int c : m_vecRepeat) {
+        if (record.HasNoAccess(c)) states[c + 1] = kStateError;
+    }
 
     double* numbers = m_arrChlValue.GetData();
     const stBlock* group = nullptr;
@@ -137,7 +119,7 @@ void ConvertLayer::_ChooseGroup(stDevData& record, int first)
     const CArray<stBlock, const stBlock&>& blocks = record.m_arrBlocks;
     const int groups = blocks.GetSize();
     if (record.m_nCurrentBlock == groups) record.m_nCurrentBlock = 0;
-    const int g = lastGroupStartingAtOrBefore(blocks, first);
+    const int g = LastGroupStartingAtOrBefore(blocks, first);
     if (g < 0) {
         // An empty group has no range: look at each from the current one.
         for (int k = record.m_nCurrentBlock; k < groups; ++k) {
@@ -161,8 +143,9 @@ int ConvertLayer::_ReadGroup(stDevData& record, S7PlusCommunication& conn, const
     read = &group;
     std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
     int* states = m_arrChlState.GetData();
-    // Once built, the accesses hold the group's channels in order.
-    if (accesses.empty()) {
+    // Once built, the accesses hold the group's channels in order (but those
+    // that got none).
+    if (!group.IsBuilt()) {
         for (int c : group.m_setChannels) states[c + 1] = flags[c];
     } else {
         for (const std::shared_ptr<TagRWData>& access : accesses) {
@@ -172,10 +155,13 @@ int ConvertLayer::_ReadGroup(stDevData& record, S7PlusCommunication& conn, const
     }
     if (!record.m_pTagLoad) return Scan::kNotReady;
     S7PlusTagDataParse parse(record.m_pTagLoad->GetHandle(), record.m_pAGLink);
-    if (accesses.empty() && !group.m_setChannels.empty()) {
+    if (!group.IsBuilt() && !group.m_setChannels.empty()) {
         const int built = _BuildGroupAccesses(record, group, parse);
         if (built != kOk) return built;
     }
+    for (int c : group.m_vecNoAccess) states[c + 1] = kStateError;
+    // A group whose every channel lacks an access has nothing to read.
+    if (accesses.empty()) return kOk;
     if (conn.isReady() != kOk) return Scan::kNotReady;
     if (conn.ReadTag(accesses) != kOk) return Scan::kReadFailed;
     parse.GetDataBySymRWBuffer(accesses, false);
@@ -188,23 +174,46 @@ int ConvertLayer::_BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusT
     std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
     std::map<int, SChlInfo*> channels;
     for (int c : group.m_setChannels) channels.emplace(c, &record.m_vecChannels[static_cast<std::size_t>(c)]);
-    const int e = parse.InitSymRWBuffer(channels, accesses);
-    if (e != 0) {
-        accesses.clear();
-        return Scan::kBuildBase + e;
-    }
+    std::vector<S7PlusTagDataParse::Unbuilt> unbuilt;
+    parse.BuildChannelAccesses(channels, accesses, unbuilt);
+    _ReportNoAccess(record, accesses, unbuilt, parse);
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         DATATYPE t = DATATYPE_NONE;
         m_pDevRtdb->GetValueTypeByChannel(access->GetIndex(), t);
         if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
         if (t != DATATYPE_DOUBLE && t != DATATYPE_STRING) {
             const int c = access->GetIndex();
-            accesses.clear();
+            group.ReleaseAccesses();
             return Scan::kHostTypeBase + c;
         }
         access->SetChanlDataType(t);
     }
+    group.m_vecNoAccess.reserve(unbuilt.size());
+    for (const S7PlusTagDataParse::Unbuilt& u : unbuilt) group.m_vecNoAccess.push_back(u.index);
     return kOk;
+}
+
+void ConvertLayer::_ReportNoAccess(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
+                                   const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt, S7PlusTagDataParse& parse)
+{
+    // A channel is reported again only after it had an access or its path
+    // changed.
+    if (!m_mapNoAccessReported.empty()) {
+        for (const std::shared_ptr<TagRWData>& access : accesses) m_mapNoAccessReported.erase(access->GetIndex());
+    }
+    if (unbuilt.empty()) return;
+    parse.setDeviceName(m_VexaData.strDevName.GetString());
+    for (const S7PlusTagDataParse::Unbuilt& u : unbuilt) {
+        const std::string path = record.m_vecChannels[static_cast<std::size_t>(u.index)].getName();
+        auto reported = m_mapNoAccessReported.find(u.index);
+        if (reported != m_mapNoAccessReported.end() && reported->second == path) continue;
+        m_mapNoAccessReported[u.index] = path;
+        if (path.empty()) {
+            parse.printLog(u.api, ("channel " + std::to_string(u.index) + " names no tag; it is not read").c_str());
+        } else {
+            parse.printLog(u.api, path.c_str());
+        }
+    }
 }
 
 bool ConvertLayer::_StoreGroupValues(const std::vector<std::shared_ptr<TagRWData>>& accesses)

@@ -117,11 +117,12 @@ int SiemensConvertLayer::_SyncNames(const stDevData& record, const std::vector<i
                                     std::vector<std::string>& names)
 {
     // An index that names no channel (negative, beyond the channels, or
-    // without a path) refuses the whole list.
+    // without a path, or one that the scan found without an access) refuses
+    // the whole list.
     names.reserve(channels.size());
     for (int index : channels) {
         std::string name;
-        if (index >= 0 && static_cast<std::size_t>(index) < record.m_vecChannels.size())
+        if (index >= 0 && static_cast<std::size_t>(index) < record.m_vecChannels.size() && !record.HasNoAccess(index))
             name = record.m_vecChannels[static_cast<std::size_t>(index)].getName();
         if (name.empty()) return Sync::kBadChannels;
         SYNC_LOG("GetTagNameByChannelIndex", 3, "index = %d, name = %s", index, name.c_str());
@@ -144,7 +145,9 @@ int SiemensConvertLayer::_SyncAccesses(const DevTagAddressNS::IntfTag& tags, con
     // One access per name, keyed by its position.
     std::map<int, SChlInfo*> byPosition;
     for (std::size_t i = 0; i < infos.size(); ++i) byPosition.emplace(static_cast<int>(i), &infos[i]);
-    parse.InitSymRWBuffer(byPosition, accesses);
+    // A channel whose access cannot be built is refused like one without a
+    // path.
+    if (parse.InitSymRWBuffer(byPosition, accesses) != 0) return Sync::kBadChannels;
     // Holder types from the leaves' types.
     if (accesses.empty()) return Sync::kNoTag;
     for (std::size_t i = 0; i < accesses.size(); ++i) {

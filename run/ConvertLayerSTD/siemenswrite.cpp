@@ -24,6 +24,9 @@ constexpr unsigned int kMinWriteMs = 5;
 
 int writeOne(VEXA_DATA& data, stDevData& record, int channel, DATATYPE type, void* value)
 {
+    // A channel without a path, or one the scan found without an access, is
+    // refused before any AGLink call.
+    if (record.HasNoAccess(channel)) return Write::kNoAccess;
     const std::string path = record.m_vecChannels[static_cast<std::size_t>(channel)].getName();
     if (!record.m_pTagLoad || !record.m_pAGLink || path.empty()) return Write::kNoAccess;
     std::map<int, std::string> tags{{channel, path}};

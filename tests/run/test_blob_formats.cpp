@@ -8,6 +8,7 @@
 #include "DevData.h"
 #include "DevExports.h"
 #include "DeviceTagAddress.h"
+#include "PanelControl.h"
 #include "PanelRtdb.h"
 #include "S7PlcNameHelper.h"
 #include "siemensconvertlayer.h"
@@ -285,6 +286,38 @@ TEST_F(BlobFixture, Format30000ChannelSources)
     container = blobtest::container(blobtest::sectionsOf(plan));
     ASSERT_EQ(init(blobtest::wrap(container, {"S7_1500.DB1.Count", "PLC.DB1.Flag"})), 0);
     EXPECT_EQ(channelNames(), (std::vector<std::string>{"S7_1500.DB1.Count", "S7_1500.DB1.Flag"}));
+}
+
+// A channel whose leaf id names no leaf (0xFFFFFFFF, which the plug-in saves
+// for a channel whose tag is gone, or an id at or beyond the leaf count) is no
+// damage: the device starts, the channel keeps its place without a path, and
+// one error line names its index.
+TEST_F(BlobFixture, LeafIdsThatNameNoLeafKeepTheirChannels)
+{
+    const uint32_t leaves = 12;  // the sample tree: leaves 0..11
+    const std::vector<uint32_t> kStray[] = {{0xFFFFFFFFu}, {leaves}, {0x7FFFFFFFu}};
+    for (const std::vector<uint32_t>& stray : kStray) {
+        SCOPED_TRACE(stray[0]);
+        BlobPlan plan = samplePlan(30000);
+        std::map<uint32_t, Bytes> sections = blobtest::sectionsOf(plan);
+        Bytes& ids = sections[blobtest::SEC_CHANNELIDS];
+        const uint32_t good = blobtest::getU32(ids, 8);
+        ids.clear();
+        for (uint32_t w : {4u, 4u, good, stray[0], good, stray[0]})
+            for (int i = 0; i < 4; ++i) ids.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        panel::clearLog();
+        ASSERT_EQ(init(blobtest::wrap(blobtest::container(sections), {})), 0);
+        EXPECT_FALSE(dev->IsStopped());
+        const std::string speed = "S7_1500.DB1.Speed";
+        EXPECT_EQ(channelNames(), (std::vector<std::string>{speed, "", speed, ""}));
+        EXPECT_EQ(record().m_vecChannels[1].m_nTagId, stray[0]);
+        std::vector<std::string> errors;
+        for (const panel::LogLine& line : panel::logLines())
+            if (line.kind == 1 && line.device == "Dev1") errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_NE(errors[0].find("channel 1:"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[1].find("channel 3:"), std::string::npos) << errors[1];
+    }
 }
 
 // Format 30000 without its tag store takes its channels from the trailer;

@@ -171,15 +171,6 @@ const HostileCase kHostile[] = {
          s.omit = {blobtest::SEC_CHANNELIDS};
          return blobtest::buildBlob(s);
      }},
-    {"unknown leaf id",
-     [] {
-         // The sample tree has 12 leaves (0..11).
-         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({2, 4, 0, 12}));
-     }},
-    {"leaf id 0xFFFFFFFF",
-     [] {
-         return withSection(plan30000(), blobtest::SEC_CHANNELIDS, u32s({1, 4, 0xFFFFFFFFu}));
-     }},
     {"0xFFFF not a container",
      [] {
          return withSection(plan30000(), blobtest::SEC_TAGSTORE, Bytes{1, 2, 3});

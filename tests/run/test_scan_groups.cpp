@@ -12,25 +12,9 @@ protected:
     void SetUp() override
     {
         ScanFixture::SetUp();
-        blobtest::SimDb db;
-        db.name = "DB2";
-        blobtest::SimMember big = blobtest::SimMember::elem("Big", "Int", "INT");
-        big.dims = {{1, 250}};
-        db.members.push_back(big);
-        db.members.push_back(blobtest::SimMember::elem("Up", "Real", "REAL", "2.5"));
-        db.members.push_back(blobtest::SimMember::elem("Down", "Real", "REAL", "-2.5"));
-        db.members.push_back(blobtest::SimMember::elem("Small", "Real", "REAL", "0.4"));
-        plc.dbs = {db};
+        plc.dbs = {simtest::scanDb()};
         installSimulator();
         for (int i = 1; i <= 250; ++i) bigs.push_back("PLC.DB2.Big[" + std::to_string(i) + "]");
-    }
-    // How many values each channel got handed so far.
-    static std::vector<std::size_t> handed(const simtest::HostDevice& d)
-    {
-        std::vector<std::size_t> n;
-        for (std::size_t i = 0; i < d.channels.size(); ++i)
-            n.push_back(d.host.channelHistory(static_cast<int>(i)).size());
-        return n;
     }
     static std::vector<std::size_t> counts(std::size_t first, std::size_t last, std::size_t inside, std::size_t outside,
                                            std::size_t total = 250)
@@ -47,15 +31,15 @@ TEST_F(ScanGroups, GroupsOfAHundredInChannelOrder)
     auto d = makeDevice("Dev1", bigs);
     ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB2.Big[250]", "250"), 0);
     EXPECT_EQ(d->collectAll(), 0);
-    EXPECT_EQ(handed(*d), counts(0, 99, 1, 0));
+    EXPECT_EQ(d->handedCounts(), counts(0, 99, 1, 0));
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(d->collectAll(), 0);
-    EXPECT_EQ(handed(*d), counts(0, 249, 1, 0));
+    EXPECT_EQ(d->handedCounts(), counts(0, 249, 1, 0));
     EXPECT_EQ(d->value("PLC.DB2.Big[250]").d, 250);
     // After the last group the scan starts over.
     EXPECT_EQ(d->collectAll(), 0);
     std::vector<std::size_t> expect = counts(0, 99, 2, 1);
-    EXPECT_EQ(handed(*d), expect);
+    EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(d->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
@@ -68,7 +52,7 @@ TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup)
     refs[6] = -1;
     ASSERT_EQ(d->device->refChange(refs), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d->collectAll(), 0);
-    std::vector<std::size_t> n = handed(*d);
+    std::vector<std::size_t> n = d->handedCounts();
     EXPECT_EQ(n[5], 0u);
     EXPECT_EQ(n[6], 0u);
     EXPECT_EQ(n[101], 1u);  // the first group took channels 0..101 without 5 and 6
@@ -76,7 +60,7 @@ TEST_F(ScanGroups, UnreferencedChannelsAreInNoGroup)
     // One channel more than the device has: refused, the groups stay.
     EXPECT_EQ(d->device->refChange(std::vector<int>(251, 1)), -3);
     EXPECT_EQ(d->collectAll(), 0);
-    EXPECT_EQ(handed(*d)[0], 2u);
+    EXPECT_EQ(d->handedCounts()[0], 2u);
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
@@ -87,20 +71,20 @@ TEST_F(ScanGroups, TheFirstFlaggedChannelChoosesTheGroup)
     flags[210] = 1;
     flags[211] = 1;
     EXPECT_EQ(d->device->collect(flags), 0);
-    EXPECT_EQ(handed(*d), counts(200, 249, 1, 0));
+    EXPECT_EQ(d->handedCounts(), counts(200, 249, 1, 0));
     // The next scan would start at group 3: there is none, so group 0. A
     // channel outside it that the host flags 3 gets its kept value again.
     ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB2.Big[211]", "5"), 0);
     flags.assign(250, 1);
     flags[210] = 3;
     EXPECT_EQ(d->device->collect(flags), 0);
-    EXPECT_EQ(handed(*d)[0], 1u);
-    EXPECT_EQ(handed(*d)[210], 2u);
+    EXPECT_EQ(d->handedCounts()[0], 1u);
+    EXPECT_EQ(d->handedCounts()[210], 2u);
     EXPECT_EQ(d->host.channel(210).d, 0);
-    EXPECT_EQ(handed(*d)[211], 1u);
+    EXPECT_EQ(d->handedCounts()[211], 1u);
     // No flagged channel: nothing is read.
     EXPECT_EQ(d->device->collect(std::vector<int>(250, 0)), 0);
-    EXPECT_EQ(handed(*d)[100], 0u);
+    EXPECT_EQ(d->handedCounts()[100], 0u);
     // A flag count that is not the device's channel count.
     EXPECT_EQ(d->device->collect(std::vector<int>(249, 1)), 100);
     EXPECT_EQ(d->device->cleanup(), 0);
@@ -129,15 +113,18 @@ TEST_F(ScanGroups, RefusalsWhileBuildingAGroup)
     EXPECT_EQ(d->collectAll(), 0);
     EXPECT_EQ(d->device->cleanup(), 0);
 
-    // A channel whose tag the symbol file does not hold.
+    // A channel whose tag the symbol file does not hold refuses nothing but
+    // itself: the group is read and handed back without it.
     blobtest::SimPlcPlan fewer = plc;
     fewer.dbs[0].members.pop_back();  // no Small
     blobtest::BlobPlan plan = blobFor(channels);
     plan.symbolFile = blobtest::symbolFile(fewer);
     auto e = makeDevice("Dev2", channels, &plan);
-    EXPECT_EQ(e->collectAll(), 1000000 + 3);
+    EXPECT_EQ(e->collectAll(), 0);
     EXPECT_TRUE(panel::logContains("LOG_TRACE DATA_PARSE_ERROR API_Symbolic_CreateAccessByPath [PLC_1.DB2.Small] "));
-    EXPECT_EQ(e->host.channelHistory(0).size(), 0u);
+    EXPECT_EQ(e->host.channelHistory(0).size(), 1u);
+    EXPECT_EQ(e->host.channelHistory(1).size(), 1u);
+    EXPECT_EQ(e->host.channelHistory(2).size(), 0u);
     EXPECT_EQ(e->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }

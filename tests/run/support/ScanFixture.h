@@ -37,6 +37,21 @@ inline DATATYPE hostTypeOf(const std::string& path)
     return DATATYPE_DOUBLE;
 }
 
+// DB2 of the group and scan tests: Big (Array[1..250] of INT), the REALs Up
+// 2.5, Down -2.5 and Small 0.4.
+inline blobtest::SimDb scanDb()
+{
+    blobtest::SimDb db;
+    db.name = "DB2";
+    blobtest::SimMember big = blobtest::SimMember::elem("Big", "Int", "INT");
+    big.dims = {{1, 250}};
+    db.members.push_back(big);
+    db.members.push_back(blobtest::SimMember::elem("Up", "Real", "REAL", "2.5"));
+    db.members.push_back(blobtest::SimMember::elem("Down", "Real", "REAL", "-2.5"));
+    db.members.push_back(blobtest::SimMember::elem("Small", "Real", "REAL", "0.4"));
+    return db;
+}
+
 // One host with its device.
 struct HostDevice {
     panel::PanelRtdb host;
@@ -44,6 +59,13 @@ struct HostDevice {
     std::vector<std::string> channels;
 
     int collectAll() { return device->collect(std::vector<int>(channels.size(), 1)); }
+    // How many values each channel got handed so far.
+    std::vector<std::size_t> handedCounts() const
+    {
+        std::vector<std::size_t> n;
+        for (std::size_t i = 0; i < channels.size(); ++i) n.push_back(host.channelHistory(static_cast<int>(i)).size());
+        return n;
+    }
     int indexOf(const std::string& path) const
     {
         for (std::size_t i = 0; i < channels.size(); ++i)
