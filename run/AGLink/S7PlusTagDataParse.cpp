@@ -42,18 +42,27 @@ S7PlusTagDataParse::S7PlusTagDataParse(int symbolHandle, const std::shared_ptr<A
     : m_nSymHandle(symbolHandle), m_agl(agl)
 {}
 
-int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place)
+std::shared_ptr<TagRWData> S7PlusTagDataParse::_AccessOfHandle(int handle, int index)
 {
     const AGL_PanelFunctionTable& fn = AGLFn(m_agl.get());
     int size = 0;
     if (fn.AGL_Symbolic_GetAccessBufferSize(handle, &size) != 0 || size < 1) {
-        printLog(kApiBufferSize, path.c_str());
         fn.AGL_Symbolic_FreeHandle(handle);
-        return -1;
+        return nullptr;
     }
     std::shared_ptr<TagRWData> access = std::make_shared<TagRWData>(m_agl);
     access->SetAccess(handle, size);
     access->SetIndex(index);
+    return access;
+}
+
+int S7PlusTagDataParse::_BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place)
+{
+    std::shared_ptr<TagRWData> access = _AccessOfHandle(handle, index);
+    if (!access) {
+        printLog(kApiBufferSize, path.c_str());
+        return -1;
+    }
     place = std::move(access);
     return 0;
 }
@@ -73,15 +82,8 @@ std::shared_ptr<TagRWData> S7PlusTagDataParse::_BuildChannelAccess(int index, co
         failed = kApiCreateAccess;
         return nullptr;
     }
-    int size = 0;
-    if (fn.AGL_Symbolic_GetAccessBufferSize(handle, &size) != 0 || size < 1) {
-        fn.AGL_Symbolic_FreeHandle(handle);
-        failed = kApiBufferSize;
-        return nullptr;
-    }
-    std::shared_ptr<TagRWData> access = std::make_shared<TagRWData>(m_agl);
-    access->SetAccess(handle, size);
-    access->SetIndex(index);
+    std::shared_ptr<TagRWData> access = _AccessOfHandle(handle, index);
+    if (!access) failed = kApiBufferSize;
     return access;
 }
 

@@ -109,6 +109,9 @@ private:
     };
     static HeldNumber heldNumber(const TagRWData& access);
 
+    // The access of a created handle with its buffer; null (the handle freed)
+    // when AGLink gives no buffer size.
+    std::shared_ptr<TagRWData> _AccessOfHandle(int handle, int index);
     int _BuildAccess(int handle, const std::string& path, int index, std::shared_ptr<TagRWData>& place);
     // The access of one channel (node, system type, access, buffer): null
     // with failed naming the step that failed.
