@@ -4,10 +4,12 @@
 // (the other writer saves the same bytes before and after) and is what the
 // control hands back (the blob writer answers the refused blob, the container
 // writer the refused container); an accepted one saves a blob that a fresh
-// control loads and saves again to the same bytes (from the second save on,
-// when a trailer named channels that name no tag: those are saved without
-// their names). The control refuses a tag store beyond the plug-in's node
-// limit, so no input builds a tree larger than the plug-in affords.
+// control loads and saves again to the same bytes. Only when the load
+// reported a trailer channel that names no tag (7001) may the second save
+// differ from the first, since such a channel is saved without its name;
+// from the second save on, the bytes stay the same. The control refuses a tag
+// store beyond the plug-in's node limit, so no input builds a tree larger
+// than the plug-in affords.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "DevEnvHost.h"
+#include "LangStrings.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "WinStringConvert.h"
 
@@ -81,6 +85,33 @@ void bytesOf(const std::string& text, CByteArray& out)
     for (size_t i = 0; i < text.size(); ++i) out[static_cast<int>(i)] = static_cast<BYTE>(text[i]);
 }
 
+uint32_t u32At(const CByteArray& bytes, uint64_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | bytes[static_cast<int>(at) + i];
+    return value;
+}
+
+// Whether the host heard 7001 for one of the channels that an accepted blob's
+// trailer added: they are the last ones loaded, one per record.
+bool reportedTrailerChannelWithoutTag(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const DevEnv::DevEnvHostV1& host,
+                                      const CByteArray& blob)
+{
+    if (blob.GetSize() < 16 || u32At(blob, 12) == 0) return false;
+    const uint32_t records = u32At(blob, 16 + uint64_t(u32At(blob, 8)));
+    const unsigned count = control.GetChannelCount();
+    check(records <= count);
+    for (unsigned i = count - records; i < count; ++i) {
+        const CString path = control.GetChannelPath(static_cast<int>(i));
+        if (control.FindTagNodeWide(path) != nullptr) continue;
+        CString item = path;
+        if (item.IsEmpty()) item.Format(_T("channel %u"), i);
+        for (const DevEnv::Report& report : host.reports)
+            if (report.item == item && report.message == LANG_STR_TAGINCOMPLETE) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -90,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     input.SetSize(static_cast<int>(size - 1));
     for (size_t i = 1; i < size; ++i) input[static_cast<int>(i - 1)] = data[i];
 
+    DevEnv::DevEnvHostV1 host;
     Control control = make();
+    control->SetDevSetInterface(host.callback());
     const std::string before = blobOf(*control);
     const std::string configBefore = configOf(*control);
     const bool isBlob = (data[0] & 1) == 0;
@@ -113,8 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(again->LoadDevData(saved));
     const std::string twice = blobOf(*again);
     if (twice == after) return 0;
-    // A channel named in a trailer that names no tag is saved as a channel
-    // without a name: from the second save on, the bytes stay the same.
+    check(isBlob && reportedTrailerChannelWithoutTag(*control, host, input));
     Control third = make();
     bytesOf(twice, saved);
     check(third->LoadDevData(saved));

@@ -524,12 +524,28 @@ bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLen
 
 bool DeviceCtrl_Base::LoadDevData(const CByteArray& blob)
 {
+    return _LoadOrRefuse(m_refusedBlob, blob, &DeviceCtrl_Base::_LoadBlob);
+}
+
+bool DeviceCtrl_Base::_LoadOrRefuse(RefusedData& refused, const CByteArray& bytes, Loader loader)
+{
     CString damaged;
-    if (_LoadBlob(blob, damaged)) {
-        m_refusedBlob = RefusedData();  // the device is what this blob holds
-        return true;
+    try {
+        if ((this->*loader)(bytes, damaged)) {
+            refused = RefusedData();  // the device is what these bytes hold
+            return true;
+        }
+    } catch (...) {
+        // A load that failed half way (memory ran out) is refused whole,
+        // whatever of it was applied: refused with unknown bytes first, kept
+        // when they can be.
+        refused.kept = true;
+        refused.known = false;
+        refused.bytes.clear();
+        _KeepRefused(refused, &bytes, kUnreadableItem);
+        return false;
     }
-    _KeepRefused(m_refusedBlob, &blob, damaged);
+    _KeepRefused(refused, &bytes, damaged);
     return false;
 }
 
@@ -608,14 +624,24 @@ CString DeviceCtrl_Base::_ChannelItem(unsigned index, const CString& path)
     return item;
 }
 
+// The copy is made whole before it takes the place of the old one. A copy
+// that cannot be made (the bytes may be megabytes) leaves the bytes unknown,
+// as for saved data that could not be read: the writers refuse, and nothing
+// is saved over the engineer's configuration.
 void DeviceCtrl_Base::_KeepRefused(RefusedData& refused, const CByteArray* bytes, const CString& item)
 {
-    refused.kept = true;
-    refused.known = bytes != nullptr;
-    refused.bytes.clear();
-    if (bytes != nullptr && bytes->GetSize() > 0)
-        refused.bytes.assign(bytes->GetData(), bytes->GetData() + bytes->GetSize());
-    refused.item = item;
+    RefusedData copy;
+    copy.kept = true;
+    try {
+        copy.item = item;
+        if (bytes != nullptr && bytes->GetSize() > 0)
+            copy.bytes.assign(bytes->GetData(), bytes->GetData() + bytes->GetSize());
+        copy.known = bytes != nullptr;
+    } catch (...) {
+        copy.bytes.clear();
+        copy.known = false;
+    }
+    refused = std::move(copy);
     _Report(item, LANG_STR_IMPORTERR[0]);
 }
 
@@ -629,16 +655,9 @@ void DeviceCtrl_Base::DeviceChanged()
 
 bool DeviceCtrl_Base::SerializeConfig(CByteArray& bytes, bool load)
 {
-    if (load) {
-        CString damaged;
-        if (_LoadConfig(bytes, damaged)) {
-            m_refusedConfig = RefusedData();
-            return true;
-        }
-        _KeepRefused(m_refusedConfig, &bytes, damaged);
-        return false;
-    }
+    if (load) return _LoadOrRefuse(m_refusedConfig, bytes, &DeviceCtrl_Base::_LoadConfig);
     if (m_refusedConfig.kept) {
+        if (!m_refusedConfig.known) return false;
         copyBytes(m_refusedConfig.bytes, 0, m_refusedConfig.bytes.size(), bytes);
         return true;
     }

@@ -159,7 +159,9 @@ public:
     void UseParsedTree(ParsedTree& tree) noexcept;
     // False when the blob was refused: the control stays as it was, the host
     // hears of it (slot 5, 9000, the damaged part as the item), and the blob
-    // is handed back unchanged until the engineer changes the device.
+    // is handed back unchanged until the engineer changes the device. A load
+    // that fails half way (memory) is refused alike; when even the bytes
+    // cannot be kept, the writers refuse until the engineer changes the device.
     bool LoadDevData(const CByteArray& blob);
     // The saved data could not be read at all: reported as a refused load,
     // and nothing is saved over it until the engineer changes the device.
@@ -216,11 +218,15 @@ private:
     // The bytes of a refused load and the damaged part's name.
     struct RefusedData {
         bool kept = false;
-        bool known = false;  // false: the bytes could not be read
+        bool known = false;  // false: the bytes could not be read or kept
         std::vector<BYTE> bytes;
         CString item;
     };
     struct LoadedState;
+    // A loader: false with the damaged part's name when it refuses the bytes.
+    using Loader = bool (DeviceCtrl_Base::*)(const CByteArray& bytes, CString& damaged);
+    // Runs the loader; bytes it refuses, or on which it fails, are kept in refused.
+    bool _LoadOrRefuse(RefusedData& refused, const CByteArray& bytes, Loader loader);
     bool _LoadBlob(const CByteArray& blob, CString& damaged);
     bool _LoadConfig(const CByteArray& bytes, CString& damaged);
     void _KeepRefused(RefusedData& refused, const CByteArray* bytes, const CString& item);

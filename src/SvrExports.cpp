@@ -102,8 +102,11 @@ bool AddChannelFromHost(SvrDevRecord* record, const SChlInfo& channel)
 {
     Control& control = needControl(record);
     if (control.FindTagNodeWide(channel.m_strFullName) == nullptr) return false;
-    control.DeviceChanged();
-    return control.AddChannelByPath(channel.m_strFullName);
+    // A channel the device has already is no change of the device.
+    const unsigned before = control.GetChannelCount();
+    const bool added = control.AddChannelByPath(channel.m_strFullName);
+    if (control.GetChannelCount() != before) control.DeviceChanged();
+    return added;
 }
 
 // The property text of a host row: masked secrets come from the control.
@@ -294,9 +297,11 @@ int VARNEL_CALL SvrDeleteChlInfo(SvrDevRecord* record, CIntArray* indices)
     return guarded([&] {
         if (indices == nullptr) return 0;
         Control& control = needControl(record);
-        control.DeviceChanged();
+        // Only a delete that deletes a channel is a change of the device.
         if (indices->GetSize() == 0) {
+            if (control.GetChannelCount() == 0) return 1;
             control.DeleteAllChannels();
+            control.DeviceChanged();
             return 1;
         }
         // The host's array ends sorted ascending; each index among the
@@ -307,7 +312,7 @@ int VARNEL_CALL SvrDeleteChlInfo(SvrDevRecord* record, CIntArray* indices)
         remove.reserve(size_t(indices->GetSize()));
         for (int i = 0; i < indices->GetSize(); ++i)
             if (first[i] >= 0) remove.push_back(unsigned(first[i]));
-        control.Channels().RemoveChannels(std::move(remove));
+        if (control.Channels().RemoveChannels(std::move(remove)) > 0) control.DeviceChanged();
         return 1;
     });
 }

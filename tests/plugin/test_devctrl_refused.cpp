@@ -162,14 +162,39 @@ TEST_F(DevCtrlRefused, ARefusedDesignTimeContainerIsHandedBackUntilTheDeviceChan
     EXPECT_NE(damaged, bytesOf(out));
 }
 
-// What counts as a change of the device, through the exports.
+using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
+
+SiemensS7Plus::SiemensS7PlusDeviceCtrl& deviceOf(const SvrDevRecord& record)
+{
+    return static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
+}
+
+Bytes archiveBytes(COwnerArchive& archive)
+{
+    archive.SvrChangeMode(COwnerArchive::LOADING);
+    return Bytes(archive.GetBuffer().GetData(), archive.GetBuffer().GetData() + archive.SvrGetLength());
+}
+
+// What counts as a change of the device, through the exports: after a
+// refused blob (a device without channels), and after a refused host-only
+// container of an accepted device (its two channels).
 TEST_F(DevCtrlRefused, OnlyChangesOfTheDeviceEndTheRefusedBytes)
 {
-    using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
     const Bytes refused = withSection(good, 1, Bytes{1, 2, 3, 4, 5, 6, 7, 8});
+    CByteArray config;
+    ASSERT_TRUE(control->SerializeConfig(config, false));
+    auto sections = sectionsOf(blobAround(bytesOf(config)));
+    sections[0xFFFF] = Bytes(64, 0x10);
+    const Bytes refusedConfig = containerOf(sections);
+    enum class Refused {
+        Blob,
+        Config
+    };
     struct Step {
         const char* name;
+        Refused refused;
         std::function<int(SvrDevRecord&)> run;
+        int answer;
         bool changes;
     };
     auto setProperty = [](int id, const char* text) {
@@ -180,50 +205,73 @@ TEST_F(DevCtrlRefused, OnlyChangesOfTheDeviceEndTheRefusedBytes)
             return SvrSetProperty(&r, &names, &values);
         };
     };
+    auto deleteChannels = [](std::vector<int> list) {
+        return [list](SvrDevRecord& r) {
+            CIntArray indices;
+            for (int i : list) indices.Add(i);
+            return SvrDeleteChlInfo(&r, &indices);
+        };
+    };
+    auto addChannel = [](const char* path) {
+        return [path](SvrDevRecord& r) {
+            SChlInfo channel;
+            channel.m_strFullName = W(path);
+            return SvrSetChlInfo(&r, &channel);
+        };
+    };
     const Step steps[] = {
-        {"port set to its own value", setProperty(4, "102"), false},
-        {"port refused", setProperty(4, "0"), false},
-        {"password mask", setProperty(5, "********"), false},
-        {"channels listed",
+        {"port set to its own value", Refused::Blob, setProperty(4, "102"), 1, false},
+        {"port refused", Refused::Blob, setProperty(4, "0"), 1, false},
+        {"password mask", Refused::Blob, setProperty(5, "********"), 1, false},
+        {"channels listed", Refused::Blob,
          [](SvrDevRecord& r) {
              CIntArray indices;
              CChlInfoArray out;
-             return SvrGetChlInfo(&r, &indices, &out) >= 0 ? 1 : 0;
+             return SvrGetChlInfo(&r, &indices, &out);
          },
-         false},
-        {"unknown channel from the host",
-         [](SvrDevRecord& r) {
-             SChlInfo channel;
-             channel.m_strFullName = W("PLC.no.such");
-             return SvrSetChlInfo(&r, &channel) == 0 ? 1 : 0;
-         },
-         false},
-        {"port changed", setProperty(4, "103"), true},
-        {"password changed", setProperty(5, "secret"), true},
-        {"channels deleted",
-         [](SvrDevRecord& r) {
-             CIntArray indices;
-             indices.Add(7);
-             return SvrDeleteChlInfo(&r, &indices);
-         },
-         true},
+         0, false},
+        {"unknown channel from the host", Refused::Blob, addChannel("PLC.no.such"), 0, false},
+        {"delete of an index the device does not have", Refused::Blob, deleteChannels({7}), 1, false},
+        {"delete of a negative index", Refused::Blob, deleteChannels({-1}), 1, false},
+        {"delete of an empty list without channels", Refused::Blob, deleteChannels({}), 1, false},
+        {"port changed", Refused::Blob, setProperty(4, "103"), 1, true},
+        {"password changed", Refused::Blob, setProperty(5, "secret"), 1, true},
+        {"delete beyond the channels", Refused::Config, deleteChannels({2, 5}), 1, false},
+        {"delete of negative indices", Refused::Config, deleteChannels({-3, -1}), 1, false},
+        {"channel the device has from the host", Refused::Config, addChannel("PLC.DB1.Speed"), 3, false},
+        {"channel deleted", Refused::Config, deleteChannels({-1, 1, 9}), 1, true},
+        {"all channels deleted", Refused::Config, deleteChannels({}), 1, true},
+        {"new channel from the host", Refused::Config, addChannel("PLC.DB1.Count"), 4, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        const bool blob = step.refused == Refused::Blob;
         COwnerArchive archive(COwnerArchive::STORING);
-        archive.SvrWrite(refused.data(), int(refused.size()));
+        const Bytes& saved = blob ? refused : good;
+        archive.SvrWrite(saved.data(), int(saved.size()));
         SvrDevRecord record;
         record.pArchive = &archive;
         record.pHost = host.callback();
         ASSERT_EQ(1, SvrInitDevSet(&record));
-        auto& device = static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
+        auto& device = deviceOf(record);
+        if (!blob) {
+            ASSERT_EQ(2u, device.GetChannelCount());
+            CByteArray in;
+            toArray(refusedConfig, in);
+            ASSERT_FALSE(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl)->SerializeConfig(in, true));
+        }
         ASSERT_TRUE(device.KeepsRefusedData());
-        EXPECT_EQ(1, step.run(record));
+        EXPECT_EQ(step.answer, step.run(record));
         EXPECT_EQ(!step.changes, device.KeepsRefusedData());
-        ASSERT_EQ(1, SvrSaveDevData(&record));
-        archive.SvrChangeMode(COwnerArchive::LOADING);
-        const Bytes saved(archive.GetBuffer().GetData(), archive.GetBuffer().GetData() + archive.SvrGetLength());
-        EXPECT_EQ(!step.changes, saved == refused);
+        // The next save hands the refused bytes back unchanged, or the device's own.
+        if (blob) {
+            ASSERT_EQ(1, SvrSaveDevData(&record));
+            EXPECT_EQ(!step.changes, archiveBytes(archive) == refused);
+        } else {
+            CByteArray out;
+            ASSERT_TRUE(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl)->SerializeConfig(out, false));
+            EXPECT_EQ(!step.changes, bytesOf(out) == refusedConfig);
+        }
         SvrExitDevRun(&record);
         host.reports.clear();
     }
@@ -232,7 +280,7 @@ TEST_F(DevCtrlRefused, OnlyChangesOfTheDeviceEndTheRefusedBytes)
     SvrDevRecord record;
     record.pArchive = &archive;
     ASSERT_EQ(1, SvrInitDevSet(&record));
-    auto& device = static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
+    auto& device = deviceOf(record);
     loadTags(device);
     EXPECT_FALSE(load(device, refused));
     SChlInfo channel;
@@ -253,8 +301,7 @@ TEST_F(DevCtrlRefused, SavedDataIsReadFromItsFirstByteAndUnreadableDataIsNeverOv
     SvrDevRecord record;
     record.pArchive = &archive;
     ASSERT_EQ(1, SvrInitDevSet(&record));
-    using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
-    auto& device = static_cast<Wrapper*>(static_cast<DEVICE::DevCtrlInterface*>(record.pDevCtrl))->wrapped();
+    auto& device = deviceOf(record);
     EXPECT_FALSE(device.KeepsRefusedData());
     EXPECT_EQ(channelPaths(*control), channelPaths(device));
     EXPECT_EQ(good, blobOf(device));
