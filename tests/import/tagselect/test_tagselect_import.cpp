@@ -2,7 +2,8 @@
 // the window-free tree grid), driven by the device control's import command
 // against the simulated AGLink library: when the symbol files cannot be
 // moved into place after the new tree was built, the device keeps its tree,
-// its files and its channels, and OK still returns the channels.
+// its files and its channels, and OK still returns the channels; a device
+// symbol file that is gone does not stop the import.
 #include <gtest/gtest.h>
 
 #include "DeviceTagAddress.h"
@@ -10,12 +11,13 @@
 #include "ImportPlatform.h"
 #include "ImportScript.h"
 #include "LangStrings.h"
-#include "SelectTestGrid.h"
+#include "ModelSelectTag.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "TagBinaryMgr.h"
 
 using namespace importtest;
 using DEVICE::TagSeletListModel;
+using tagselectfx::ModelSelectTag;
 
 namespace {
 
@@ -24,37 +26,6 @@ plc "PLC_1" { address 192.168.0.10 slot 1
   db "D" { Int x = 7
            Real y } }
 )";
-
-// The device control's facade over the dialog's model: DoModal opens the
-// model as the dialog's OnInitDialog does, plays the script and presses OK.
-class ModelSelectTag final : public DEVICE::CDevSelectTag {
-public:
-    std::function<void(TagSeletListModel&)> script;
-
-    void SetTagTree(const DEVICE::ITreeWide* root) override { model.SetTagTree(root); }
-    void SetOption(int option) override { model.SetOption(option); }
-    void SetSelectTag(const std::vector<const DEVICE::ITreeWide*>& selected) override { model.SetSelectTag(selected); }
-    int GetSelectTag(std::vector<const DEVICE::ITreeWide*>& out) override { return model.GetSelectTag(out); }
-    void SetUnselectFlag(bool flag) override { model.SetUnselectFlag(flag); }
-    bool GetUnselectFlag() override { return model.GetUnselectFlag(); }
-    void SetImportCallback(DEVICE::stCallBack* callback) override { model.SetImportCallback(callback); }
-    bool DoModal() override
-    {
-        model.InitUI();
-        if (script) script(model);
-        return model.Ok(true) == TagSeletListModel::OkAnswer::Close;
-    }
-    void SetMaxSelectCount(unsigned count) override { model.SetMaxSelectCount(count); }
-    void ShowSelectAllButtons(bool show) override { model.ShowSelectAllButtons(show); }
-    void SetCheckFilter(DEVICE::CTagCheckFilter* filter) override { model.SetCheckFilter(filter); }
-    bool SetTagAddress(std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store) override
-    {
-        return model.SetTagAddress(std::move(store));
-    }
-
-    tagselectfx::SelectTestGrid grid;
-    TagSeletListModel model{grid};
-};
 
 std::string contentOf(const CString& path)
 {
@@ -147,6 +118,29 @@ TEST_F(SelectImport, AFailedMoveOfTheSymbolFilesKeepsTreeFilesAndChannels)
     for (const CString& path : {full, filtered})
         for (const XCHAR* suffix : {_T(".new"), _T(".old")}) EXPECT_EQ(ImportPlatform::FileLength(path + suffix), -1);
     EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+}
+
+// A device file that a clean-up tool removed does not block the import: the
+// new files are in place and nothing is left beside them.
+TEST_F(SelectImport, AnImportSucceedsWhenADeviceSymbolFileIsGone)
+{
+    const CString full = control->SymbolFiles()->getFilePath(TagBinaryMgr::kFull);
+    const CString filtered = control->SymbolFiles()->getFilePath(TagBinaryMgr::kFiltered);
+    for (const CString& gone : {full, filtered}) {
+        SCOPED_TRACE(Utf8Of(gone));
+        ASSERT_EQ(ImportPlatform::WriteWholeFile(filtered, reinterpret_cast<const uint8_t*>("channels"), 8), 0);
+        ASSERT_TRUE(ImportPlatform::RemoveFile(gone));
+        facade.script = [this](TagSeletListModel& model) { imported = model.Import(); };
+        EXPECT_TRUE(run("online\nok\n")->messages.empty());
+        EXPECT_TRUE(imported);
+        EXPECT_GT(ImportPlatform::FileLength(full), 0);
+        EXPECT_EQ(ImportPlatform::FileLength(filtered), 0);
+        EXPECT_NE(control->FindTagNodeWide(WideOf("PLC.D.y")), nullptr);
+        for (const CString& path : {full, filtered})
+            for (const XCHAR* suffix : {_T(".new"), _T(".old")})
+                EXPECT_EQ(ImportPlatform::FileLength(path + suffix), -1);
+        EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+    }
 }
 
 }  // namespace
