@@ -120,13 +120,20 @@ bool stChlInfoTable::AddChannelByPath(const CString& path)
     return AddChannel(std::vector<const ITreeWide*>{node});
 }
 
-void stChlInfoTable::KeepChannel(const CString& path)
+unsigned stChlInfoTable::KeepChannelAt(unsigned index, const CString& path)
 {
     _Resolve();
     const std::shared_ptr<VirtualTreeWide> current = _CurrentTree();
+    const ITreeWide* node = current && !path.IsEmpty() ? current->GetTree(path) : nullptr;
+    const size_t at = std::min<size_t>(index, m_paths.size());
+    // Room first: the table changes whole or not at all.
+    CString kept = path;
+    m_paths.reserve(m_paths.size() + 1);
+    m_nodes.reserve(m_nodes.size() + 1);
     if (!path.IsEmpty()) m_added.insert(path);
-    m_paths.push_back(path);
-    m_nodes.push_back(current && !path.IsEmpty() ? current->GetTree(path) : nullptr);
+    m_paths.insert(m_paths.begin() + static_cast<std::ptrdiff_t>(at), std::move(kept));
+    m_nodes.insert(m_nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
+    return static_cast<unsigned>(at);
 }
 
 CString stChlInfoTable::GetChannelName(int i)

@@ -69,7 +69,10 @@ public:
     // Appends a channel by its path whether or not the tree knows it (empty:
     // a channel without a path), without telling the host: a loaded channel
     // keeps its place.
-    void KeepChannel(const CString& path);
+    void KeepChannel(const CString& path) { KeepChannelAt(GetChannelCount(), path); }
+    // The same at index (at the end when the table is shorter): a channel
+    // the selection dialog could not show keeps its place. Its index.
+    unsigned KeepChannelAt(unsigned index, const CString& path);
     // The full name of channel i's node; empty when i is out of range or its
     // path names no node.
     CString GetChannelName(int i);

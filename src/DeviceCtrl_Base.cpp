@@ -2,6 +2,8 @@
 // configuration check and the help document (DeviceCtrl_Base.h).
 #include "DeviceCtrl_Base.h"
 
+#include <set>
+
 #include "AGL_SymbolLoad.h"
 #include "DevCtrlPlatform.h"
 #include "DevSelectTag.h"
@@ -10,6 +12,7 @@
 #include "IntfTagWide.h"
 #include "LangStrings.h"
 #include "PluginModule.h"
+#include "SelectableTag.h"
 #include "TagBinaryMgr.h"
 #include "VirtualTree.h"
 #include "VirtualTreeWide.h"
@@ -210,6 +213,9 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
 {
     facade.SetTagTree(GetTagTreeWide());
     facade.SetSelectTag(m_channels->GetChannels());
+    std::vector<CString> earlier;  // the channels by path: the dialog may rebuild the tree
+    earlier.reserve(m_channels->GetChannelCount());
+    for (unsigned i = 0; i < m_channels->GetChannelCount(); ++i) earlier.push_back(GetChannelPath(int(i)));
     std::shared_ptr<stCallBackImport_base> callback;
     CreateImportCallback(callback, &facade);
     if (!callback) return false;
@@ -228,12 +234,30 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
     if (ok || callback->lastResult()) {
         std::vector<const ITreeWide*> selected;
         facade.GetSelectTag(selected);
-        m_channels->Clear();
-        m_strRejected.clear();
-        m_channels->AddChannel(selected);
+        _UseSelection(earlier, selected);
         DeviceChanged();
     }
     return true;
+}
+
+// The dialog's result becomes the channel list. An earlier channel that the
+// dialog could not show (its path names no node of the tree now) or let the
+// engineer uncheck (its row is locked) keeps its entry: at its index, or at
+// the end of a shorter list, saved with the not-found leaf id and reported.
+void DeviceCtrl_Base::_UseSelection(const std::vector<CString>& earlier, const std::vector<const ITreeWide*>& selected)
+{
+    const std::set<const ITreeWide*> chosen(selected.begin(), selected.end());
+    std::vector<std::pair<unsigned, CString>> kept;
+    for (size_t i = 0; i < earlier.size(); ++i) {
+        const ITreeWide* node = earlier[i].IsEmpty() ? nullptr : FindTagNodeWide(earlier[i]);
+        if (node == nullptr || (!IsSelectable(node) && chosen.count(node) == 0))
+            kept.emplace_back(static_cast<unsigned>(i), earlier[i]);
+    }
+    m_channels->Clear();
+    m_strRejected.clear();
+    m_channels->AddChannel(selected);
+    for (const auto& [index, path] : kept)
+        _Report(_ChannelItem(m_channels->KeepChannelAt(index, path), path), LANG_STR_TAGINCOMPLETE);
 }
 
 bool DeviceCtrl_Base::SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName)

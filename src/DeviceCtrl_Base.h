@@ -248,6 +248,7 @@ private:
 
     std::string _ChannelPathUtf8(unsigned i) const;
     bool _RunImport(CDevSelectTag& facade);
+    void _UseSelection(const std::vector<CString>& earlier, const std::vector<const ITreeWide*>& selected);
     void _LoadPanelLibraryImage();
 
     CString m_strPluginDir;

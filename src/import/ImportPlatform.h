@@ -46,8 +46,6 @@ using MoveHook = std::function<bool(const CString& from, const CString& to)>;
 MoveHook SetMoveHook(MoveHook hook);
 // The hook set (the platform files' MoveOver asks it).
 const MoveHook& CurrentMoveHook();
-// Cuts an existing file to length 0 (false when it does not exist).
-bool TruncateFile(const CString& path);
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const CString& path, std::vector<uint8_t>& out);
 // Replaces the file by the bytes: 0, -1 when it cannot be opened, -2 when the

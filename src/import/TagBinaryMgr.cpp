@@ -117,25 +117,34 @@ int TagBinaryMgr::commitSymbols()
     if (!m_bStaged) return kNoFile;
     struct Move {
         CString from, to;
+        bool aside;  // a device file set aside: one that is not there counts as moved
     };
     // The old files aside, then the staged ones in their places; a move that
     // fails takes the ones before it back, in reverse.
     const Move moves[] = {
-        {m_strFullPath, _Beside(kFull, kOldSuffix)},
-        {m_strFilteredPath, _Beside(kFiltered, kOldSuffix)},
-        {_Beside(kFull, kStagedSuffix), m_strFullPath},
-        {_Beside(kFiltered, kStagedSuffix), m_strFilteredPath},
+        {m_strFullPath, _Beside(kFull, kOldSuffix), true},
+        {m_strFilteredPath, _Beside(kFiltered, kOldSuffix), true},
+        {_Beside(kFull, kStagedSuffix), m_strFullPath, false},
+        {_Beside(kFiltered, kStagedSuffix), m_strFilteredPath, false},
     };
     constexpr size_t count = sizeof moves / sizeof moves[0];
+    bool moved[count] = {};  // what a failure has to put back
     size_t done = 0;
     try {
-        while (done < count && ImportPlatform::MoveOver(moves[done].from, moves[done].to)) ++done;
+        for (; done < count; ++done) {
+            const Move& move = moves[done];
+            moved[done] = ImportPlatform::MoveOver(move.from, move.to);
+            // A device file removed behind the plug-in's back has nothing to
+            // set aside; any other failure ends the commit.
+            if (!moved[done] && !(move.aside && ImportPlatform::FileLength(move.from) < 0)) break;
+        }
     } catch (...) {
         // out of memory for a path: as a failed move
     }
     if (done < count) {
         while (done > 0) {
             --done;
+            if (!moved[done]) continue;
             try {
                 ImportPlatform::MoveOver(moves[done].to, moves[done].from);
             } catch (...) {}

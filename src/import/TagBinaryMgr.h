@@ -8,8 +8,10 @@
 // file in number + "_1.new" (saveSymbols); only commitSymbols, once the
 // import has succeeded, moves both in place of the device's files, keeping
 // the old files as number + "_2.old" and "_1.old" until both moves are done
-// and putting them back when either move fails. A cancelled or failed import
-// (discardSymbols, or the manager's end) leaves both files as they were.
+// and putting them back when either move fails. A device file that is not
+// there (removed behind the plug-in's back) counts as set aside, with nothing
+// to put back. A cancelled or failed import (discardSymbols, or the
+// manager's end) leaves both files as they were.
 //
 // Files are written and read only through AGLink (S7PlusTagLoad) or copied
 // byte for byte.
@@ -66,8 +68,9 @@ public:
     // Saves the loaded symbols, unfiltered, to the staged full file and
     // stages an empty filtered file: 0, 3 or 7.
     int saveSymbols(std::shared_ptr<S7PlusTagLoad>& loader);
-    // Moves the staged files in place of the device's two files: 0, 3
-    // (nothing staged) or 7 (a move failed: both old files are back, the
+    // Moves the staged files in place of the device's two files, also when
+    // either of those is not there: 0, 3 (nothing staged) or 7 (a move
+    // failed, or a staged file is missing: the old files are back, the
     // staged ones dropped).
     int commitSymbols();
     // Drops staged symbols; the device's files stay as they were.

@@ -61,10 +61,13 @@ TEST_P(DriverScansStaleBlob, ScansEveryChannelButTheLostOne)
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-// The cases plugin_writes_scan_blob.cpp saves.
+// The cases plugin_writes_scan_blob.cpp saves: through the device control's
+// own calls, and (_dialog) through the selection dialog's logic.
 INSTANTIATE_TEST_SUITE_P(Devices, DriverScansStaleBlob,
                          ::testing::Values(StaleCase{"stale3", 3, 1}, StaleCase{"stale150", 150, 120},
-                                           StaleCase{"stale250", 250, 150}),
+                                           StaleCase{"stale250", 250, 150}, StaleCase{"stale3_dialog", 3, 1},
+                                           StaleCase{"stale150_dialog", 150, 120},
+                                           StaleCase{"stale250_dialog", 250, 150}),
                          [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include "AGL_SymbolLoad.h"
 #include "DeviceTagAddress.h"
+#include "ImportScript.h"
+#include "LangStrings.h"
+#include "ModelSelectTag.h"
 #include "S7PlusTagLoad.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "TagBinaryMgr.h"
@@ -190,6 +193,60 @@ TEST(PluginWritesScanBlob, KeepsAChannelWhoseTagIsGoneAfterAnotherImport)
             .write(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
         std::ofstream(fs::path(g_outDir) / (std::string(c.name) + ".plc")) << yardPlc(left);
     }
+}
+
+// The same device on the engineer's road: both imports of the PLC "Yard" run
+// from the selection dialog's logic (the import button, dialogs 101 and 102
+// played headless over the project file), the first with the data block
+// checked, the second with OK after the import; the channel whose tag the
+// second import lost keeps its index. Each case leaves <name>_dialog.blob and
+// <name>_dialog.plc.
+TEST(PluginWritesScanBlob, KeepsAChannelWhoseTagIsGoneThroughTheSelectionDialog)
+{
+    ASSERT_FALSE(g_outDir.empty()) << "usage: e2e_plugin_writes_scan_blob FOLDER";
+    namespace fs = std::filesystem;
+    tagselectfx::ModelSelectTag facade;
+    DEVICE::DeviceCtrl_Base::SetSelectTagRunner([&](const std::function<void(DEVICE::CDevSelectTag&)>& use) {
+        use(facade);
+        return true;
+    });
+    for (const StaleCase& c : kStaleCases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.name) + "_dialog";
+        const fs::path dir = fs::path(g_outDir) / (name + "_plugin");
+        Control control = freshControl(dir);
+        setPlcAddress(*control);
+        const fs::path project = dir / "yard.ap16";
+        const std::string script = "project " + project.string() + "\nload-project\nok\n";
+        auto importThroughDialog = [&](const std::vector<int>& members, const char* check) {
+            std::ofstream(project) << yardProject(members);
+            bool imported = false;
+            facade.script = [&](DEVICE::TagSeletListModel& model) {
+                imported = model.Import();
+                if (check != nullptr) EXPECT_TRUE(model.CheckPath(wide(check), 1));
+            };
+            auto view = std::make_shared<ScriptedImportView>(script);
+            ScopedImportView scoped(view);
+            EXPECT_TRUE(control->ShowCustomUIW({LANG_STR_TAGIMPORT, 0}));
+            EXPECT_TRUE(view->messages.empty());
+            EXPECT_TRUE(imported);
+        };
+        importThroughDialog(membersWithout(c.channels, -1), "PLC.Line");
+        ASSERT_EQ(control->GetChannelCount(), unsigned(c.channels));
+        const std::vector<int> left = membersWithout(c.channels, c.gone);
+        importThroughDialog(left, nullptr);
+        ASSERT_EQ(control->GetChannelCount(), unsigned(c.channels));
+        for (int i = 0; i < c.channels; ++i)
+            ASSERT_EQ(control->GetChannelPath(i), wide("PLC.Line.V" + std::to_string(i)));
+
+        CByteArray blob;
+        ASSERT_TRUE(control->GetDevDataBlob(blob));
+        EXPECT_EQ(control->RejectedChannelName(), "PLC.Line.V" + std::to_string(c.gone));
+        std::ofstream(fs::path(g_outDir) / (name + ".blob"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(blob.GetData()), blob.GetSize());
+        std::ofstream(fs::path(g_outDir) / (name + ".plc")) << yardPlc(left);
+    }
+    DEVICE::DeviceCtrl_Base::SetSelectTagRunner(nullptr);
 }
 
 }  // namespace

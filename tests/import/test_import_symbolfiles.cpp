@@ -165,31 +165,84 @@ TEST_F(SymbolFiles, AnImportIsStagedUntilItSucceeds)
 }
 
 // A commit moves the old files aside and the staged ones in; whichever move
-// fails, both old files are back and nothing staged or set aside is left.
+// fails (refused, or a staged file that is not there), both old files are
+// back and nothing staged or set aside is left.
 TEST_F(SymbolFiles, ACommitWhoseMoveFailsPutsBothOldFilesBack)
 {
     TagBinaryMgr mgr(dir.base());
     ASSERT_EQ(mgr.createFiles(), 0);
     const CString full = mgr.getFilePath(TagBinaryMgr::kFull);
     const CString filtered = mgr.getFilePath(TagBinaryMgr::kFiltered);
+    struct Failure {
+        CString from, to;  // the move refused
+        CString removed;   // or the staged file removed before the commit
+    };
     // The moves in order: each old file aside, each staged file in.
-    const CString moves[][2] = {{full, full + _T(".old")},
-                                {filtered, filtered + _T(".old")},
-                                {full + _T(".new"), full},
-                                {filtered + _T(".new"), filtered}};
-    for (const auto& failing : moves) {
-        SCOPED_TRACE(Utf8Of(failing[0]));
+    const Failure failures[] = {{full, full + _T(".old"), {}}, {filtered, filtered + _T(".old"), {}},
+                                {full + _T(".new"), full, {}}, {filtered + _T(".new"), filtered, {}},
+                                {{}, {}, full + _T(".new")},   {{}, {}, filtered + _T(".new")}};
+    for (const Failure& failing : failures) {
+        SCOPED_TRACE(Utf8Of(failing.from + failing.removed));
         ASSERT_TRUE(WriteText(Utf8Of(full), "previous import"));
         ASSERT_TRUE(WriteText(Utf8Of(filtered), "previous channels"));
         ASSERT_EQ(mgr.saveSymbols(loader), 0);
+        if (!failing.removed.IsEmpty()) ASSERT_TRUE(ImportPlatform::RemoveFile(failing.removed));
         ImportPlatform::SetMoveHook(
-            [&](const CString& from, const CString& to) { return !(from == failing[0] && to == failing[1]); });
+            [&](const CString& from, const CString& to) { return !(from == failing.from && to == failing.to); });
         EXPECT_EQ(mgr.commitSymbols(), TagBinaryMgr::kSaveFailed);
         ImportPlatform::SetMoveHook(nullptr);
         EXPECT_FALSE(mgr.hasStagedSymbols());
         EXPECT_EQ(contentOf(full), "previous import");
         EXPECT_EQ(contentOf(filtered), "previous channels");
         EXPECT_EQ(dir.names().size(), 3u);  // project, _1, _2
+    }
+}
+
+// A device file that is not there (removed by a clean-up tool) counts as set
+// aside: the staged files move in and the import succeeds. A later move that
+// fails then has nothing of it to put back: the other old file returns, the
+// missing one stays missing.
+TEST_F(SymbolFiles, ACommitTakesADeviceFileThatIsGoneAsSetAside)
+{
+    TagBinaryMgr mgr(dir.base());
+    ASSERT_EQ(mgr.createFiles(), 0);
+    const CString full = mgr.getFilePath(TagBinaryMgr::kFull);
+    const CString filtered = mgr.getFilePath(TagBinaryMgr::kFiltered);
+    for (const CString& gone : {full, filtered}) {
+        SCOPED_TRACE(Utf8Of(gone));
+        const CString other = gone == full ? filtered : full;
+        const std::string otherBefore = gone == full ? "previous channels" : "previous import";
+        // Committed.
+        ASSERT_TRUE(WriteText(Utf8Of(full), "previous import"));
+        ASSERT_TRUE(WriteText(Utf8Of(filtered), "previous channels"));
+        ASSERT_EQ(mgr.saveSymbols(loader), 0);
+        const std::string staged = contentOf(full + _T(".new"));
+        ASSERT_FALSE(staged.empty());
+        ASSERT_TRUE(ImportPlatform::RemoveFile(gone));
+        EXPECT_EQ(mgr.commitSymbols(), 0);
+        EXPECT_FALSE(mgr.hasStagedSymbols());
+        EXPECT_EQ(contentOf(full), staged);
+        EXPECT_EQ(lengthOf(filtered), 0);
+        EXPECT_FALSE(mgr.isFullFileEmpty());
+        EXPECT_EQ(dir.names().size(), 3u);  // project, _1, _2: no .old, no .new
+
+        // A later move fails: the other file back, the missing one still missing.
+        for (const CString& refused : {full, filtered}) {
+            SCOPED_TRACE(Utf8Of(refused));
+            ASSERT_TRUE(WriteText(Utf8Of(full), "previous import"));
+            ASSERT_TRUE(WriteText(Utf8Of(filtered), "previous channels"));
+            ASSERT_EQ(mgr.saveSymbols(loader), 0);
+            ASSERT_TRUE(ImportPlatform::RemoveFile(gone));
+            ImportPlatform::SetMoveHook([&](const CString& from, const CString& to) {
+                return !(from == refused + _T(".new") && to == refused);
+            });
+            EXPECT_EQ(mgr.commitSymbols(), TagBinaryMgr::kSaveFailed);
+            ImportPlatform::SetMoveHook(nullptr);
+            EXPECT_FALSE(mgr.hasStagedSymbols());
+            EXPECT_EQ(lengthOf(gone), -1);
+            EXPECT_EQ(contentOf(other), otherBefore);
+            EXPECT_EQ(dir.names().size(), 2u);  // project and the other file
+        }
     }
 }
 

@@ -135,6 +135,26 @@ TEST_F(ChannelTable, IndexEdges)
     EXPECT_FALSE(noStore.AddChannelByPath(W("a.x")));
 }
 
+// A kept channel goes to its index, or to the end of a shorter table, with
+// or without a node and a path, and the host is not told of it.
+TEST_F(ChannelTable, KeptChannelsTakeTheirIndexOrTheEnd)
+{
+    DevEnvHost host(2);
+    table.SetDevSetInterface(host.callback());
+    ASSERT_TRUE(table.AddChannel({node("a.x"), node("b[0]")}));
+    host.announcements.clear();
+    EXPECT_EQ(1u, table.KeepChannelAt(1, W("PLC.gone")));
+    EXPECT_EQ(3u, table.KeepChannelAt(7, CString()));
+    EXPECT_EQ(0u, table.KeepChannelAt(0, W("b[1]")));
+    EXPECT_EQ((Names{"b[1]", "a.x", "", "b[0]", ""}), names());
+    EXPECT_EQ("PLC.gone", N(table.GetChannelPath(2)));
+    EXPECT_EQ((std::vector<unsigned>{2, 4}), table.GetMissingChannels());
+    EXPECT_TRUE(host.announcements.empty());
+    // A kept path is not appended again.
+    EXPECT_TRUE(table.AddChannelByPath(W("b[1]")));
+    EXPECT_EQ(5u, table.GetChannelCount());
+}
+
 TEST_F(ChannelTable, ChannelsAreResolvedAgainAfterEveryRebuild)
 {
     ASSERT_TRUE(table.AddChannel({node("a.x"), node("b[1]")}));

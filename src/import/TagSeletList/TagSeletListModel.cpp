@@ -184,7 +184,7 @@ void TagSeletListModel::_FinishTreeItem(const ITreeWide* item, CTreeNode* node, 
     _FillRow(row, item);
     m_itemNodes[item] = node;
     const bool locked =
-        !_IsSelectable(item) || (m_pFilter != nullptr && !_IsSelectableByItself(item) && !m_pFilter->accept(item));
+        !_IsSelectable(item) || (m_pFilter != nullptr && !IsSelectableByItself(item) && !m_pFilter->accept(item));
     if (locked) _LockRow(row, node);
     if (placeholder != nullptr) {
         m_tree.ShowItem(m_tree.GetNodeRow(placeholder), false);
@@ -210,38 +210,15 @@ void TagSeletListModel::_LockRow(int row, CTreeNode* node)
     m_grid.SetItemFgColour(row, 1, kLockedTextColour);
 }
 
-bool TagSeletListModel::_IsSelectableByItself(const ITreeWide* item) const
-{
-    const ILabelWide* label = item->getLabel();
-    const int kind = label != nullptr ? label->getDataType() : TagKind::Unknown;
-    if (kind == TagKind::Struct || kind == TagKind::Array) return item->getChildCount() > 0;
-    return kind != TagKind::Unknown;
-}
-
 bool TagSeletListModel::_IsSelectable(const ITreeWide* item)
 {
-    if (_IsSelectableByItself(item)) return true;
-    const ILabelWide* label = item->getLabel();
-    const int kind = label != nullptr ? label->getDataType() : TagKind::Unknown;
-    if (kind != TagKind::Unknown || item->getChildCount() == 0) return false;
+    if (IsSelectableByItself(item)) return true;
+    // Of unknown kind, it may take a search below it.
     const auto known = m_selectable.find(item);
     if (known != m_selectable.end()) return known->second;
-    // An unknown kind with children: selectable through a descendant.
-    bool found = false;
-    std::vector<const ITreeWide*> pending{item};
-    while (!pending.empty() && !found) {
-        const ITreeWide* node = pending.back();
-        pending.pop_back();
-        const int count = node->getChildCount();
-        for (int i = 0; i < count && !found; ++i) {
-            const ITreeWide* child = node->getChild(static_cast<uint32_t>(i));
-            if (child == nullptr) continue;
-            found = _IsSelectableByItself(child);
-            pending.push_back(child);
-        }
-    }
-    m_selectable[item] = found;
-    return found;
+    const bool selectable = IsSelectable(item);
+    m_selectable[item] = selectable;
+    return selectable;
 }
 
 bool TagSeletListModel::_LoadChildren(CTreeNode* node)

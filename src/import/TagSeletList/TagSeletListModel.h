@@ -22,6 +22,7 @@
 #include "Afx.h"
 #include "DevSelectTag.h"
 #include "GridInput.h"
+#include "SelectableTag.h"
 #include "TagSelectMap.h"
 #include "TreeGrid.h"
 
@@ -65,15 +66,6 @@ enum : int {
     TitleName = 12000,
     TitleType = 12001,
     TitleNote = 12002,
-};
-}
-
-// The wide type kinds of the rows.
-namespace TagKind {
-enum : int {
-    Unknown = -1,
-    Struct = 1000,
-    Array = 1001,
 };
 }
 
@@ -157,8 +149,8 @@ private:
     void _FinishTreeItem(const ITreeWide* item, CTreeNode* node, CTreeNode* placeholder);
     void _FillRow(int row, const ITreeWide* item);
     void _LockRow(int row, CTreeNode* node);
+    // IsSelectable (SelectableTag.h), its answers remembered.
     bool _IsSelectable(const ITreeWide* item);
-    bool _IsSelectableByItself(const ITreeWide* item) const;
     // Adds the children of the node's item when its placeholder is still
     // there; true when they were added.
     bool _LoadChildren(CTreeNode* node);

@@ -101,14 +101,6 @@ bool MoveOver(const CString& from, const CString& to)
     return rename(narrow(from).c_str(), narrow(to).c_str()) == 0;
 }
 
-bool TruncateFile(const CString& path)
-{
-    const int fd = open(narrow(path).c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
 bool ReadWholeFile(const CString& path, std::vector<uint8_t>& out)
 {
     out.clear();

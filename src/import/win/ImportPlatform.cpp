@@ -63,15 +63,6 @@ bool MoveOver(const CString& from, const CString& to)
     return MoveFileExW(from.GetString(), to.GetString(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool TruncateFile(const CString& path)
-{
-    HANDLE h =
-        CreateFileW(path.GetString(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
-}
-
 bool ReadWholeFile(const CString& path, std::vector<uint8_t>& out)
 {
     out.clear();

@@ -2,20 +2,26 @@
 // the window-free tree grid), driven by the device control's import command
 // against the simulated AGLink library: when the symbol files cannot be
 // moved into place after the new tree was built, the device keeps its tree,
-// its files and its channels, and OK still returns the channels.
+// its files and its channels, and OK still returns the channels; a device
+// symbol file that is gone does not stop the import; and a channel that the
+// dialog cannot show or lets nobody uncheck keeps its place when the dialog's
+// result becomes the channel list.
 #include <gtest/gtest.h>
 
+#include "DevEnvHost.h"
 #include "DeviceTagAddress.h"
 #include "ImportFixture.h"
 #include "ImportPlatform.h"
 #include "ImportScript.h"
 #include "LangStrings.h"
-#include "SelectTestGrid.h"
+#include "ModelSelectTag.h"
 #include "SiemensS7PlusDeviceCtrl.h"
 #include "TagBinaryMgr.h"
+#include "support/DevCtrlFixture.h"
 
 using namespace importtest;
 using DEVICE::TagSeletListModel;
+using tagselectfx::ModelSelectTag;
 
 namespace {
 
@@ -24,37 +30,6 @@ plc "PLC_1" { address 192.168.0.10 slot 1
   db "D" { Int x = 7
            Real y } }
 )";
-
-// The device control's facade over the dialog's model: DoModal opens the
-// model as the dialog's OnInitDialog does, plays the script and presses OK.
-class ModelSelectTag final : public DEVICE::CDevSelectTag {
-public:
-    std::function<void(TagSeletListModel&)> script;
-
-    void SetTagTree(const DEVICE::ITreeWide* root) override { model.SetTagTree(root); }
-    void SetOption(int option) override { model.SetOption(option); }
-    void SetSelectTag(const std::vector<const DEVICE::ITreeWide*>& selected) override { model.SetSelectTag(selected); }
-    int GetSelectTag(std::vector<const DEVICE::ITreeWide*>& out) override { return model.GetSelectTag(out); }
-    void SetUnselectFlag(bool flag) override { model.SetUnselectFlag(flag); }
-    bool GetUnselectFlag() override { return model.GetUnselectFlag(); }
-    void SetImportCallback(DEVICE::stCallBack* callback) override { model.SetImportCallback(callback); }
-    bool DoModal() override
-    {
-        model.InitUI();
-        if (script) script(model);
-        return model.Ok(true) == TagSeletListModel::OkAnswer::Close;
-    }
-    void SetMaxSelectCount(unsigned count) override { model.SetMaxSelectCount(count); }
-    void ShowSelectAllButtons(bool show) override { model.ShowSelectAllButtons(show); }
-    void SetCheckFilter(DEVICE::CTagCheckFilter* filter) override { model.SetCheckFilter(filter); }
-    bool SetTagAddress(std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store) override
-    {
-        return model.SetTagAddress(std::move(store));
-    }
-
-    tagselectfx::SelectTestGrid grid;
-    TagSeletListModel model{grid};
-};
 
 std::string contentOf(const CString& path)
 {
@@ -76,7 +51,8 @@ protected:
         const CString library = SimLibraryPath();
         int cut = library.GetLength();
         while (cut > 0 && library[cut - 1] != '/' && library[cut - 1] != '\\') --cut;
-        control.reset(new SiemensS7Plus::SiemensS7PlusDeviceCtrl(library.Left(cut)));
+        folder = library.Left(cut);
+        control.reset(new SiemensS7Plus::SiemensS7PlusDeviceCtrl(folder));
         using SiemensS7Plus::kPropertyKeys;
         auto& props = *control->PropertyStore();
         props.setValue(CString(kPropertyKeys[SiemensS7Plus::PROP_IP]), WideOf("192.168.0.10"));
@@ -103,6 +79,7 @@ protected:
         return view;
     }
 
+    CString folder;
     Control control;
     ModelSelectTag facade;
     bool imported = false;
@@ -147,6 +124,166 @@ TEST_F(SelectImport, AFailedMoveOfTheSymbolFilesKeepsTreeFilesAndChannels)
     for (const CString& path : {full, filtered})
         for (const XCHAR* suffix : {_T(".new"), _T(".old")}) EXPECT_EQ(ImportPlatform::FileLength(path + suffix), -1);
     EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+}
+
+// A device file that a clean-up tool removed does not block the import: the
+// new files are in place and nothing is left beside them.
+TEST_F(SelectImport, AnImportSucceedsWhenADeviceSymbolFileIsGone)
+{
+    const CString full = control->SymbolFiles()->getFilePath(TagBinaryMgr::kFull);
+    const CString filtered = control->SymbolFiles()->getFilePath(TagBinaryMgr::kFiltered);
+    for (const CString& gone : {full, filtered}) {
+        SCOPED_TRACE(Utf8Of(gone));
+        ASSERT_EQ(ImportPlatform::WriteWholeFile(filtered, reinterpret_cast<const uint8_t*>("channels"), 8), 0);
+        ASSERT_TRUE(ImportPlatform::RemoveFile(gone));
+        facade.script = [this](TagSeletListModel& model) { imported = model.Import(); };
+        EXPECT_TRUE(run("online\nok\n")->messages.empty());
+        EXPECT_TRUE(imported);
+        EXPECT_GT(ImportPlatform::FileLength(full), 0);
+        EXPECT_EQ(ImportPlatform::FileLength(filtered), 0);
+        EXPECT_NE(control->FindTagNodeWide(WideOf("PLC.D.y")), nullptr);
+        for (const CString& path : {full, filtered})
+            for (const XCHAR* suffix : {_T(".new"), _T(".old")})
+                EXPECT_EQ(ImportPlatform::FileLength(path + suffix), -1);
+        EXPECT_FALSE(control->SymbolFiles()->hasStagedSymbols());
+    }
+}
+
+const char* kPlcXyz = R"(AGLSIM-PLC 1
+plc "PLC_1" { address 192.168.0.10 slot 1
+  db "D" { Int x
+           Int y
+           Int z }
+  db "E" { } }
+)";
+
+// The PLC after y was deleted from its program.
+const char* kPlcXz = R"(AGLSIM-PLC 1
+plc "PLC_1" { address 192.168.0.10 slot 1
+  db "D" { Int x
+           Int z }
+  db "E" { } }
+)";
+
+// The selection dialog rebuilds the channel list from what it returns; a
+// channel it could not show (no node in the tree) or lock the engineer out
+// of keeps its entry at its index, saved with the not-found leaf id, and is
+// reported once with 7001 (its path, or "channel <n>" without one).
+class SelectKeepsChannels : public SelectImport {
+protected:
+    void SetUp() override
+    {
+        SelectImport::SetUp();
+        control->SetDevSetInterface(host.callback());  // reports, and no channel list of its own
+    }
+    // Imports the PLC through the dialog and checks these paths; OK.
+    void importChecking(const char* plc, const std::vector<std::string>& paths)
+    {
+        LoadPlc(plc);
+        facade.cancel = false;
+        facade.script = [this, paths](TagSeletListModel& model) {
+            imported = model.Import();
+            for (const std::string& path : paths) EXPECT_TRUE(model.CheckPath(WideOf(path), 1)) << path;
+        };
+        ASSERT_TRUE(run("online\nok\n")->messages.empty());
+        ASSERT_TRUE(imported);
+    }
+    // The items of the 7001 reports since the last clear.
+    std::vector<std::string> incompleteReports() const
+    {
+        std::vector<std::string> items;
+        for (const DevEnv::Report& r : host.reports)
+            if (r.message == LANG_STR_TAGINCOMPLETE) items.push_back(Utf8Of(r.item));
+        return items;
+    }
+    // The leaf ids the blob saves for the channels.
+    static std::vector<uint32_t> savedIds(SiemensS7Plus::SiemensS7PlusDeviceCtrl& device)
+    {
+        const devctrlfx::Bytes section = devctrlfx::sectionsOf(devctrlfx::blobOf(device))[0xFFFE];
+        std::vector<uint32_t> ids;
+        if (section.size() < 8) return ids;
+        for (size_t at = 8; at + 4 <= section.size(); at += 4) ids.push_back(devctrlfx::u32(section, at));
+        return ids;
+    }
+
+    DevEnv::DevEnvHostV1 host;
+};
+
+const std::vector<std::string> kXyz = {"PLC.D.x", "PLC.D.y", "PLC.D.z"};
+
+// OK, and Cancel, after an import whose PLC no longer has y.
+TEST_F(SelectKeepsChannels, AChannelWhoseTagAnImportLostKeepsItsIndex)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "OK");
+        importChecking(kPlcXyz, kXyz);
+        ASSERT_EQ(devctrlfx::channelPaths(*control), kXyz);
+        host.reports.clear();
+        LoadPlc(kPlcXz);
+        facade.cancel = cancel;
+        facade.script = [this](TagSeletListModel& model) { imported = model.Import(); };
+        ASSERT_TRUE(run("online\nok\n")->messages.empty());
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(control->FindTagNodeWide(WideOf("PLC.D.y")), nullptr);
+        EXPECT_EQ(devctrlfx::channelPaths(*control), kXyz);
+        EXPECT_EQ(incompleteReports(), std::vector<std::string>{"PLC.D.y"});
+        const std::vector<uint32_t> ids = savedIds(*control);
+        ASSERT_EQ(ids.size(), 3u);
+        EXPECT_NE(ids[0], DEVICE::kNoLeafId);
+        EXPECT_EQ(ids[1], DEVICE::kNoLeafId);
+        EXPECT_NE(ids[2], DEVICE::kNoLeafId);
+        // The engineer unchecks a channel the dialog shows: it goes, as always.
+        facade.cancel = false;
+        facade.script = [](TagSeletListModel& model) { EXPECT_TRUE(model.CheckPath(WideOf("PLC.D.x"), 0)); };
+        host.reports.clear();
+        run("");
+        EXPECT_EQ(devctrlfx::channelPaths(*control), (std::vector<std::string>{"PLC.D.z", "PLC.D.y"}));
+        EXPECT_EQ(incompleteReports(), std::vector<std::string>{"PLC.D.y"});
+    }
+}
+
+// OK after a load that kept channel 1 without a tag (saved as 0xFFFFFFFF).
+TEST_F(SelectKeepsChannels, AChannelALoadKeptWithoutATagKeepsItsIndex)
+{
+    importChecking(kPlcXyz, kXyz);
+    const devctrlfx::Bytes blob = devctrlfx::blobOf(*control);
+    const std::vector<uint32_t> ids = savedIds(*control);
+    ASSERT_EQ(ids.size(), 3u);
+    const devctrlfx::Bytes stale =
+        devctrlfx::withSection(blob, 0xFFFE, devctrlfx::u32s({3, 4, ids[0], DEVICE::kNoLeafId, ids[2]}));
+    control.reset(new SiemensS7Plus::SiemensS7PlusDeviceCtrl(folder));
+    control->SetDevSetInterface(host.callback());
+    host.reports.clear();
+    ASSERT_TRUE(devctrlfx::load(*control, stale));
+    ASSERT_EQ(incompleteReports(), std::vector<std::string>{"channel 1"});
+    ASSERT_EQ(devctrlfx::channelPaths(*control), (std::vector<std::string>{"PLC.D.x", "", "PLC.D.z"}));
+
+    host.reports.clear();
+    facade.script = nullptr;
+    run("");
+    EXPECT_EQ(devctrlfx::channelPaths(*control), (std::vector<std::string>{"PLC.D.x", "", "PLC.D.z"}));
+    EXPECT_EQ(incompleteReports(), std::vector<std::string>{"channel 1"});
+    EXPECT_EQ(savedIds(*control), (std::vector<uint32_t>{ids[0], DEVICE::kNoLeafId, ids[2]}));
+}
+
+// A channel on a row the dialog locks (a data block without members) cannot
+// be unchecked by the engineer: it stays where it was.
+TEST_F(SelectKeepsChannels, AChannelOnALockedRowKeepsItsIndex)
+{
+    importChecking(kPlcXyz, {"PLC.D.x"});
+    ASSERT_TRUE(control->AddChannelByPath(WideOf("PLC.E")));
+    ASSERT_EQ(devctrlfx::channelPaths(*control), (std::vector<std::string>{"PLC.D.x", "PLC.E"}));
+    host.reports.clear();
+    facade.script = [](TagSeletListModel& model) {
+        EXPECT_FALSE(model.CheckPath(WideOf("PLC.E"), 0));  // locked
+        EXPECT_TRUE(model.CheckPath(WideOf("PLC.D.z"), 1));
+    };
+    run("");
+    EXPECT_EQ(devctrlfx::channelPaths(*control), (std::vector<std::string>{"PLC.D.x", "PLC.E", "PLC.D.z"}));
+    EXPECT_EQ(incompleteReports(), std::vector<std::string>{"PLC.E"});
+    const std::vector<uint32_t> ids = savedIds(*control);
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[1], DEVICE::kNoLeafId);
 }
 
 }  // namespace
