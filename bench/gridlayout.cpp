@@ -17,10 +17,10 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "LayoutGrid.h"
+#include "ScratchDir.h"
 #include "WinStringConvert.h"
 
 namespace {
@@ -107,27 +107,22 @@ void LineDown(benchmark::State& state)
 }
 
 // A file of this process's own in the temporary folder (no two runs share
-// one), removed with the object.
+// one), removed with its folder when the object goes; no name when it could
+// not be written.
 class TempFile {
 public:
     explicit TempFile(const std::string& content)
     {
-        char name[] = "/tmp/varnel_bench_gridXXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0) return;
-        ::close(fd);
-        m_path = name;
-        std::ofstream(m_path, std::ios::binary) << content;
+        const std::string path = (m_dir.path() / "load.csv").string();
+        std::ofstream out(path, std::ios::binary);
+        out << content;
+        out.close();
+        if (out) m_path = path;
     }
-    ~TempFile()
-    {
-        if (!m_path.empty()) std::remove(m_path.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
     CString Name() const { return Wide(m_path); }
 
 private:
+    ScratchDir m_dir;
     std::string m_path;
 };
 

@@ -4,6 +4,7 @@
 #   bash tools/bench-grid-counts.sh   (after: cmake --preset bench && cmake --build --preset bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/callgrind-count.sh
 bin=build/bench/bench/bench_grid
 declare -A collect=(
   [InsertRows]='CGridModel::InsertRow(*'
@@ -13,13 +14,7 @@ declare -A collect=(
   [SelectAll]='CGridModel::SetItemState(*'
 )
 for name in InsertRows SetCells DeleteAll DeleteRows SelectAll; do
-  counts=()
-  for rows in 10000 100000; do
-    n=$(VARNEL_BENCH_ITERATIONS=1 valgrind --tool=callgrind --callgrind-out-file=/dev/null --collect-atstart=no \
-          --toggle-collect="${collect[$name]}" "$bin" --benchmark_filter="^$name/$rows(/|\$)" 2>&1 |
-        sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
-    counts+=("$n")
-  done
-  awk -v name="$name" -v a="${counts[0]}" -v b="${counts[1]}" \
-    'BEGIN { printf "%-11s %14d %14d  ratio %.2f\n", name, a, b, b / a }'
+  small=$(count "$bin" "${collect[$name]}" "$name/10000")
+  large=$(count "$bin" "${collect[$name]}" "$name/100000")
+  report "$name" "$small" "$large" 11
 done

@@ -71,6 +71,14 @@ void CGridInput::DragLeave()
     RedrawCell(cell.row, cell.col);
 }
 
+void CGridInput::ClearDropHighlight()
+{
+    const CCellID cell = m_LastDropCell;
+    m_LastDropCell = CCellID();
+    if (IsValid(cell))
+        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~UINT(CellState::DropHighlighted));
+}
+
 BOOL CGridInput::Drop(const XCHAR* text, size_t length, const CCellID& cell)
 {
     m_nInputMode = GridMouse::None;

@@ -229,6 +229,9 @@ public:
     DWORD DragOver(BOOL hasText, DWORD keys, const CCellID& cell);
     void DragLeave();
     BOOL Drop(const XCHAR* text, size_t length, const CCellID& cell);
+    // The drop highlight goes and no cell is the last drop cell, without a
+    // redraw (the caller repaints): for a drag that failed on the way.
+    void ClearDropHighlight();
 
 protected:
     bool FrozenRowsReached() const { return m_bFrozenRowsReached != FALSE; }

@@ -252,6 +252,7 @@ BOOL CGridModel::SetFixedRowCount(int fixedRows)
 {
     if (fixedRows < 0) return FALSE;
     if (fixedRows == m_nFixedRows) return TRUE;
+    if (m_pRowKeeper != nullptr && !m_pRowKeeper->KeepAllowsFixedRows(fixedRows)) return FALSE;
     ResetSelectedRange();
     m_idTopLeftCell = CCellID();
     if (fixedRows > m_nRows && !SetRowCountOwn(fixedRows)) return FALSE;

@@ -46,6 +46,10 @@ public:
     // Whether the keeper's own cells fill the column (they are not replaced
     // by copies of other rows' cells).
     virtual bool KeepsColumn(int col) const = 0;
+    // Whether the fixed row count may become fixedRows: none of the
+    // structure's rows may turn fixed, and no row may come below the fixed
+    // ones without belonging to it.
+    virtual bool KeepAllowsFixedRows(int fixedRows) const = 0;
 
 protected:
     ~GridRowKeeper() = default;

@@ -205,6 +205,9 @@ public:
     BOOL KeepSortAll(CompareFunction compare, int col, BOOL ascending, LPARAM param) override;
     BOOL KeepSortRows(CompareFunction compare, int col, BOOL ascending, LPARAM param, int low, int high) override;
     bool KeepsColumn(int col) const override { return col == m_nTreeColumn; }
+    // Only rows without a node turn fixed, and fixed rows stay fixed: a
+    // fixed row given back would be a row without a node.
+    bool KeepAllowsFixedRows(int fixedRows) const override;
 
     // ---- the tree button and notifications (TreeGridInput.cpp)
     // A press at point (client coordinates) with the MK_ flags of the

@@ -64,6 +64,18 @@ BOOL CTreeGrid::KeepDeleteNonFixedRows()
     return TRUE;
 }
 
+bool CTreeGrid::KeepAllowsFixedRows(int fixedRows) const
+{
+    const int fixed = m_grid.GetFixedRowCount();
+    const int rows = m_grid.GetRowCount();
+    // fixed rows given back would be rows without a node
+    if (fixedRows < fixed) return rows <= fixedRows;
+    // rows of nodes would turn fixed
+    for (int row = fixed; row < fixedRows && row < rows; ++row)
+        if (GetNodeAtRow(row) != nullptr) return false;
+    return true;
+}
+
 void CTreeGrid::KeepForgetRows()
 {
     DetachCells();

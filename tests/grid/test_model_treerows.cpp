@@ -168,6 +168,11 @@ const RowOpCase RowOpCases[] = {
     {"Load", [](CGridLayout& g) { return g.Load(Wide(LoadFile())); }, FALSE, nullptr},
     {"SetVirtualMode on", [](CGridLayout& g) { return g.SetVirtualMode(TRUE); }, FALSE, nullptr},
     {"SetVirtualMode off", [](CGridLayout& g) { return g.SetVirtualMode(FALSE); }, TRUE, ""},
+    {"SetFixedRowCount unchanged", [](CGridLayout& g) { return g.SetFixedRowCount(1); }, TRUE, SmallDump},
+    {"SetFixedRowCount over a node's row", [](CGridLayout& g) { return g.SetFixedRowCount(2); }, FALSE, nullptr},
+    {"SetFixedRowCount over every row", [](CGridLayout& g) { return g.SetFixedRowCount(7); }, FALSE, nullptr},
+    {"SetFixedRowCount past the rows", [](CGridLayout& g) { return g.SetFixedRowCount(9); }, FALSE, nullptr},
+    {"SetFixedRowCount down", [](CGridLayout& g) { return g.SetFixedRowCount(0); }, FALSE, nullptr},
 };
 
 class TreeRowOp : public ::testing::TestWithParam<RowOpCase> {};
@@ -183,7 +188,10 @@ TEST_P(TreeRowOp, KeepsRowsAndNodesInStepOrChangesNothing)
     CGridLayout& base = grid;
     EXPECT_EQ(c.op(base), c.answer) << c.name;
     EXPECT_EQ(grid.Dump(), c.dump ? c.dump : SmallDump) << c.name;
-    if (c.dump == nullptr) EXPECT_EQ(grid.GetRowCount(), rows) << c.name;
+    if (c.dump == nullptr) {
+        EXPECT_EQ(grid.GetRowCount(), rows) << c.name;
+        EXPECT_EQ(grid.GetFixedRowCount(), 1) << c.name;
+    }
     EXPECT_EQ(grid.Inconsistency(), "") << c.name;
     EXPECT_FALSE(grid.GetVirtualMode()) << c.name;
 
@@ -196,6 +204,39 @@ TEST_P(TreeRowOp, KeepsRowsAndNodesInStepOrChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeGridRows, TreeRowOp, ::testing::ValuesIn(RowOpCases));
+
+// The selection dialog's set-up: the grid emptied, its columns inserted (the
+// first gives the grid a row without a node) and that row made the fixed row,
+// before any node exists; then again after the tree had nodes.
+TEST(TreeGridRows, FixedRowsSetBeforeAnyNodeAndAfterDeleteAllItems)
+{
+    TreeTestGrid grid;
+    CGridLayout& base = grid;
+    for (int round = 0; round < 2; ++round) {
+        grid.CTreeGrid::DeleteAllItems();
+        ASSERT_TRUE(base.DeleteAllItems()) << round;
+        for (int col = 0; col < 4; ++col) ASSERT_EQ(base.InsertColumn(_T("h")), col) << round;
+        ASSERT_EQ(grid.GetRowCount(), 1) << round;
+        EXPECT_TRUE(base.SetFixedRowCount(1)) << round;
+        EXPECT_EQ(grid.GetFixedRowCount(), 1) << round;
+        EXPECT_EQ(grid.Inconsistency(), "") << round;
+        auto n = grid.Build(Small);
+        EXPECT_EQ(grid.Dump(), SmallDump) << round;
+        EXPECT_EQ(grid.GetNodeRow(n["A"]), 1) << round;
+        EXPECT_EQ(grid.Inconsistency(), "") << round;
+    }
+    // a tree without nodes takes more fixed rows; a node's row does not turn fixed
+    grid.CTreeGrid::DeleteAllItems();
+    EXPECT_TRUE(base.SetFixedRowCount(2));
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.Inconsistency(), "");
+    CTreeNode* a = grid.InsertItem(_T("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(grid.GetNodeRow(a), 2);
+    EXPECT_FALSE(base.SetFixedRowCount(3));
+    EXPECT_EQ(grid.GetNodeAtRow(2), a);
+    EXPECT_EQ(grid.Inconsistency(), "");
+}
 
 // The heading of an inserted row goes to column 0, as on a grid.
 TEST(TreeGridRows, InsertedRowsCarryTheHeadingInColumnZero)

@@ -35,36 +35,67 @@ POINT CGridDropTarget::ClientPoint(POINTL point) const
     return client;
 }
 
+void CGridDropTarget::Refuse(DWORD* effect) noexcept
+{
+    if (effect != nullptr) *effect = DROPEFFECT_NONE;
+    if (m_pGrid == nullptr) return;
+    try {
+        m_pGrid->ClearDropHighlight();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {}
+    if (m_pGrid->m_hWnd != nullptr) ::InvalidateRect(m_pGrid->m_hWnd, nullptr, FALSE);
+}
+
+template <class Step> HRESULT CGridDropTarget::Guarded(DWORD* effect, Step&& step) noexcept
+{
+    try {
+        return step();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {}
+    Refuse(effect);
+    return S_OK;
+}
+
 HRESULT CGridDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect)
 {
     if (effect == nullptr) return E_INVALIDARG;
-    m_bHasText = OffersUnicodeText(data);
-    const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
-    *effect = m_pGrid->DragEnter(m_bHasText, keys, cell);
-    return S_OK;
+    return Guarded(effect, [&] {
+        m_bHasText = OffersUnicodeText(data);
+        const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
+        *effect = m_pGrid->DragEnter(m_bHasText, keys, cell);
+        return S_OK;
+    });
 }
 
 HRESULT CGridDropTarget::DragOver(DWORD keys, POINTL point, DWORD* effect)
 {
     if (effect == nullptr) return E_INVALIDARG;
-    const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
-    *effect = m_pGrid->DragOver(m_bHasText, keys, cell);
-    return S_OK;
+    return Guarded(effect, [&] {
+        const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
+        *effect = m_pGrid->DragOver(m_bHasText, keys, cell);
+        return S_OK;
+    });
 }
 
 HRESULT CGridDropTarget::DragLeave()
 {
-    m_pGrid->DragLeave();
-    return S_OK;
+    return Guarded(nullptr, [&] {
+        m_pGrid->DragLeave();
+        return S_OK;
+    });
 }
 
 HRESULT CGridDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect)
 {
     if (effect == nullptr) return E_INVALIDARG;
-    const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
-    CString text;
-    ReadUnicodeText(data, text);
-    const BOOL dropped = m_pGrid->Drop(text.GetString(), static_cast<size_t>(text.GetLength()), cell);
-    *effect = dropped ? ((keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE) : DROPEFFECT_NONE;
-    return S_OK;
+    return Guarded(effect, [&] {
+        const CCellID cell = m_pGrid->GetCellFromPt(ClientPoint(point), m_pGrid->IsColumnDragPrepared());
+        CString text;
+        ReadUnicodeText(data, text);
+        const BOOL dropped = m_pGrid->Drop(text.GetString(), static_cast<size_t>(text.GetLength()), cell);
+        *effect = dropped ? ((keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE) : DROPEFFECT_NONE;
+        return S_OK;
+    });
 }

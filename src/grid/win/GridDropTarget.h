@@ -1,7 +1,9 @@
 // CGridDropTarget: the OLE drop target of one grid window. Each grid has its
 // own, registered on its first WM_SIZE and revoked when its window goes; it
 // takes CF_UNICODETEXT only (the text the grid itself copies and drags) and
-// passes the cell under the point to the grid's drag decisions.
+// passes the cell under the point to the grid's drag decisions. OLE calls it
+// from the system's drag and drop: no exception leaves its methods; one that
+// would clears the drop highlight and answers as a refused drop.
 #pragma once
 
 #include <ole2.h>
@@ -32,6 +34,10 @@ public:
 
 private:
     POINT ClientPoint(POINTL point) const;
+    // Runs step; an exception that it lets out refuses the drag (Refuse).
+    template <class Step> HRESULT Guarded(DWORD* effect, Step&& step) noexcept;
+    // No effect, no drop highlight, the grid repainted.
+    void Refuse(DWORD* effect) noexcept;
 
     CVexaGridCtrl* m_pGrid = nullptr;
     BOOL m_bRegistered = FALSE;

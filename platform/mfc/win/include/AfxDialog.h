@@ -1,7 +1,9 @@
 // Dialogs of the window layer: CDialog and CDialogEx from dialog templates
 // (a resource id or a template in memory), run by a modal loop of our own that
 // gives PreTranslateMessage the first look at every message before
-// IsDialogMessage; dialog data exchange (UpdateData, DDX_Text); and the
+// IsDialogMessage (one that throws has not translated the message: a debug
+// line, and the message is dispatched; the owner is enabled again however
+// DoModal ends); dialog data exchange (UpdateData, DDX_Text); and the
 // message box seam.
 #pragma once
 

@@ -346,10 +346,12 @@ protected:
     friend struct AfxWndMap;
 
     // Attaches and subclasses the next window created on this thread (the
-    // window of CreateEx, a dialog's own window); EndCreation after the call
-    // that creates it.
+    // window of CreateEx, a dialog's own window); EndCreation with the window
+    // after the call that creates it. TRUE when this object took the window;
+    // a window that it could not take (Attach refused it, or attaching
+    // threw) is left unsubclassed and destroyed, and the answer is FALSE.
     void BeginCreation();
-    static void EndCreation();
+    BOOL EndCreation(HWND created);
 
 private:
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
@@ -357,10 +359,10 @@ private:
 };
 
 // The window procedure of every window of the layer. No C++ exception leaves
-// it (nor the creation hook): an exception out of a command (WM_COMMAND)
-// shows the command-failure message and leaves the window as it is; out of
-// any other message it writes a debug line and the message gets its default
-// answer.
+// it (nor the creation hook, nor the modal loop's PreTranslateMessage): an
+// exception out of a command (WM_COMMAND) shows the command-failure message
+// and leaves the window as it is; out of any other message it writes a debug
+// line and the message gets its default answer.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The prompt id of the command-failure message: the plug-in's message 9050
 // ("Program execution exception").
@@ -374,6 +376,9 @@ AfxCommandFailureText AfxSetCommandFailureText(AfxCommandFailureText provider);
 // record them). Answers the handler it replaced.
 using AfxDebugOutputHandler = void (*)(LPCWSTR line);
 AfxDebugOutputHandler AfxSetDebugOutputHandler(AfxDebugOutputHandler handler);
+// Writes the debug line of an exception caught where it would have left for
+// a frame of Windows: what it left, and the message being handled.
+void AfxTraceException(LPCWSTR what, UINT message) noexcept;
 // Frees the temporary wrappers of CWnd::FromHandle (and CDC::FromHandle).
 void AfxDeleteTempMaps();
 // The instance of the module that holds the window layer.

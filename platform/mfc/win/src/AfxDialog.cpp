@@ -178,9 +178,7 @@ BOOL CDialog::CreateModeless(const DLGTEMPLATE* dialogTemplate, CWnd* parent)
     BeginCreation();
     HWND hwnd = ::CreateDialogIndirectParamW(AfxGetInstanceHandle(), dialogTemplate, parent ? parent->m_hWnd : nullptr,
                                              &CDialog::DialogProc, 0);
-    EndCreation();
-    if (hwnd == nullptr && m_hWnd != nullptr) Detach();
-    return hwnd != nullptr;
+    return EndCreation(hwnd);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
@@ -208,18 +206,46 @@ INT_PTR CDialog::DoModal()
         m_bModalRunning = false;
         return -1;
     }
+    // On every way out: the owner enabled again (before the dialog goes, so
+    // that it gets the activation back), the dialog destroyed.
+    struct ModalEnd {
+        CDialog& dialog;
+        HWND owner;
+        bool reenable;
+        ~ModalEnd()
+        {
+            if (reenable) {
+                ::EnableWindow(owner, TRUE);
+                ::SetActiveWindow(owner);
+            }
+            dialog.DestroyWindow();
+        }
+    } end{*this, parent, reenable};
     if (reenable) ::EnableWindow(parent, FALSE);
     if (m_bModalRunning) {
         ShowWindow(SW_SHOWNORMAL);
         RunModalLoop();
     }
-    if (reenable) {
-        ::EnableWindow(parent, TRUE);
-        ::SetActiveWindow(parent);
-    }
-    DestroyWindow();
     return m_nModalResult;
 }
+
+namespace {
+
+// The PreTranslateMessage of wnd. One that throws did not translate the
+// message; thrown tells the walk to stop.
+bool PreTranslate(CWnd& wnd, MSG& msg, bool& thrown) noexcept
+{
+    try {
+        return wnd.PreTranslateMessage(&msg) != FALSE;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {}
+    thrown = true;
+    AfxTraceException(L"PreTranslateMessage", msg.message);
+    return false;
+}
+
+}  // namespace
 
 void CDialog::RunModalLoop()
 {
@@ -231,14 +257,15 @@ void CDialog::RunModalLoop()
             break;
         }
         // PreTranslateMessage of the target and its parents up to the dialog,
-        // the dialog's own last (it runs IsDialogMessage)
-        bool handled = false;
-        for (HWND hwnd = msg.hwnd; hwnd != nullptr && !handled; hwnd = ::GetParent(hwnd)) {
-            if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd)) handled = wnd->PreTranslateMessage(&msg) != FALSE;
+        // the dialog's own last (it runs IsDialogMessage); one that throws
+        // ends the walk with the message not translated
+        bool handled = false, thrown = false;
+        for (HWND hwnd = msg.hwnd; hwnd != nullptr && !handled && !thrown; hwnd = ::GetParent(hwnd)) {
+            if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd)) handled = PreTranslate(*wnd, msg, thrown);
             if (hwnd == m_hWnd) break;
         }
-        if (!handled && (msg.hwnd == nullptr || !::IsChild(m_hWnd, msg.hwnd)) && msg.hwnd != m_hWnd)
-            handled = PreTranslateMessage(&msg) != FALSE;
+        if (!handled && !thrown && (msg.hwnd == nullptr || !::IsChild(m_hWnd, msg.hwnd)) && msg.hwnd != m_hWnd)
+            handled = PreTranslate(*this, msg, thrown);
         if (!handled) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);

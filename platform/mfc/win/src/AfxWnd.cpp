@@ -107,14 +107,6 @@ void DefaultDebugOutput(LPCWSTR line)
 
 AfxDebugOutputHandler g_debugOutput = &DefaultDebugOutput;
 
-void DebugLine(LPCWSTR what, UINT message)
-{
-    wchar_t line[128];
-    swprintf(line, sizeof line / sizeof line[0], L"window layer: an exception left %ls (message 0x%04X)\n", what,
-             message);
-    g_debugOutput(line);
-}
-
 // Runs f; an exception that it lets out is answered by onException. Nothing
 // may unwind through the frames of Windows that called us.
 template <class F, class E> LRESULT Guarded(F&& f, E&& onException) noexcept
@@ -131,6 +123,16 @@ template <class F, class E> LRESULT Guarded(F&& f, E&& onException) noexcept
 }
 
 }  // namespace
+
+void AfxTraceException(LPCWSTR what, UINT message) noexcept
+{
+    wchar_t line[128];
+    swprintf(line, sizeof line / sizeof line[0], L"window layer: an exception left %ls (message 0x%04X)\n", what,
+             message);
+    try {
+        g_debugOutput(line);
+    } catch (...) {}
+}
 
 AfxCommandFailureText AfxSetCommandFailureText(AfxCommandFailureText provider)
 {
@@ -153,19 +155,25 @@ LRESULT CALLBACK CWnd::CbtHook(int code, WPARAM wParam, LPARAM lParam)
         CWnd* wnd = map.creating;
         map.creating = nullptr;
         HWND hwnd = reinterpret_cast<HWND>(wParam);
-        Guarded(
-            [&] {
-                wnd->Attach(hwnd);
-                wnd->PreSubclassWindow();
-                return LRESULT(0);
-            },
-            [&] {
-                DebugLine(L"the creation hook", 0);
-                return LRESULT(0);
-            });
-        auto old =
-            reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
-        if (old != &AfxWndProc) wnd->m_pfnSuper = old;
+        // A window whose object cannot take it stays as its class made it;
+        // EndCreation destroys it.
+        const auto attach = [&] {
+            if (!wnd->Attach(hwnd)) return LRESULT(0);
+            wnd->PreSubclassWindow();
+            return LRESULT(1);
+        };
+        const auto failed = [&] {
+            AfxTraceException(L"the creation hook", 0);
+            return LRESULT(0);
+        };
+        const bool attached = Guarded(attach, failed) != 0;
+        if (attached) {
+            auto old = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+            if (old != &AfxWndProc) wnd->m_pfnSuper = old;
+        } else if (wnd->m_hWnd == hwnd) {
+            wnd->Detach();
+        }
     }
     return ::CallNextHookEx(map.hook, code, wParam, lParam);
 }
@@ -177,12 +185,20 @@ void CWnd::BeginCreation()
     map.hook = ::SetWindowsHookExW(WH_CBT, &CWnd::CbtHook, nullptr, ::GetCurrentThreadId());
 }
 
-void CWnd::EndCreation()
+BOOL CWnd::EndCreation(HWND created)
 {
     AfxWndMap& map = AfxWndMap::Get();
     if (map.hook != nullptr) ::UnhookWindowsHookEx(map.hook);
     map.hook = nullptr;
     map.creating = nullptr;
+    if (created == nullptr) {
+        // failed after the hook attached it, and not detached on the way
+        if (m_hWnd != nullptr && !::IsWindow(m_hWnd)) Detach();
+        return FALSE;
+    }
+    if (m_hWnd == created && FromHandlePermanent(created) == this) return TRUE;
+    ::DestroyWindow(created);
+    return FALSE;
 }
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*)
@@ -212,12 +228,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     BeginCreation();
     HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    EndCreation();
-    if (hwnd == nullptr) {
-        if (m_hWnd != nullptr) Detach();  // failed after the hook attached it
-        return FALSE;
-    }
-    return TRUE;
+    return EndCreation(hwnd);
 }
 
 BOOL CWnd::DestroyWindow()
@@ -272,7 +283,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                                                AfxMessageBox(text, MB_OK | MB_ICONERROR, AFX_IDP_COMMAND_FAILURE);
                                            return LRESULT(0);
                                        }
-                                       DebugLine(L"a message handler", message);
+                                       AfxTraceException(L"a message handler", message);
                                        return wnd->CWnd::DefWindowProc(message, wParam, lParam);
                                    });
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == wnd) {
