@@ -90,6 +90,10 @@ public:
     void SetIndex(int index) { m_nIndex = index; }
     bool IsError() const { return m_bError; }
     void SetError(bool error) { m_bError = error; }
+    // The AGLink result of the access's record in the last read of
+    // S7PlusCommunication::ReadTagRecords: 0 when it was read.
+    int GetJobResult() const { return m_nJobResult; }
+    void SetJobResult(int result) { m_nJobResult = result; }
 
     // AGLink's element types of the access, asked once per handle: answers
     // false (types -1) when AGLink cannot tell them.
@@ -107,6 +111,7 @@ private:
     // padding and aligned allocation than it saves.)
     SymbolicRW_t m_record{};
     int m_nIndex = -1;
+    int m_nJobResult = 0;
     bool m_bError = false;
     bool m_bHasRecord = false;
     // Cache of the element types of the current handle.
