@@ -247,17 +247,21 @@ int S7PlusCommunication::ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>&
 bool S7PlusCommunication::_FlagUnreadRecords(int answer)
 {
     const std::vector<SymbolicRW_t>& records = m_vecRecords;
-    bool answered = answer == 0;
+    if (answer == 0) {
+        // A record the library left unset counts as read.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const int32_t r = records[i].Result;
+            if (r != 0 && r != kResultUnset) m_vecOwners[i]->SetError(true, r);
+        }
+        return true;
+    }
+    bool answered = false;
     for (std::size_t i = 0; i < records.size() && !answered; ++i) answered = records[i].Result != kResultUnset;
     if (!answered) return false;
+    // Only a record the library set to 0 was read.
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int32_t r = records[i].Result;
-        // After an answer of 0 a record the library left unset counts as
-        // read; after an error only a record it set to 0 does.
-        const bool read = r == 0 || (answer == 0 && r == kResultUnset);
-        TagRWData& owner = *m_vecOwners[i];
-        owner.SetJobResult(read ? 0 : (r == kResultUnset ? answer : r));
-        if (!read) owner.SetError(true);
+        if (r != 0) m_vecOwners[i]->SetError(true, r == kResultUnset ? answer : r);
     }
     return true;
 }

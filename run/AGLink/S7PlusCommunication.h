@@ -77,9 +77,9 @@ private:
     // Copies the records of the accesses to read or write into the scratch
     // lists, each with result preset.
     void _GatherRecords(const std::vector<std::shared_ptr<TagRWData>>& accesses, int32_t preset);
-    // Sets each access's job result and flags those whose record was not
-    // read (ReadTagRecords): false, flagging nothing, when the PLC did not
-    // answer (the call answered an error and set no record's result).
+    // Flags the accesses whose record was not read, with their result
+    // (ReadTagRecords): false, flagging nothing, when the PLC did not answer
+    // (the call answered an error and set no record's result).
     bool _FlagUnreadRecords(int answer);
 
     std::shared_ptr<AGL_SymbolLoad> m_agl;

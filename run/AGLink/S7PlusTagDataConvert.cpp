@@ -249,8 +249,7 @@ void S7PlusTagDataParse::_VtMatchError(const TagRWData& access)
 int S7PlusTagDataParse::GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly)
 {
     for (const std::shared_ptr<TagRWData>& access : accesses) {
-        // A flagged access has no value to read (its record was not read).
-        if (access && !access->IsError() && !_ReadOne(*access, dtlOnly)) access->SetError(true);
+        if (access && !_ReadOne(*access, dtlOnly)) access->SetError(true);
     }
     return 0;
 }

@@ -82,8 +82,7 @@ public:
     // fills the DTL write table: 0 when some tag was a DTL part, else -1.
     int InitDTLPartsForWrite(std::map<int, std::string>& tags);
     // Buffers into holders. A value that cannot be read or does not fit its
-    // holder flags its access; an access flagged already (its record was not
-    // read) is left as it is. 0.
+    // holder flags its access. 0.
     int GetDataBySymRWBuffer(std::vector<std::shared_ptr<TagRWData>>& accesses, bool dtlOnly);
     // Holders into buffers. A value that cannot be converted is not put into
     // the buffer: its access is flagged, so no mixed write sends it. Answers

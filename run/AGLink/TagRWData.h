@@ -89,11 +89,20 @@ public:
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }
     bool IsError() const { return m_bError; }
-    void SetError(bool error) { m_bError = error; }
-    // The AGLink result of the access's record in the last read of
-    // S7PlusCommunication::ReadTagRecords: 0 when it was read.
+    // result: what AGLink answered for the access's record when that flagged
+    // it (S7PlusCommunication::ReadTagRecords); 0 for any other reason. A
+    // flag set again keeps the result it has; clearing the flag forgets it.
+    void SetError(bool error, int result = 0)
+    {
+        m_bError = error;
+        if (!error) {
+            m_nJobResult = 0;
+        } else if (result != 0) {
+            m_nJobResult = result;
+        }
+    }
+    // The AGLink result that flagged the access; 0 when none did.
     int GetJobResult() const { return m_nJobResult; }
-    void SetJobResult(int result) { m_nJobResult = result; }
 
     // AGLink's element types of the access, asked once per handle: answers
     // false (types -1) when AGLink cannot tell them.

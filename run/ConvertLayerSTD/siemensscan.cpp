@@ -303,14 +303,17 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
 {
     int* states = m_arrChlState.GetData();
     double* numbers = m_arrChlValue.GetData();
+    // Only a channel reported before this read can be in the report memory
+    // when it reads well.
+    const bool anyReported = !m_mapBadReported.empty();
     bool failed = false;
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         const int c = access->GetIndex();
         if (access->IsError()) {
+            _ReportReadError(record, *access, parse);
             access->SetError(false);
             states[c + 1] = kStateError;
             failed = true;
-            _ReportReadError(record, *access, parse);
             continue;
         }
         switch (access->GetChanlDataType()) {
@@ -331,10 +334,15 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
             }
             default:
                 states[c + 1] = kStateError;
-                continue;
+                break;
         }
-        // Read well: logged again when it goes bad again.
-        if (!m_mapBadReported.empty()) m_mapBadReported.erase(c);
+    }
+    // Read well: logged again when it goes bad again.
+    if (anyReported) {
+        for (const std::shared_ptr<TagRWData>& access : accesses) {
+            const int c = access->GetIndex();
+            if (states[c + 1] == kStateFresh) m_mapBadReported.erase(c);
+        }
     }
     return !failed;
 }

@@ -54,7 +54,12 @@ bool reconnected(const std::string& log)
     return log.find("AGL_PLCDisconnect") != std::string::npos || log.find("AGL_PLCConnect") != std::string::npos;
 }
 
-enum class Fault { TagGone, BlockGone, ValueNotConverted, HostTypeNotServed };
+enum class Fault {
+    TagGone,
+    BlockGone,
+    ValueNotConverted,
+    HostTypeNotServed
+};
 
 struct Row {
     const char* name;
