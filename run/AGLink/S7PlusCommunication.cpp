@@ -233,9 +233,12 @@ int S7PlusCommunication::ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>&
                            .AGL_Symbolic_ReadMixEx(m_config->m_nConnHandle, records.empty() ? nullptr : records.data(),
                                                    static_cast<int>(records.size()), &result, 1, 0);
     printLog("API_Symbolic_ReadMixEx", answer);
-    // A lost connection fails the read whole, whatever the records say.
+    // A lost connection, and a connection the PLC's protection refuses
+    // (which the password of a reconnect may lift), fail the read whole,
+    // whatever the records say.
     const bool lost = answer == AGL40_E_NO_RESPONSE || answer == AGL40_E_CONNECTION_CLOSED;
-    if (!lost && _FlagUnreadRecords(answer)) {
+    const bool refused = answer == AGL40_E_ACCESS_DENIED;
+    if (!lost && !refused && _FlagUnreadRecords(answer)) {
         m_nLastResult = 0;
         return 0;
     }

@@ -59,9 +59,10 @@ public:
     // those whose result it set to 0. Answers 0 when the PLC answered (the
     // library set some record's result, or the call answered 0): the last
     // result becomes 0, so the connection stays ready. Answers 12 when the
-    // read failed whole (no record answered, or the connection was lost:
-    // -720892 and -720893 set the lost flag); the last result keeps the
-    // call's answer. The call's answer is logged as it is.
+    // read failed whole (no record answered, the PLC's protection refused
+    // the connection's access, or the connection was lost: -720892 and
+    // -720893 set the lost flag); the last result keeps the call's answer.
+    // The call's answer is logged as it is.
     int ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>& accesses);
     // A record result the library never gives (its results are 0 or
     // negative codes).

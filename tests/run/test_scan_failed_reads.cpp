@@ -253,6 +253,33 @@ TEST_F(FailedReads, OnlyALostConnectionKeepsTheScanOnItsGroup)
     }
 }
 
+// A program download that protects the PLC with a password the device does
+// not send: the PLC refuses the connection, not the channels. The read fails
+// whole (answer 4, no channel logged), the scan moves on and reconnects; the
+// groups are read again once the protection is lifted.
+TEST_F(FailedReads, AProtectionThatRefusesTheReadFailsItWhole)
+{
+    auto d = makeDevice("Dev1", channels);
+    ASSERT_EQ(d->collectAll(), 0);  // group 0
+    blobtest::SimPlcPlan protectedPlc = plc;
+    protectedPlc.password = "Secret-1";
+    ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(protectedPlc)), "");
+    EXPECT_EQ(d->collectAll(), 4);  // group 1
+    sim.SIM_ClearCallLog();
+    EXPECT_EQ(d->collectAll(), 4);  // group 2, after a reconnect
+    EXPECT_TRUE(reconnected(sim.callLog()));
+    restoreProgram();
+    std::vector<std::size_t> expect(kChannels, 0);
+    for (int group : {0, 1}) {
+        EXPECT_EQ(d->collectAll(), 0) << group;
+        for (int c = group * 100; c < group * 100 + 100; ++c) ++expect[static_cast<std::size_t>(c)];
+    }
+    for (int c = 0; c < 100; ++c) ++expect[static_cast<std::size_t>(c)];
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(150)), 0u);
+    EXPECT_EQ(d->device->cleanup(), 0);
+}
+
 // One log line per bad channel and device, across cycles and a regrouping:
 // a channel whose leaf id names no tag (its InitDevice line only), a deleted
 // tag, and a channel of a host type not served; a failed type query is not
