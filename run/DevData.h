@@ -33,19 +33,24 @@ enum DevDwordIndex {
 constexpr int kGroupSize = 100;
 
 // One read group: up to 100 channel indexes and, once the group was read,
-// its tag accesses and (ascending) the channels that could get none: those
-// are left out of the group's reads and read as failed.
+// its tag accesses (ascending by channel), the channels that could get none
+// (ascending) and the accesses held out of the reads because the host gives
+// their channel no type the driver serves (ascending; each joins the read
+// accesses once the host does). Channels without an access and held-out
+// ones are left out of the group's reads and read as failed.
 struct stBlock {
     std::set<int> m_setChannels;
     std::vector<std::shared_ptr<TagRWData>> m_vecAccess;
     std::vector<int> m_vecNoAccess;
+    std::vector<std::shared_ptr<TagRWData>> m_vecUnserved;
 
-    bool IsBuilt() const { return !m_vecAccess.empty() || !m_vecNoAccess.empty(); }
+    bool IsBuilt() const { return !m_vecAccess.empty() || !m_vecNoAccess.empty() || !m_vecUnserved.empty(); }
     // Releases the accesses: the next read builds them again.
     void ReleaseAccesses()
     {
         m_vecAccess.clear();
         m_vecNoAccess.clear();
+        m_vecUnserved.clear();
     }
 };
 

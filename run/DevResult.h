@@ -47,9 +47,11 @@ constexpr int kSecureRequired = 14;
 // The scan (CollectDevData) and the grouping (ChannelRefChange).
 namespace Scan {
 constexpr int kReadFailed = 4;
-constexpr int kValueError = 6;  // an access of the group reported an error
+constexpr int kValueError = 6;  // a channel of the group read as failed (the others handed back)
 constexpr int kNotReady = 11;
-constexpr int kNoGroup = 100;           // channel count differs, or no group to read
+constexpr int kNoGroup = 100;  // channel count differs, or no group to read
+// The two bases below are answers of older drivers, kept for their texts:
+// this scan leaves such channels out of the read instead.
 constexpr int kBuildBase = 1000000;     // + the error of building the group's accesses
 constexpr int kHostTypeBase = 2000001;  // + the channel whose host type is not 1, 2 or 3
 constexpr int kReconnectFailed = -1004;

@@ -29,6 +29,13 @@ AGL40_API int AGL40_CALL SIM_Reset(void);
  * nothing changes and Error (may be null) receives "line N: message". */
 AGL40_API int AGL40_CALL SIM_LoadPlcText(const char* Text, char* Error, int ErrorLen);
 AGL40_API int AGL40_CALL SIM_LoadPlcFile(const char* Path, char* Error, int ErrorLen);
+/* As SIM_LoadPlcText, but a PLC that is replaced at the same address, rack
+ * and slot keeps running: only its program changes (as when a changed
+ * program is downloaded into a running PLC). Its connections stay open and
+ * its accesses are resolved in the new program at their next job: a variable
+ * that is gone or changed its type answers AGL40_E_SYMBOLS_OUTDATED in its
+ * record. Values start as the description gives them. */
+AGL40_API int AGL40_CALL SIM_ChangePlcProgram(const char* Text, char* Error, int ErrorLen);
 AGL40_API int AGL40_CALL SIM_RemovePlc(const char* PlcName);
 
 /* Offline: connecting answers AGL40_E_NO_RESPONSE; open connections fail

@@ -20,17 +20,23 @@ void DevLogPrinter::printLog(const char* api, const int& result)
                       api);
         return;
     }
-    AGL_SymbolLoad* agl = getAGL();
-    if (agl != nullptr) {
-        char text[257] = {0};
-        AGLFn(agl).AGL_GetErrorMsg(result, text, 256);
-        text[256] = '\0';
+    if (getAGL() != nullptr) {
         logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName, "LOG_TRACE %s ERROR [%s]", api,
-                      text);
+                      errorText(result).c_str());
         return;
     }
     logger_printf(kLevel, "printLog", kSource, __LINE__, 0, kKindError, m_szDevName, "LOG_TRACE %s ERROR [%d]", api,
                   result);
+}
+
+std::string DevLogPrinter::errorText(int result)
+{
+    AGL_SymbolLoad* agl = getAGL();
+    if (agl == nullptr) return std::to_string(result);
+    char text[257] = {0};
+    AGLFn(agl).AGL_GetErrorMsg(result, text, 256);
+    text[256] = '\0';
+    return text;
 }
 
 void DevLogPrinter::printLog(const char* api, const char* text)

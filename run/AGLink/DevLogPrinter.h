@@ -3,6 +3,8 @@
 // the device.
 #pragma once
 
+#include <string>
+
 class AGL_SymbolLoad;
 
 class DevLogPrinter {
@@ -20,6 +22,9 @@ public:
     void printLog(const char* api, const int& result);
     // A parse or parameter problem with a free text (e.g. a tag path).
     void printLog(const char* api, const char* text);
+    // What an error line says of an AGLink result: AGLink's text for it, or
+    // the number without a binding.
+    std::string errorText(int result);
 
     const char* getDeviceName() const { return m_szDevName; }
     // The text must outlive the printer (the owner keeps it).

@@ -168,7 +168,7 @@ int S7PlusCommunication::isReady() const
     return m_nLastResult == 0 ? 0 : Link::kNotReady;
 }
 
-int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write)
+void S7PlusCommunication::_GatherRecords(const std::vector<std::shared_ptr<TagRWData>>& accesses, int32_t preset)
 {
     // Copies of the records share their buffers with the accesses, so read
     // data lands in each access's own buffer. The two lists keep their
@@ -182,9 +182,15 @@ int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>&
         const SymbolicRW_t* rec = access->GetRecord();
         if (rec == nullptr) continue;
         records.push_back(*rec);
-        records.back().Result = 0;
+        records.back().Result = preset;
         owners.push_back(access.get());
     }
+}
+
+int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write)
+{
+    _GatherRecords(accesses, 0);
+    std::vector<SymbolicRW_t>& records = m_vecRecords;
     int result = 0;
     SymbolicRW_t* data = records.empty() ? nullptr : records.data();
     const int count = static_cast<int>(records.size());
@@ -200,7 +206,7 @@ int S7PlusCommunication::_MixCall(const std::vector<std::shared_ptr<TagRWData>>&
         // A job that failed on its own leaves its buffer without a good value
         // (read) or its value unwritten (write): its access is flagged.
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (records[i].Result != 0) owners[i]->SetError(true);
+            if (records[i].Result != 0) m_vecOwners[i]->SetError(true);
         }
         return 0;
     }
@@ -216,4 +222,49 @@ int S7PlusCommunication::ReadTag(std::vector<std::shared_ptr<TagRWData>>& access
 int S7PlusCommunication::WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses)
 {
     return _MixCall(accesses, true);
+}
+
+int S7PlusCommunication::ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>& accesses)
+{
+    _GatherRecords(accesses, kResultUnset);
+    std::vector<SymbolicRW_t>& records = m_vecRecords;
+    int result = 0;
+    const int answer = AGLFn(m_agl.get())
+                           .AGL_Symbolic_ReadMixEx(m_config->m_nConnHandle, records.empty() ? nullptr : records.data(),
+                                                   static_cast<int>(records.size()), &result, 1, 0);
+    printLog("API_Symbolic_ReadMixEx", answer);
+    // A lost connection, and a connection the PLC's protection refuses
+    // (which the password of a reconnect may lift), fail the read whole,
+    // whatever the records say.
+    const bool lost = answer == AGL40_E_NO_RESPONSE || answer == AGL40_E_CONNECTION_CLOSED;
+    const bool refused = answer == AGL40_E_ACCESS_DENIED;
+    if (!lost && !refused && _FlagUnreadRecords(answer)) {
+        m_nLastResult = 0;
+        return 0;
+    }
+    m_nLastResult = answer;
+    if (lost) m_bLost = true;
+    return Link::kNotReady;
+}
+
+bool S7PlusCommunication::_FlagUnreadRecords(int answer)
+{
+    const std::vector<SymbolicRW_t>& records = m_vecRecords;
+    if (answer == 0) {
+        // A record the library left unset counts as read.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const int32_t r = records[i].Result;
+            if (r != 0 && r != kResultUnset) m_vecOwners[i]->SetError(true, r);
+        }
+        return true;
+    }
+    bool answered = false;
+    for (std::size_t i = 0; i < records.size() && !answered; ++i) answered = records[i].Result != kResultUnset;
+    if (!answered) return false;
+    // Only a record the library set to 0 was read.
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int32_t r = records[i].Result;
+        if (r != 0) m_vecOwners[i]->SetError(true, r == kResultUnset ? answer : r);
+    }
+    return true;
 }

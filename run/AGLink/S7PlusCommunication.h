@@ -4,6 +4,7 @@
 // list of tag accesses. Every AGLink call is logged through DevLogPrinter.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,23 @@ public:
     int isReady() const;
     int ReadTag(std::vector<std::shared_ptr<TagRWData>>& accesses);
     int WriteTag(const std::vector<std::shared_ptr<TagRWData>>& accesses);
+    // The scan's group read, where each record's own result counts. Every
+    // record's result is preset to kResultUnset before the mixed read; a
+    // record that is not read gets the error flag and its result
+    // (TagRWData::GetJobResult; the call's answer when the library left it
+    // unset). When the call answers 0, every record is read but those whose
+    // result the library set to non-zero; when it answers an error, only
+    // those whose result it set to 0. Answers 0 when the PLC answered (the
+    // library set some record's result, or the call answered 0): the last
+    // result becomes 0, so the connection stays ready. Answers 12 when the
+    // read failed whole (no record answered, the PLC's protection refused
+    // the connection's access, or the connection was lost: -720892 and
+    // -720893 set the lost flag); the last result keeps the call's answer.
+    // The call's answer is logged as it is.
+    int ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>& accesses);
+    // A record result the library never gives (its results are 0 or
+    // negative codes).
+    static constexpr int32_t kResultUnset = INT32_MAX;
 
     const std::shared_ptr<S7PlusCommConfig>& GetConfig() const { return m_config; }
     int GetState() const { return m_config->m_nState; }
@@ -57,6 +75,13 @@ public:
 
 private:
     int _MixCall(const std::vector<std::shared_ptr<TagRWData>>& accesses, bool write);
+    // Copies the records of the accesses to read or write into the scratch
+    // lists, each with result preset.
+    void _GatherRecords(const std::vector<std::shared_ptr<TagRWData>>& accesses, int32_t preset);
+    // Flags the accesses whose record was not read, with their result
+    // (ReadTagRecords): false, flagging nothing, when the PLC did not answer
+    // (the call answered an error and set no record's result).
+    bool _FlagUnreadRecords(int answer);
 
     std::shared_ptr<AGL_SymbolLoad> m_agl;
     std::shared_ptr<S7PlusCommConfig> m_config;

@@ -89,7 +89,20 @@ public:
     int GetIndex() const { return m_nIndex; }
     void SetIndex(int index) { m_nIndex = index; }
     bool IsError() const { return m_bError; }
-    void SetError(bool error) { m_bError = error; }
+    // result: what AGLink answered for the access's record when that flagged
+    // it (S7PlusCommunication::ReadTagRecords); 0 for any other reason. A
+    // flag set again keeps the result it has; clearing the flag forgets it.
+    void SetError(bool error, int result = 0)
+    {
+        m_bError = error;
+        if (!error) {
+            m_nJobResult = 0;
+        } else if (result != 0) {
+            m_nJobResult = result;
+        }
+    }
+    // The AGLink result that flagged the access; 0 when none did.
+    int GetJobResult() const { return m_nJobResult; }
 
     // AGLink's element types of the access, asked once per handle: answers
     // false (types -1) when AGLink cannot tell them.
@@ -107,6 +120,7 @@ private:
     // padding and aligned allocation than it saves.)
     SymbolicRW_t m_record{};
     int m_nIndex = -1;
+    int m_nJobResult = 0;
     bool m_bError = false;
     bool m_bHasRecord = false;
     // Cache of the element types of the current handle.

@@ -94,8 +94,12 @@ protected:
     bool m_bStop = true;
     std::unique_ptr<S7PlusCommunication> m_pConnection;
     bool m_bTextConversionReported = false;
-    // Channels reported without an access, with the path they had then.
-    std::map<int, std::string> m_mapNoAccessReported;
+    // Channels reported in error (without an access, of a host type not
+    // served, not read), each with the path it had then: such a channel is
+    // not handed back, and not reported again, until it is read well (or, for
+    // the report, its path changed). Kept across regrouping and rebinding,
+    // cleared by InitDevice.
+    std::map<int, std::string> m_mapBadReported;
 
 private:
     // ---- steps of CollectDevData (siemensscan.cpp)
@@ -105,20 +109,37 @@ private:
     // Makes the group that holds channel first (from the current group
     // upwards) the current group.
     void _ChooseGroup(stDevData& record, int first);
-    // Reads the current group into the channel arrays: 0, or the scan's
-    // status. read: the group read (also when reading it failed).
-    int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read);
+    // Reads the current group into the channel arrays: 0, 6 (a channel of
+    // the group read as failed), or the scan's status. read: the group read
+    // (also when reading it failed). advance: the read reached AGLink (or the
+    // group has no channel to read) and did not lose the connection.
+    int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read,
+                   bool& advance);
+    // The states of the group's channels to read become the host's flags.
+    void _PresetGroupStates(const stBlock& group, const int* flags);
     // The group's accesses and their holder types from the host; a channel
-    // whose access cannot be built is left out and listed as without one. 0,
-    // or the scan's status with no accesses kept.
-    int _BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse);
-    // Logs the channels of a group that got no access, each once until it
-    // had an access or its path changed.
-    void _ReportNoAccess(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
-                         const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt, S7PlusTagDataParse& parse);
+    // whose access cannot be built is listed as without one, a channel whose
+    // host type is not served is held out of the reads.
+    void _BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse);
+    // Held-out channels whose host type is served now join the group's reads.
+    void _JoinServedChannels(const stDevData& record, stBlock& group, const int* flags, S7PlusTagDataParse& parse);
+    // Asks the host for the channel's type and sets it on the access: false
+    // when the query failed or the type is not served (reported once).
+    bool _TakeHostType(const stDevData& record, TagRWData& access, S7PlusTagDataParse& parse);
+    // Notes the channel as in error: true when it is to be logged (not logged
+    // since it was last read well, or its path changed). path: its path.
+    bool _ReportOnce(const stDevData& record, int channel, std::string& path);
+    void _PrintBadChannel(S7PlusTagDataParse& parse, const char* api, const std::string& text);
+    // Logs the channels of a group that got no access.
+    void _ReportNoAccess(const stDevData& record, const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt,
+                         S7PlusTagDataParse& parse);
+    // Logs a channel whose access is in error after a read: its record's
+    // result, or a value that did not convert.
+    void _ReportReadError(const stDevData& record, const TagRWData& access, S7PlusTagDataParse& parse);
     // The values read into the channel arrays; false when an access was in
-    // error (its flag is cleared).
-    bool _StoreGroupValues(const std::vector<std::shared_ptr<TagRWData>>& accesses);
+    // error (its flag is cleared, its channel reported).
+    bool _StoreGroupValues(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
+                           S7PlusTagDataParse& parse);
     // Hands every fresh channel of the group and every channel the host
     // flagged 3 to the host, in channel order.
     void _HandBack(const stBlock* group, int n);

@@ -341,7 +341,7 @@ void SiemensConvertLayer::_TakeOver(StagedConfig& staged, const std::shared_ptr<
     for (uint32_t id : staged.channelIds)
         record->m_vecChannels.emplace_back(id, m_pTagAddress.get(), m_pPlcNameHelper.get());
     m_pProperties = properties;
-    m_mapNoAccessReported.clear();
+    m_mapBadReported.clear();
     _ReportStrayChannels(staged);
 }
 
@@ -351,6 +351,8 @@ void SiemensConvertLayer::_ReportStrayChannels(const StagedConfig& staged)
     DevLogPrinter printer;
     printer.setDeviceName(m_VexaData.strDevName.GetString());
     for (std::size_t i : staged.strayChannels) {
+        // Reported here once: the scan does not report it again.
+        m_mapBadReported[static_cast<int>(i)] = std::string();
         const std::string text = "channel " + std::to_string(i) + ": leaf id " + std::to_string(staged.channelIds[i]) +
                                  " names no tag; the channel is not read";
         printer.printLog("InitDevice", text.c_str());

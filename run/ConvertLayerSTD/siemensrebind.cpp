@@ -26,14 +26,17 @@ struct NewAccess {
     int size = 0;
 };
 
-// The access of a channel in the first read group that holds the channel;
-// null when no group holds it or the group's accesses are not built yet.
+// The access of a channel in the first read group that holds the channel
+// (read, or held out for its host type); null when no group holds it or the
+// group's accesses are not built yet.
 std::shared_ptr<TagRWData> groupAccessOf(stDevData& dev, int channel)
 {
     const stBlock* block = dev.GroupOf(channel);
     if (block == nullptr) return nullptr;
-    for (const auto& a : block->m_vecAccess)
-        if (a && a->GetIndex() == channel) return a;
+    for (const auto* list : {&block->m_vecAccess, &block->m_vecUnserved}) {
+        for (const auto& a : *list)
+            if (a && a->GetIndex() == channel) return a;
+    }
     return nullptr;
 }
 

@@ -3,6 +3,14 @@
 // host's flags, choose the group, read it (building its accesses on its first
 // read), store its values, hand them back.
 //
+// A channel that cannot be read costs that channel only: one without an
+// access, one whose host type the driver does not serve, one whose record the
+// PLC answers with an error and one whose value does not convert read as
+// failed (state 4, never handed back until it reads well again, logged once);
+// the rest of its group is handed back. The group advances after every read
+// that reached AGLink, so every group is read once per cycle; only a lost
+// connection keeps the scan on its group until the reconnect.
+//
 // A scan costs little per channel it does not read: only the channels that
 // can reach the host are kept up to date (those of the group read and those
 // the host flags 3, which hand their kept value back again).
@@ -83,19 +91,27 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
     if (first < 0) return kOk;
     findRepeats(flags, n, states, m_vecRepeat);
     _ChooseGroup(record, first);
-    for (int c : m_vecRepeat) {
-        if (record.HasNoAccess(c)) states[c + 1] = kStateError;
+    // A channel in error is not handed back again until it is read well.
+    if (!m_mapBadReported.empty()) {
+        for (int c : m_vecRepeat) {
+            if (m_mapBadReported.count(c) != 0) states[c + 1] = kStateError;
+        }
     }
 
     double* numbers = m_arrChlValue.GetData();
     const stBlock* group = nullptr;
+    // Without channel records nothing is read: the status kept is the answer.
+    bool advance = true;
     if (!record.m_vecChannels.empty()) {
-        const int status = _ReadGroup(record, *conn, flags, n, group);
+        const int status = _ReadGroup(record, *conn, flags, n, group, advance);
         numbers[0] = status;
-        if (status != kOk) return status;
+        if (status != kOk && status != Scan::kValueError) {
+            if (advance) ++record.m_nCurrentBlock;
+            return status;
+        }
     }
     _HandBack(group, n);
-    ++record.m_nCurrentBlock;
+    if (advance) ++record.m_nCurrentBlock;
     return static_cast<int>(numbers[0]);
 }
 
@@ -118,7 +134,7 @@ void ConvertLayer::_ChooseGroup(stDevData& record, int first)
 {
     const CArray<stBlock, const stBlock&>& blocks = record.m_arrBlocks;
     const int groups = blocks.GetSize();
-    if (record.m_nCurrentBlock == groups) record.m_nCurrentBlock = 0;
+    if (record.m_nCurrentBlock >= groups) record.m_nCurrentBlock = 0;
     const int g = LastGroupStartingAtOrBefore(blocks, first);
     if (g < 0) {
         // An empty group has no range: look at each from the current one.
@@ -135,95 +151,166 @@ void ConvertLayer::_ChooseGroup(stDevData& record, int first)
 }
 
 int ConvertLayer::_ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n,
-                             const stBlock*& read)
+                             const stBlock*& read, bool& advance)
 {
+    advance = false;
     const int groups = record.m_arrBlocks.GetSize();
     if (n != static_cast<int>(record.m_vecChannels.size()) || record.m_nCurrentBlock >= groups) return Scan::kNoGroup;
     stBlock& group = record.m_arrBlocks[record.m_nCurrentBlock];
     read = &group;
     std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
+    _PresetGroupStates(group, flags);
+    if (!record.m_pTagLoad) return Scan::kNotReady;
+    S7PlusTagDataParse parse(record.m_pTagLoad->GetHandle(), record.m_pAGLink);
+    if (!group.IsBuilt() && !group.m_setChannels.empty()) {
+        _BuildGroupAccesses(record, group, parse);
+    } else if (!group.m_vecUnserved.empty()) {
+        _JoinServedChannels(record, group, flags, parse);
+    }
     int* states = m_arrChlState.GetData();
+    for (int c : group.m_vecNoAccess) states[c + 1] = kStateError;
+    for (const std::shared_ptr<TagRWData>& access : group.m_vecUnserved) states[access->GetIndex() + 1] = kStateError;
+    // A group without a channel to read is done at once.
+    if (accesses.empty()) {
+        advance = true;
+        return kOk;
+    }
+    if (conn.isReady() != kOk) return Scan::kNotReady;
+    const bool answered = conn.ReadTagRecords(accesses) == kOk;
+    advance = answered || !conn.IsConnectionLost();
+    if (!answered) return Scan::kReadFailed;
+    parse.GetDataBySymRWBuffer(accesses, false);
+    _ReportTextConversion(parse);
+    return _StoreGroupValues(record, accesses, parse) ? kOk : Scan::kValueError;
+}
+
+void ConvertLayer::_PresetGroupStates(const stBlock& group, const int* flags)
+{
     // Once built, the accesses hold the group's channels in order (but those
-    // that got none).
+    // that got none or are held out, which read as failed).
+    int* states = m_arrChlState.GetData();
     if (!group.IsBuilt()) {
         for (int c : group.m_setChannels) states[c + 1] = flags[c];
     } else {
-        for (const std::shared_ptr<TagRWData>& access : accesses) {
+        for (const std::shared_ptr<TagRWData>& access : group.m_vecAccess) {
             const int c = access->GetIndex();
             states[c + 1] = flags[c];
         }
     }
-    if (!record.m_pTagLoad) return Scan::kNotReady;
-    S7PlusTagDataParse parse(record.m_pTagLoad->GetHandle(), record.m_pAGLink);
-    if (!group.IsBuilt() && !group.m_setChannels.empty()) {
-        const int built = _BuildGroupAccesses(record, group, parse);
-        if (built != kOk) return built;
-    }
-    for (int c : group.m_vecNoAccess) states[c + 1] = kStateError;
-    // A group whose every channel lacks an access has nothing to read.
-    if (accesses.empty()) return kOk;
-    if (conn.isReady() != kOk) return Scan::kNotReady;
-    if (conn.ReadTag(accesses) != kOk) return Scan::kReadFailed;
-    parse.GetDataBySymRWBuffer(accesses, false);
-    _ReportTextConversion(parse);
-    return _StoreGroupValues(accesses) ? kOk : Scan::kValueError;
 }
 
-int ConvertLayer::_BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse)
+void ConvertLayer::_BuildGroupAccesses(stDevData& record, stBlock& group, S7PlusTagDataParse& parse)
 {
-    std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
     std::map<int, SChlInfo*> channels;
     for (int c : group.m_setChannels) channels.emplace(c, &record.m_vecChannels[static_cast<std::size_t>(c)]);
+    std::vector<std::shared_ptr<TagRWData>> built;
     std::vector<S7PlusTagDataParse::Unbuilt> unbuilt;
-    parse.BuildChannelAccesses(channels, accesses, unbuilt);
-    _ReportNoAccess(record, accesses, unbuilt, parse);
-    for (const std::shared_ptr<TagRWData>& access : accesses) {
-        DATATYPE t = DATATYPE_NONE;
-        m_pDevRtdb->GetValueTypeByChannel(access->GetIndex(), t);
-        if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
-        if (t != DATATYPE_DOUBLE && t != DATATYPE_STRING) {
-            const int c = access->GetIndex();
-            group.ReleaseAccesses();
-            return Scan::kHostTypeBase + c;
-        }
-        access->SetChanlDataType(t);
-    }
+    parse.BuildChannelAccesses(channels, built, unbuilt);
+    _ReportNoAccess(record, unbuilt, parse);
     group.m_vecNoAccess.reserve(unbuilt.size());
     for (const S7PlusTagDataParse::Unbuilt& u : unbuilt) group.m_vecNoAccess.push_back(u.index);
-    return kOk;
-}
-
-void ConvertLayer::_ReportNoAccess(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
-                                   const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt, S7PlusTagDataParse& parse)
-{
-    // A channel is reported again only after it had an access or its path
-    // changed.
-    if (!m_mapNoAccessReported.empty()) {
-        for (const std::shared_ptr<TagRWData>& access : accesses) m_mapNoAccessReported.erase(access->GetIndex());
-    }
-    if (unbuilt.empty()) return;
-    parse.setDeviceName(m_VexaData.strDevName.GetString());
-    for (const S7PlusTagDataParse::Unbuilt& u : unbuilt) {
-        const std::string path = record.m_vecChannels[static_cast<std::size_t>(u.index)].getName();
-        auto reported = m_mapNoAccessReported.find(u.index);
-        if (reported != m_mapNoAccessReported.end() && reported->second == path) continue;
-        m_mapNoAccessReported[u.index] = path;
-        if (path.empty()) {
-            parse.printLog(u.api, ("channel " + std::to_string(u.index) + " names no tag; it is not read").c_str());
+    group.m_vecAccess.reserve(built.size());
+    for (std::shared_ptr<TagRWData>& access : built) {
+        if (_TakeHostType(record, *access, parse)) {
+            group.m_vecAccess.push_back(std::move(access));
         } else {
-            parse.printLog(u.api, path.c_str());
+            group.m_vecUnserved.push_back(std::move(access));
         }
     }
 }
 
-bool ConvertLayer::_StoreGroupValues(const std::vector<std::shared_ptr<TagRWData>>& accesses)
+void ConvertLayer::_JoinServedChannels(const stDevData& record, stBlock& group, const int* flags,
+                                       S7PlusTagDataParse& parse)
+{
+    std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
+    std::vector<std::shared_ptr<TagRWData>> still;
+    for (std::shared_ptr<TagRWData>& access : group.m_vecUnserved) {
+        if (!_TakeHostType(record, *access, parse)) {
+            still.push_back(std::move(access));
+            continue;
+        }
+        const int c = access->GetIndex();
+        m_arrChlState[c + 1] = flags[c];
+        const auto at =
+            std::lower_bound(accesses.begin(), accesses.end(), c,
+                             [](const std::shared_ptr<TagRWData>& a, int channel) { return a->GetIndex() < channel; });
+        accesses.insert(at, std::move(access));
+    }
+    group.m_vecUnserved.swap(still);
+}
+
+bool ConvertLayer::_TakeHostType(const stDevData& record, TagRWData& access, S7PlusTagDataParse& parse)
+{
+    const int c = access.GetIndex();
+    DATATYPE t = DATATYPE_NONE;
+    // A failed query is no answer: the channel is asked again at the next
+    // read.
+    if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) return false;
+    if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
+    if (t == DATATYPE_DOUBLE || t == DATATYPE_STRING) {
+        access.SetChanlDataType(t);
+        return true;
+    }
+    std::string path;
+    if (_ReportOnce(record, c, path)) {
+        _PrintBadChannel(parse, "GetValueTypeByChannel",
+                         path + ": host type " + std::to_string(static_cast<int>(t)) +
+                             " is not served; the channel is not read");
+    }
+    return false;
+}
+
+bool ConvertLayer::_ReportOnce(const stDevData& record, int channel, std::string& path)
+{
+    path = record.m_vecChannels[static_cast<std::size_t>(channel)].getName();
+    auto reported = m_mapBadReported.find(channel);
+    if (reported != m_mapBadReported.end() && reported->second == path) return false;
+    m_mapBadReported[channel] = path;
+    return true;
+}
+
+void ConvertLayer::_PrintBadChannel(S7PlusTagDataParse& parse, const char* api, const std::string& text)
+{
+    parse.setDeviceName(m_VexaData.strDevName.GetString());
+    parse.printLog(api, text.c_str());
+}
+
+void ConvertLayer::_ReportNoAccess(const stDevData& record, const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt,
+                                   S7PlusTagDataParse& parse)
+{
+    for (const S7PlusTagDataParse::Unbuilt& u : unbuilt) {
+        std::string path;
+        if (!_ReportOnce(record, u.index, path)) continue;
+        _PrintBadChannel(parse, u.api,
+                         path.empty() ? "channel " + std::to_string(u.index) + " names no tag; it is not read" : path);
+    }
+}
+
+void ConvertLayer::_ReportReadError(const stDevData& record, const TagRWData& access, S7PlusTagDataParse& parse)
+{
+    std::string path;
+    if (!_ReportOnce(record, access.GetIndex(), path)) return;
+    const int result = access.GetJobResult();
+    if (result != 0) {
+        _PrintBadChannel(parse, "API_Symbolic_ReadMixEx", path + ": " + parse.errorText(result));
+    } else {
+        _PrintBadChannel(parse, "GetDataBySymRWBuffer", path + ": the value read does not convert for the host");
+    }
+}
+
+bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
+                                     S7PlusTagDataParse& parse)
 {
     int* states = m_arrChlState.GetData();
     double* numbers = m_arrChlValue.GetData();
+    // Only a channel reported before this read can be in the report memory
+    // when it reads well.
+    const bool anyReported = !m_mapBadReported.empty();
     bool failed = false;
     for (const std::shared_ptr<TagRWData>& access : accesses) {
         const int c = access->GetIndex();
         if (access->IsError()) {
+            _ReportReadError(record, *access, parse);
             access->SetError(false);
             states[c + 1] = kStateError;
             failed = true;
@@ -248,6 +335,13 @@ bool ConvertLayer::_StoreGroupValues(const std::vector<std::shared_ptr<TagRWData
             default:
                 states[c + 1] = kStateError;
                 break;
+        }
+    }
+    // Read well: logged again when it goes bad again.
+    if (anyReported) {
+        for (const std::shared_ptr<TagRWData>& access : accesses) {
+            const int c = access->GetIndex();
+            if (states[c + 1] == kStateFresh) m_mapBadReported.erase(c);
         }
     }
     return !failed;

@@ -290,6 +290,50 @@ TEST_F(Connection, OfflinePlcBreaksTheConnectionUntilItIsRebuilt)
     EXPECT_EQ(AGL_PLCConnectEx(0, 0, 0, 1, &other, 1, 0), -720892);
 }
 
+// A changed program downloaded into the running PLC keeps its connections;
+// each record of a mixed read answers for its own variable in the new
+// program. A reload at another address is a new PLC: its connections break.
+TEST_F(Connection, ChangedProgramKeepsTheConnectionAndOutdatesGoneVariables)
+{
+    connectPlc();
+    int i = access("PLC_1.Data.i");
+    int r = access("PLC_1.Data.r");
+    std::vector<uint8_t> bi = bufferOf(i), br = bufferOf(r);
+    std::string changed = kPlcText;
+    const std::string gone = "    Real r = 2.5\n";
+    ASSERT_NE(changed.find(gone), std::string::npos);
+    changed.erase(changed.find(gone), gone.size());
+    char err[256] = {};
+    ASSERT_EQ(SIM_ChangePlcProgram(changed.c_str(), err, sizeof err), AGL40_SUCCESS) << err;
+    SymbolicRW_t recs[2] = {};
+    recs[0].AccessHandle = i;
+    recs[0].Buffer = bi.data();
+    recs[0].BufferLen = static_cast<int32_t>(bi.size());
+    recs[1].AccessHandle = r;
+    recs[1].Buffer = br.data();
+    recs[1].BufferLen = static_cast<int32_t>(br.size());
+    int result = 0;
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_E_SYMBOLS_OUTDATED);
+    EXPECT_EQ(recs[0].Result, AGL40_SUCCESS);
+    EXPECT_EQ(recs[1].Result, AGL40_E_SYMBOLS_OUTDATED);
+    int16_t v = 0;
+    ASSERT_EQ(AGL_Symbolic_GetAccessBufferInt16(i, bi.data(), static_cast<int>(bi.size()), 0, &v), AGL40_SUCCESS);
+    EXPECT_EQ(v, -1234);
+    // The old program back: the variable reads again, on the same connection.
+    ASSERT_EQ(SIM_ChangePlcProgram(kPlcText, err, sizeof err), AGL40_SUCCESS) << err;
+    EXPECT_EQ(read(r, br), AGL40_SUCCESS);
+    // Another slot is another PLC; so is a plain reload.
+    std::string moved = kPlcText;
+    moved.replace(moved.find("slot 1"), 6, "slot 2");
+    ASSERT_EQ(SIM_ChangePlcProgram(moved.c_str(), err, sizeof err), AGL40_SUCCESS) << err;
+    EXPECT_EQ(read(i, bi), AGL40_E_CONNECTION_CLOSED);
+    ASSERT_EQ(AGL_PLCDisconnect(conn_, 1, 0), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_PLCConnectEx(0, 0, 0, 2, &conn_, 1, 0), AGL40_SUCCESS);
+    EXPECT_EQ(read(i, bi), AGL40_SUCCESS);
+    ASSERT_EQ(SIM_LoadPlcText(moved.c_str(), err, sizeof err), AGL40_SUCCESS) << err;
+    EXPECT_EQ(read(i, bi), AGL40_E_CONNECTION_CLOSED);
+}
+
 TEST_F(Connection, ErrorInjectedIntoTheNthCallOnly)
 {
     connectPlc();

@@ -75,7 +75,8 @@ TEST_P(EachBadChannel, CostsOnlyThatChannel)
 {
     const BadChannel& bad = GetParam();
     auto d = deviceWith(bad);
-    const std::string logged = bad.missingFromSymbols ? "[PLC_1.DB2.Small]" : "channel 1 names no tag";
+    // A channel whose leaf id names no tag has its one line from InitDevice.
+    const std::string logged = bad.missingFromSymbols ? "[PLC_1.DB2.Small]" : "channel 1";
     for (int scan = 1; scan <= 3; ++scan) EXPECT_EQ(d->collectAll(), 0) << "scan " << scan;
     EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{3, 0, 3}));
     EXPECT_EQ(d->host.channel(0).d, 2.5);

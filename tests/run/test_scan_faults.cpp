@@ -113,21 +113,25 @@ TEST_F(ScanFaults, SecureOnlyPlcNeedsSecureCommunication)
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
-TEST_F(ScanFaults, GroupWithOneFailingAccessHandsNothingBack)
+TEST_F(ScanFaults, GroupWithOneFailingAccessHandsBackTheOthers)
 {
     installSimulator();
     auto d = makeDevice("Dev1", someChannels());
     ASSERT_EQ(d->collectAll(), 0);
     for (int c = 0; c < 5; ++c) ASSERT_EQ(d->host.channelHistory(c).size(), 1u);
     ASSERT_EQ(sim.SIM_SetTagValue("PLC_1", "DB1.I", "11"), 0);
-    // The REAL's getter fails once: its access is flagged.
+    // The REAL's getter fails once: its access is flagged, its channel is not
+    // handed back; the others are.
     ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_GetAccessBufferFloat32", 1, AGL40_E_INVALID_DATA), 0);
     EXPECT_EQ(d->collectAll(), 6);
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(d->host.channelHistory(c).size(), 1u) << c;
-    // The same group is read again and now handed back whole.
-    EXPECT_EQ(d->collectAll(), 0);
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(d->host.channelHistory(c).size(), 2u) << c;
+    const std::vector<std::size_t> once = {2, 1, 2, 2, 2};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(d->host.channelHistory(c).size(), once[c]) << c;
     EXPECT_EQ(d->value("PLC.DB1.I").d, 11);
+    EXPECT_TRUE(panel::logContains("LOG_TRACE DATA_PARSE_ERROR GetDataBySymRWBuffer [PLC_1.DB1.R: "));
+    // The next read hands it back again.
+    EXPECT_EQ(d->collectAll(), 0);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(d->host.channelHistory(c).size(), once[c] + 1) << c;
+    EXPECT_EQ(d->value("PLC.DB1.R").d, 1.5);
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 

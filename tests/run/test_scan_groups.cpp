@@ -105,12 +105,19 @@ TEST_F(ScanGroups, IntegerChannelsGetRoundedValues)
 TEST_F(ScanGroups, RefusalsWhileBuildingAGroup)
 {
     const std::vector<std::string> channels = {"PLC.DB2.Up", "PLC.DB2.Down", "PLC.DB2.Small"};
-    // The host knows no value type 4.
+    // A value type 4, which the driver does not serve, refuses nothing but
+    // its channel: it is asked again at each read and joins once served.
     auto d = makeDevice("Dev1", channels);
     d->host.setChannelType(1, static_cast<DATATYPE>(4));
-    EXPECT_EQ(d->collectAll(), 2000001 + 1);
+    EXPECT_EQ(d->collectAll(), 0);
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{1, 0, 1}));
+    EXPECT_TRUE(panel::logContains(
+        "LOG_TRACE DATA_PARSE_ERROR GetValueTypeByChannel [PLC_1.DB2.Down: host type 4 is not served; the channel is "
+        "not read] "));
     d->host.setChannelType(1, DATATYPE_DOUBLE);
     EXPECT_EQ(d->collectAll(), 0);
+    EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{2, 1, 2}));
+    EXPECT_EQ(d->host.channel(1).d, -2.5);
     EXPECT_EQ(d->device->cleanup(), 0);
 
     // A channel whose tag the symbol file does not hold refuses nothing but

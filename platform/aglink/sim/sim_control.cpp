@@ -39,7 +39,7 @@ void putError(const std::string& e, char* buf, int len)
     if (buf && len > 0) std::snprintf(buf, static_cast<size_t>(len), "%s", e.c_str());
 }
 
-int loadText(const std::string& text, char* err, int errLen)
+int loadText(const std::string& text, char* err, int errLen, bool keepRunning = false)
 {
     Description d;
     std::string e;
@@ -51,7 +51,7 @@ int loadText(const std::string& text, char* err, int errLen)
         putError("a symbol file describes no PLC", err, errLen);
         return AGL40_E_FILE_FORMAT;
     }
-    int rc = addPlcs(d, e);
+    int rc = addPlcs(d, e, keepRunning);
     if (rc != AGL40_SUCCESS) putError(e, err, errLen);
     return rc;
 }
@@ -91,6 +91,14 @@ AGL40_API int AGL40_CALL SIM_LoadPlcText(const char* Text, char* Error, int Erro
     return locked([&] {
         if (!Text) return AGL40_E_PARAMETER;
         return loadText(Text, Error, ErrorLen);
+    });
+}
+
+AGL40_API int AGL40_CALL SIM_ChangePlcProgram(const char* Text, char* Error, int ErrorLen)
+{
+    return locked([&] {
+        if (!Text) return AGL40_E_PARAMETER;
+        return loadText(Text, Error, ErrorLen, true);
     });
 }
 

@@ -120,7 +120,7 @@ int connect(int dev, int plcNr, bool withRackSlot, int rack, int slot, int* conn
     if (ds().nextConnection <= 0) ds().nextConnection = 1;
     c.dev = dev;
     c.plcNr = plcNr;
-    c.plcSerial = target->serial;
+    c.plcSession = target->session;
     ds().connections[c.handle] = c;
     *connNr = c.handle;
     return AGL40_SUCCESS;
@@ -136,7 +136,7 @@ Connection* findConnection(int handle)
 
 int connectionTarget(Connection& c, LivePlc*& plc)
 {
-    plc = c.lost ? nullptr : plcBySerial(c.plcSerial);
+    plc = c.lost ? nullptr : plcBySession(c.plcSession);
     if (!plc || !plc->online) {
         c.lost = true;
         plc = nullptr;

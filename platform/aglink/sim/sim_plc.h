@@ -23,14 +23,19 @@ struct LivePlc {
     TypeRef type;                         // the PLC's structure; offsets index image
     std::shared_ptr<const Model> upload;  // root -> this PLC, for symbol uploads
     std::vector<uint8_t> image;           // the PLC's memory
-    uint64_t serial = 0;                  // new for every load
+    uint64_t serial = 0;                  // the program: new for every load (accesses resolve again)
+    uint64_t session = 0;                 // the PLC's run, which connections belong to
 };
 
 // Adds every PLC of the description that has an address, replacing PLCs of
-// the same name. All or nothing.
-int addPlcs(const Description& d, std::string& error);
+// the same name. All or nothing. A replaced PLC starts a new run (its
+// connections break) unless keepRunning is set and it stays at the same
+// address, rack and slot: then only its program changes, as when a changed
+// program is downloaded into a running PLC, and it keeps its connections and
+// its online state.
+int addPlcs(const Description& d, std::string& error, bool keepRunning = false);
 LivePlc* plcByName(const std::string& name);
-LivePlc* plcBySerial(uint64_t serial);
+LivePlc* plcBySession(uint64_t session);
 std::vector<LivePlc*> plcsAt(uint32_t ip, int port);
 bool removePlc(const std::string& name);
 void resetPlcs();
@@ -48,7 +53,7 @@ struct Connection {
     int handle = 0;
     int dev = 0;
     int plcNr = 0;
-    uint64_t plcSerial = 0;
+    uint64_t plcSession = 0;
     bool legitimated = false;
     bool lost = false;
 };

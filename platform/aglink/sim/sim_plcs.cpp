@@ -63,7 +63,7 @@ int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot
     return AGL40_SUCCESS;
 }
 
-int addPlcs(const Description& d, std::string& error)
+int addPlcs(const Description& d, std::string& error, bool keepRunning)
 {
     PlcRegistry& r = registry();
     std::vector<std::unique_ptr<LivePlc>> made;
@@ -134,8 +134,17 @@ int addPlcs(const Description& d, std::string& error)
         }
     }
     for (auto& p : made) {
-        removePlc(p->name);
+        const LivePlc* old = plcByName(p->name);
+        const bool sameStation =
+            old != nullptr && old->ip == p->ip && old->port == p->port && old->rack == p->rack && old->slot == p->slot;
         p->serial = r.nextSerial++;
+        if (keepRunning && sameStation) {
+            p->session = old->session;
+            p->online = old->online;
+        } else {
+            p->session = p->serial;
+        }
+        removePlc(p->name);
         r.plcs.push_back(std::move(p));
     }
     return AGL40_SUCCESS;
@@ -148,10 +157,10 @@ LivePlc* plcByName(const std::string& name)
     return nullptr;
 }
 
-LivePlc* plcBySerial(uint64_t serial)
+LivePlc* plcBySession(uint64_t session)
 {
     for (auto& p : registry().plcs)
-        if (p->serial == serial) return p.get();
+        if (p->session == session) return p.get();
     return nullptr;
 }
 

@@ -78,6 +78,7 @@ struct SimApi {
 #define SIMTEST_FN(name) decltype(&::name) name = nullptr;
     SIMTEST_FN(SIM_Reset)
     SIMTEST_FN(SIM_LoadPlcText)
+    SIMTEST_FN(SIM_ChangePlcProgram)
     SIMTEST_FN(SIM_RemovePlc)
     SIMTEST_FN(SIM_SetPlcOnline)
     SIMTEST_FN(SIM_SetTagValue)
@@ -104,6 +105,7 @@ struct SimApi {
 #define SIMTEST_BIND(name) name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));
         SIMTEST_BIND(SIM_Reset)
         SIMTEST_BIND(SIM_LoadPlcText)
+        SIMTEST_BIND(SIM_ChangePlcProgram)
         SIMTEST_BIND(SIM_RemovePlc)
         SIMTEST_BIND(SIM_SetPlcOnline)
         SIMTEST_BIND(SIM_SetTagValue)
@@ -126,8 +128,18 @@ struct SimApi {
     // Loads a PLC description; the error text on failure.
     std::string loadPlc(const std::string& text) const
     {
+        return load(SIM_LoadPlcText, text);
+    }
+    // Downloads a changed program into the running PLC of the description
+    // (its connections stay); the error text on failure.
+    std::string changeProgram(const std::string& text) const
+    {
+        return load(SIM_ChangePlcProgram, text);
+    }
+    std::string load(int (*loader)(const char*, char*, int), const std::string& text) const
+    {
         char error[512] = {0};
-        if (SIM_LoadPlcText(text.c_str(), error, sizeof error) != 0) return error[0] ? error : "failed";
+        if (loader(text.c_str(), error, sizeof error) != 0) return error[0] ? error : "failed";
         return std::string();
     }
 

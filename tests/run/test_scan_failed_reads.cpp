@@ -1,0 +1,332 @@
+// A channel that the PLC cannot serve costs that channel only, and every
+// group is read once per cycle. The PLC's program changes after the device's
+// symbol file was made (a tag, or the data block of a whole group, deleted),
+// a value does not convert, or the host gives a channel a type the driver
+// does not serve: the other channels are handed back on every cycle, the
+// connection stays ready, and the channel comes back with its next good read.
+// 250 channels in three groups: DB10 holds group 0, DB11 group 1, DB12
+// group 2; channel 150 (group 1) is the only REAL.
+#include <algorithm>
+#include <set>
+
+#include "ScanFixture.h"
+
+using simtest::ScanFixture;
+
+namespace {
+
+constexpr int kChannels = 250;
+constexpr int kBad = 150;
+
+std::string dbOf(int channel)
+{
+    return "DB1" + std::to_string(channel / 100);
+}
+std::string pathOf(int channel)
+{
+    return "PLC." + dbOf(channel) + ".V" + std::to_string(channel);
+}
+// The channel's path in log lines (the configured PLC name).
+std::string loggedPathOf(int channel)
+{
+    return "PLC_1." + dbOf(channel) + ".V" + std::to_string(channel) + ":";
+}
+
+std::set<int> groupOne()
+{
+    std::set<int> all;
+    for (int c = 100; c < 200; ++c) all.insert(c);
+    return all;
+}
+
+// Error lines of a device that name text.
+std::size_t errorLines(const std::string& device, const std::string& text)
+{
+    std::size_t n = 0;
+    for (const panel::LogLine& line : panel::logLines())
+        if (line.kind == 1 && line.device == device && line.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// True when the call log shows the connection taken down or made again.
+bool reconnected(const std::string& log)
+{
+    return log.find("AGL_PLCDisconnect") != std::string::npos || log.find("AGL_PLCConnect") != std::string::npos;
+}
+
+enum class Fault {
+    TagGone,
+    BlockGone,
+    ValueNotConverted,
+    HostTypeNotServed
+};
+
+struct Row {
+    const char* name;
+    Fault fault;
+    std::set<int> bad;
+    int answer;  // of the scans of group 1 (groups 0 and 2 answer 0)
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FailedReads : public ScanFixture {
+protected:
+    void SetUp() override
+    {
+        ScanFixture::SetUp();
+        plc.dbs.clear();
+        for (int g = 0; g < 3; ++g) {
+            blobtest::SimDb db;
+            db.name = dbOf(g * 100);
+            plc.dbs.push_back(db);
+        }
+        for (int c = 0; c < kChannels; ++c) {
+            const bool real = c == kBad;
+            plc.dbs[static_cast<std::size_t>(c / 100)].members.push_back(blobtest::SimMember::elem(
+                "V" + std::to_string(c), real ? "Real" : "Int", real ? "REAL" : "INT", std::to_string(c)));
+            channels.push_back(pathOf(c));
+        }
+        installSimulator();
+    }
+
+    // Downloads the program without the variables of the channels given (a
+    // data block left without members is deleted); the device's symbol file
+    // keeps them.
+    void deleteFromProgram(const std::set<int>& gone)
+    {
+        blobtest::SimPlcPlan changed = plc;
+        for (blobtest::SimDb& db : changed.dbs) {
+            std::vector<blobtest::SimMember> kept;
+            for (const blobtest::SimMember& m : db.members)
+                if (gone.count(std::stoi(m.name.substr(1))) == 0) kept.push_back(m);
+            db.members = kept;
+        }
+        std::vector<blobtest::SimDb> dbs;
+        for (const blobtest::SimDb& db : changed.dbs)
+            if (!db.members.empty()) dbs.push_back(db);
+        changed.dbs = dbs;
+        ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(changed)), "");
+    }
+    void restoreProgram() { ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(plc)), ""); }
+
+    void breakChannels(const Row& row, simtest::HostDevice& d)
+    {
+        switch (row.fault) {
+            case Fault::TagGone:
+            case Fault::BlockGone:
+                deleteFromProgram(row.bad);
+                break;
+            case Fault::ValueNotConverted:
+                // The REAL's getter fails: its value cannot be taken.
+                ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_GetAccessBufferFloat32", 0, AGL40_E_INVALID_DATA), 0);
+                break;
+            case Fault::HostTypeNotServed:
+                d.host.setChannelType(kBad, static_cast<DATATYPE>(4));
+                break;
+        }
+    }
+    void mend(const Row& row, simtest::HostDevice& d)
+    {
+        switch (row.fault) {
+            case Fault::TagGone:
+            case Fault::BlockGone:
+                restoreProgram();
+                break;
+            case Fault::ValueNotConverted:
+                ASSERT_EQ(sim.SIM_ClearInjectedErrors(), 0);
+                break;
+            case Fault::HostTypeNotServed:
+                d.host.setChannelType(kBad, DATATYPE_DOUBLE);
+                break;
+        }
+    }
+
+    std::vector<std::string> channels;
+};
+
+class EachFailedRead : public FailedReads, public ::testing::WithParamInterface<Row> {};
+
+const Row kRows[] = {
+    {"TagGone", Fault::TagGone, {kBad}, 6},
+    {"BlockOfGroupOneGone", Fault::BlockGone, groupOne(), 6},
+    {"ValueNotConverted", Fault::ValueNotConverted, {kBad}, 6},
+    {"HostTypeNotServed", Fault::HostTypeNotServed, {kBad}, 0},
+};
+
+TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
+{
+    const Row& row = GetParam();
+    auto d = makeDevice("Dev1", channels);
+    for (int scan = 0; scan < 3; ++scan) ASSERT_EQ(d->collectAll(), 0);
+    std::vector<std::size_t> expect(kChannels, 1);
+    ASSERT_EQ(d->handedCounts(), expect);
+
+    breakChannels(row, *d);
+    std::vector<int> flags(kChannels, 1);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        if (cycle == 2) {
+            // Regrouped, and the host asks for the bad channels' kept values
+            // (flag 3): they are still never handed back.
+            ASSERT_EQ(d->device->refAll(kChannels), 0);
+            for (int c : row.bad) flags[static_cast<std::size_t>(c)] = 3;
+        }
+        for (int group = 0; group < 3; ++group) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle) + ", group " + std::to_string(group));
+            sim.SIM_ClearCallLog();
+            EXPECT_EQ(d->device->collect(flags), group == 1 ? row.answer : 0);
+            // The PLC answered: the connection stays ready, so the scan after
+            // a failed one does not reconnect and writes go through.
+            EXPECT_FALSE(reconnected(sim.callLog())) << sim.callLog();
+            EXPECT_EQ(d->writeDouble(pathOf(0), 1000 + cycle * 10 + group), 0);
+        }
+        for (int c = 0; c < kChannels; ++c)
+            if (row.bad.count(c) == 0) ++expect[static_cast<std::size_t>(c)];
+        EXPECT_EQ(d->handedCounts(), expect) << "cycle " << cycle;
+    }
+    EXPECT_EQ(d->host.channel(249).d, 249);
+    // Each bad channel was logged once, with its path.
+    for (int c : row.bad) EXPECT_EQ(errorLines("Dev1", loggedPathOf(c)), 1u) << c;
+
+    // Mended: the channels come back in the next cycle.
+    mend(row, *d);
+    flags.assign(kChannels, 1);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->device->collect(flags), 0) << group;
+    for (std::size_t& n : expect) ++n;
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(d->host.channel(kBad).d, 150);
+
+    // Bad again after a good read (and a regrouping, so that the host's type
+    // is asked again): logged again.
+    breakChannels(row, *d);
+    ASSERT_EQ(d->device->refAll(kChannels), 0);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->device->collect(flags), group == 1 ? row.answer : 0);
+    for (int c : row.bad) EXPECT_EQ(errorLines("Dev1", loggedPathOf(c)), 2u) << c;
+    // A write to a deleted tag still fails.
+    if (row.fault == Fault::TagGone) {
+        EXPECT_EQ(d->writeDouble(pathOf(kBad), 1), 4);
+    }
+    EXPECT_EQ(d->device->cleanup(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EachFailedRead, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// A read of group 1 that fails whole: a lost connection keeps the scan on
+// the group, which the next scan reads again after the reconnect; any other
+// failure moves on, and the failed group comes again in the next cycle.
+TEST_F(FailedReads, OnlyALostConnectionKeepsTheScanOnItsGroup)
+{
+    struct Case {
+        const char* name;
+        int code;
+        std::vector<int> nextGroups;
+    };
+    const Case cases[] = {
+        {"connection closed", AGL40_E_CONNECTION_CLOSED, {1, 2, 0}},
+        {"no response", AGL40_E_NO_RESPONSE, {1, 2, 0}},
+        {"refused whole", AGL40_E_ACCESS_DENIED, {2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = makeDevice("Dev1", channels);
+        ASSERT_EQ(d->collectAll(), 0);  // group 0
+        ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, c.code), 0);
+        EXPECT_EQ(d->collectAll(), 4);
+        std::vector<std::size_t> expect(kChannels, 0);
+        for (int c0 = 0; c0 < 100; ++c0) expect[static_cast<std::size_t>(c0)] = 1;
+        EXPECT_EQ(d->handedCounts(), expect);
+        sim.SIM_ClearCallLog();
+        for (int group : c.nextGroups) {
+            EXPECT_EQ(d->collectAll(), 0) << group;
+            for (int ch = group * 100; ch < std::min(kChannels, group * 100 + 100); ++ch)
+                ++expect[static_cast<std::size_t>(ch)];
+            EXPECT_EQ(d->handedCounts(), expect) << group;
+        }
+        EXPECT_TRUE(reconnected(sim.callLog()));
+        EXPECT_EQ(d->device->cleanup(), 0);
+        EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+    }
+}
+
+// A program download that protects the PLC with a password the device does
+// not send: the PLC refuses the connection, not the channels. The read fails
+// whole (answer 4, no channel logged), the scan moves on and reconnects; the
+// groups are read again once the protection is lifted.
+TEST_F(FailedReads, AProtectionThatRefusesTheReadFailsItWhole)
+{
+    auto d = makeDevice("Dev1", channels);
+    ASSERT_EQ(d->collectAll(), 0);  // group 0
+    blobtest::SimPlcPlan protectedPlc = plc;
+    protectedPlc.password = "Secret-1";
+    ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(protectedPlc)), "");
+    EXPECT_EQ(d->collectAll(), 4);  // group 1
+    sim.SIM_ClearCallLog();
+    EXPECT_EQ(d->collectAll(), 4);  // group 2, after a reconnect
+    EXPECT_TRUE(reconnected(sim.callLog()));
+    restoreProgram();
+    std::vector<std::size_t> expect(kChannels, 0);
+    for (int group : {0, 1}) {
+        EXPECT_EQ(d->collectAll(), 0) << group;
+        for (int c = group * 100; c < group * 100 + 100; ++c) ++expect[static_cast<std::size_t>(c)];
+    }
+    for (int c = 0; c < 100; ++c) ++expect[static_cast<std::size_t>(c)];
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(150)), 0u);
+    EXPECT_EQ(d->device->cleanup(), 0);
+}
+
+// One log line per bad channel and device, across cycles and a regrouping:
+// a channel whose leaf id names no tag (its InitDevice line only), a deleted
+// tag, and a channel of a host type not served; a failed type query is not
+// logged. A new InitDevice logs them again.
+TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
+{
+    const std::vector<std::string> few = {pathOf(0), "PLC.DB10.Gone", pathOf(kBad), pathOf(1), pathOf(2)};
+    const blobtest::BlobPlan plan = blobFor(few);
+    std::vector<std::unique_ptr<simtest::HostDevice>> devices;
+    for (const char* name : {"Dev1", "Dev2"}) {
+        devices.push_back(makeDevice(name, few, &plan));
+        devices.back()->host.setChannelType(3, static_cast<DATATYPE>(7));
+        devices.back()->host.failTypeQueryOfChannel(4);
+    }
+    deleteFromProgram({kBad});
+    for (int round = 0; round < 2; ++round) {
+        for (auto& d : devices) {
+            for (int scan = 0; scan < 3; ++scan) EXPECT_EQ(d->collectAll(), 6);
+            ASSERT_EQ(d->device->refAll(static_cast<int>(few.size())), 0);
+        }
+    }
+    for (auto& d : devices) {
+        // Only the good channel is handed back: the one whose type query
+        // failed is not read.
+        EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{6, 0, 0, 0, 0}));
+        // The type query works again: the channel joins the read.
+        d->host.failTypeQueryOfChannel(-1);
+        EXPECT_EQ(d->collectAll(), 6);
+        EXPECT_EQ(d->handedCounts(), (std::vector<std::size_t>{7, 0, 0, 0, 1}));
+    }
+    for (const char* name : {"Dev1", "Dev2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(errorLines(name, "channel 1"), 1u);
+        EXPECT_EQ(errorLines(name, loggedPathOf(kBad)), 1u);
+        EXPECT_EQ(errorLines(name, loggedPathOf(1)), 1u);
+        EXPECT_EQ(errorLines(name, loggedPathOf(2)), 0u);
+    }
+    // A new InitDevice: each is logged once more.
+    simtest::HostDevice& d = *devices[0];
+    EXPECT_EQ(d.device->init(blobtest::buildBlob(plan)), 0);
+    ASSERT_EQ(d.device->refAll(static_cast<int>(few.size())), 0);
+    for (int scan = 0; scan < 3; ++scan) EXPECT_EQ(d.collectAll(), 6);
+    EXPECT_EQ(errorLines("Dev1", "channel 1"), 2u);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 2u);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(1)), 2u);
+    for (auto& dev : devices) EXPECT_EQ(dev->device->cleanup(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+}  // namespace
