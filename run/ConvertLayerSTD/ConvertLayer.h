@@ -116,9 +116,9 @@ private:
     // group has no channel to read) and did not lose the connection.
     int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read,
                    bool& advance);
-    // The group's channels marked by a hand-back or a value that did not
-    // convert are held out, to take the host's type again (their marks are
-    // cleared).
+    // The group's channels marked by the hand-back or by a value that did
+    // not convert are held out, to take the host's type again (their marks
+    // are cleared).
     void _HoldOutRetyped(stBlock& group);
     // The states of the group's channels to read become the host's flags.
     void _PresetGroupStates(const stBlock& group, const int* flags);
@@ -148,7 +148,8 @@ private:
     bool _StoreGroupValues(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
                            S7PlusTagDataParse& parse);
     // Hands every fresh channel of the group and every channel the host
-    // flagged 3 to the host, in channel order; a failed type query ends it.
+    // flagged 3 to the host, in channel order; a failed type query ends it
+    // (and marks its channel).
     void _HandBack(const stDevData& record, const stBlock* group, int n);
     // True when the host's type t is served and of the kind of the value the
     // channel holds; otherwise the channel is marked for its group's next

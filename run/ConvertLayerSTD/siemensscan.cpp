@@ -15,9 +15,10 @@
 // hand-back, which asks it anyway, hands a value back only when the type is
 // served and of the kind of the value held (number or text). Otherwise the
 // channel is marked, and at its group's next read its access is held out and
-// takes the host's type again (a type not served keeps it held out). A value
-// that did not convert is marked the same way, since the type it was read
-// with may be the cause.
+// takes the host's type again (a type not served, or a failed query, keeps it
+// held out). A value that did not convert is marked the same way, since the
+// type it was read with may be the cause, and so is a channel whose type
+// query failed in the hand-back, which ends there.
 //
 // A scan costs little per channel it does not read: only the channels that
 // can reach the host are kept up to date (those of the group read and those
@@ -421,8 +422,13 @@ void ConvertLayer::_HandBack(const stDevData& record, const stBlock* group, int 
     for (int c : order) {
         if (c < 0 || c >= n || states[c + 1] != kStateFresh) continue;
         DATATYPE t = DATATYPE_NONE;
-        // The host's contract: a failed query ends the hand-back.
-        if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) break;
+        // The host's contract: a failed query ends the hand-back. The
+        // channel's group holds it out at its next read (until the query
+        // answers), so that the channels after it are handed back then.
+        if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
+            m_setRetype.insert(c);
+            break;
+        }
         if (_HeldValueFits(record, c, t)) _HandBackOne(c, t);
     }
 }

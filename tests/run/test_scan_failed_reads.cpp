@@ -380,9 +380,11 @@ TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
 }
 
 // A failed type query ends the scan's hand-back (the host's contract): the
-// channels after it wait for the next scan. They are handed back in the
-// next scan that hands them back, once the query answers: when the host asks
-// for their kept values (flag 3), or at their group's next read.
+// channels after it wait for the next scan that hands them back: one in
+// which the host asks for their kept values (flag 3), or their group's next
+// read. There the channel whose query failed is held out until its query
+// answers, so that a query that keeps failing does not keep the channels
+// after it from the host; it is not logged.
 TEST_F(FailedReads, AFailedTypeQueryEndsTheHandBack)
 {
     auto d = makeDevice("Dev1", channels);
@@ -403,18 +405,33 @@ TEST_F(FailedReads, AFailedTypeQueryEndsTheHandBack)
     for (int c = kBad; c < kChannels; ++c) ++expect[static_cast<std::size_t>(c)];
     EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(d->host.channel(kBad + 1).d, kBad + 1);
-
-    // Failing again, then answering: the channels after it are handed back at
-    // their group's next read.
-    d->host.failTypeQueryOfChannel(kBad);
-    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->collectAll(), 0) << group;
-    for (int c = 0; c < kChannels; ++c)
-        if (c < kBad || c >= 200) ++expect[static_cast<std::size_t>(c)];
+    // The next cycle hands every channel back.
+    flags.assign(kChannels, 1);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->device->collect(flags), 0) << group;
+    for (std::size_t& n : expect) ++n;
     EXPECT_EQ(d->handedCounts(), expect);
+
+    // Failing again for two cycles: in the first the hand-back of group 1
+    // ends at the channel; in the second the channel is held out of the read
+    // and the channels after it are handed back.
+    d->host.failTypeQueryOfChannel(kBad);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        for (int group = 0; group < 3; ++group) {
+            sim.SIM_ClearCallLog();
+            EXPECT_EQ(d->device->collect(flags), 0) << group;
+            if (group == 1)
+                EXPECT_EQ(mixedReadRecords(sim.callLog()), std::vector<int>{cycle == 1 ? 100 : 99}) << cycle;
+        }
+        for (int c = 0; c < kChannels; ++c)
+            if (c < kBad || c >= (cycle == 1 ? 200 : kBad + 1)) ++expect[static_cast<std::size_t>(c)];
+        EXPECT_EQ(d->handedCounts(), expect) << cycle;
+    }
+    // The query answers: the channel joins its group's next read.
     d->host.failTypeQueryOfChannel(-1);
     for (int group = 0; group < 3; ++group) EXPECT_EQ(d->collectAll(), 0) << group;
     for (std::size_t& n : expect) ++n;
     EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(d->host.channel(kBad).d, kBad);
     // Not logged: a failed query is no answer.
     EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 0u);
     EXPECT_EQ(d->device->cleanup(), 0);
