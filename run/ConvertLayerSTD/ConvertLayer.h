@@ -151,11 +151,13 @@ private:
     // flagged 3 to the host, in channel order; a failed type query ends it
     // (and marks its channel).
     void _HandBack(const stDevData& record, const stBlock* group, int n);
-    // True when the host's type t is served and of the kind of the value the
-    // channel holds; otherwise the channel is marked for its group's next
-    // read (and a type not served is logged once).
-    bool _HeldValueFits(const stDevData& record, int channel, DATATYPE t);
-    void _HandBackOne(int channel, DATATYPE type);
+    // Hands the channel's value back as the host's type, when that type is
+    // served and of the kind of the value held (number or text).
+    void _HandBackOne(const stDevData& record, int channel, DATATYPE type);
+    // The value the channel holds is not handed back as the host's type t
+    // (not served, or of the other kind): the channel is marked for its
+    // group's next read, and a type not served is logged once.
+    void _RefuseHandBack(const stDevData& record, int channel, DATATYPE t);
 
     void _ReleaseAGLink();
     // Deletes the connection and the read groups' accesses (before the symbol

@@ -50,7 +50,8 @@ constexpr int kFlagRepeat = 3;  // hand the kept value back again
 // Channel states after a read.
 constexpr int kStateFresh = 3;
 constexpr int kStateError = 4;
-// Kinds of the value a channel holds (0: none read yet).
+// Kinds of the value a channel holds (0: none read yet, handed back as any
+// type).
 constexpr unsigned char kHeldNumber = 1;
 constexpr unsigned char kHeldText = 2;
 
@@ -426,49 +427,47 @@ void ConvertLayer::_HandBack(const stDevData& record, const stBlock* group, int 
         // channel's group holds it out at its next read (until the query
         // answers), so that the channels after it are handed back then.
         if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
-            m_setRetype.insert(c);
+            const int failed = c;
+            m_setRetype.insert(failed);
             break;
         }
-        if (_HeldValueFits(record, c, t)) _HandBackOne(c, t);
+        _HandBackOne(record, c, t);
     }
 }
 
-bool ConvertLayer::_HeldValueFits(const stDevData& record, int c, DATATYPE t)
+void ConvertLayer::_HandBackOne(const stDevData& record, int c, DATATYPE t)
 {
     const unsigned char held = m_vecHeldKind[static_cast<std::size_t>(c) + 1];
-    if (t == DATATYPE_INT || t == DATATYPE_DOUBLE) {
-        if (held != kHeldText) return true;
-    } else if (t == DATATYPE_STRING) {
-        if (held != kHeldNumber) return true;
-    } else if (static_cast<std::size_t>(c) < record.m_vecChannels.size()) {
-        DevLogPrinter printer;
-        _ReportUnserved(record, c, t, printer);
-    }
-    // Not handed back: the access takes the host's type at its group's next
-    // read.
-    m_setRetype.insert(c);
-    return false;
-}
-
-void ConvertLayer::_HandBackOne(int c, DATATYPE t)
-{
-    const double number = m_arrChlValue[c + 1];
     switch (t) {
         case DATATYPE_DOUBLE:
-            m_pDevRtdb->SetValueByChannel(c, number);
-            break;
+            if (held == kHeldText) break;
+            m_pDevRtdb->SetValueByChannel(c, m_arrChlValue[c + 1]);
+            return;
         case DATATYPE_STRING: {
-            const CString& held = m_arrChlText[c + 1];
-            std::string text(held.GetString(), static_cast<std::size_t>(held.GetLength()));
-            m_pDevRtdb->SetValueByChannel(c, text);
-            break;
+            if (held == kHeldNumber) break;
+            const CString& text = m_arrChlText[c + 1];
+            std::string value(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+            m_pDevRtdb->SetValueByChannel(c, value);
+            return;
         }
         case DATATYPE_INT: {
-            double rounded = number;
+            if (held == kHeldText) break;
+            double rounded = m_arrChlValue[c + 1];
             m_pDevRtdb->SetValueByChannel(c, CDevServer::Double2Int(rounded));
-            break;
+            return;
         }
         default:
             break;
     }
+    _RefuseHandBack(record, c, t);
+}
+
+void ConvertLayer::_RefuseHandBack(const stDevData& record, int c, DATATYPE t)
+{
+    const bool served = t == DATATYPE_INT || t == DATATYPE_DOUBLE || t == DATATYPE_STRING;
+    if (!served && static_cast<std::size_t>(c) < record.m_vecChannels.size()) {
+        DevLogPrinter printer;
+        _ReportUnserved(record, c, t, printer);
+    }
+    m_setRetype.insert(c);
 }
