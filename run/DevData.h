@@ -35,9 +35,11 @@ constexpr int kGroupSize = 100;
 // One read group: up to 100 channel indexes and, once the group was read,
 // its tag accesses (ascending by channel), the channels that could get none
 // (ascending) and the accesses held out of the reads because the host gives
-// their channel no type the driver serves (ascending; each joins the read
-// accesses once the host does). Channels without an access and held-out
-// ones are left out of the group's reads and read as failed.
+// their channel no type the driver serves, from the build on or since
+// (ascending; the host is asked again at each read of the group, and each
+// joins the read accesses once its type is served). Channels without an
+// access and held-out ones are left out of the group's reads and read as
+// failed.
 struct stBlock {
     std::set<int> m_setChannels;
     std::vector<std::shared_ptr<TagRWData>> m_vecAccess;

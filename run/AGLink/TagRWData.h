@@ -71,6 +71,13 @@ public:
     // -1 when t is 3 and the holder holds something, or when the holder is a
     // text holder already (it never changes type again); else 0.
     int SetChanlDataType(DATATYPE t) { return m_data.SetType(t); }
+    // A fresh holder of type t, whatever the old one held: the access reads
+    // as one built with type t.
+    void RetypeChanl(DATATYPE t)
+    {
+        m_data = ChanlRWData();
+        m_data.SetType(t);
+    }
     DATATYPE GetChanlDataType() const { return m_data.GetType(); }
     // -1 unless the holder is of type 3; else the text replaces the old one.
     int SetChanlValue(const std::string& text) { return m_data.Set(text); }

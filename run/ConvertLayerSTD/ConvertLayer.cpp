@@ -86,6 +86,8 @@ int ConvertLayer::ChannelRefChange(const int* refs, int n)
     if (n < 0 || (refs == nullptr && n > 0)) return kBadArgument;
     if (static_cast<std::size_t>(n) > record->m_vecChannels.size()) return Scan::kTooManyChannels;
     record->ClearBlocks();
+    // Every group is built again, asking each channel's type.
+    m_setRetype.clear();
     int members = 0;
     for (int i = 0; i < n; ++i) {
         if (refs[i] > 0) ++members;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <pthread.h>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -115,6 +116,10 @@ private:
     // group has no channel to read) and did not lose the connection.
     int _ReadGroup(stDevData& record, S7PlusCommunication& conn, const int* flags, int n, const stBlock*& read,
                    bool& advance);
+    // The group's channels marked by the hand-back or by a value that did
+    // not convert are held out, to take the host's type again (their marks
+    // are cleared).
+    void _HoldOutRetyped(stBlock& group);
     // The states of the group's channels to read become the host's flags.
     void _PresetGroupStates(const stBlock& group, const int* flags);
     // The group's accesses and their holder types from the host; a channel
@@ -126,10 +131,12 @@ private:
     // Asks the host for the channel's type and sets it on the access: false
     // when the query failed or the type is not served (reported once).
     bool _TakeHostType(const stDevData& record, TagRWData& access, S7PlusTagDataParse& parse);
+    // Logs, once, that the host gives the channel a type not served.
+    void _ReportUnserved(const stDevData& record, int channel, DATATYPE type, DevLogPrinter& printer);
     // Notes the channel as in error: true when it is to be logged (not logged
     // since it was last read well, or its path changed). path: its path.
     bool _ReportOnce(const stDevData& record, int channel, std::string& path);
-    void _PrintBadChannel(S7PlusTagDataParse& parse, const char* api, const std::string& text);
+    void _PrintBadChannel(DevLogPrinter& printer, const char* api, const std::string& text);
     // Logs the channels of a group that got no access.
     void _ReportNoAccess(const stDevData& record, const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt,
                          S7PlusTagDataParse& parse);
@@ -141,9 +148,16 @@ private:
     bool _StoreGroupValues(const stDevData& record, const std::vector<std::shared_ptr<TagRWData>>& accesses,
                            S7PlusTagDataParse& parse);
     // Hands every fresh channel of the group and every channel the host
-    // flagged 3 to the host, in channel order.
-    void _HandBack(const stBlock* group, int n);
-    void _HandBackOne(int channel, DATATYPE type);
+    // flagged 3 to the host, in channel order; a failed type query ends it
+    // (and marks its channel).
+    void _HandBack(const stDevData& record, const stBlock* group, int n);
+    // Hands the channel's value back as the host's type, when that type is
+    // served and of the kind of the value held (number or text).
+    void _HandBackOne(const stDevData& record, int channel, DATATYPE type);
+    // The value the channel holds is not handed back as the host's type t
+    // (not served, or of the other kind): the channel is marked for its
+    // group's next read, and a type not served is logged once.
+    void _RefuseHandBack(const stDevData& record, int channel, DATATYPE t);
 
     void _ReleaseAGLink();
     // Deletes the connection and the read groups' accesses (before the symbol
@@ -154,4 +168,9 @@ private:
     // Scratch lists of the scan, kept for their capacity.
     std::vector<int> m_vecRepeat;    // channels the host flagged 3
     std::vector<int> m_vecHandBack;  // channels to hand back, ascending
+    // [c + 1]: the kind of the value channel c holds (none, number, text).
+    std::vector<unsigned char> m_vecHeldKind;
+    // Channels whose access takes the host's type again at its group's next
+    // read.
+    std::set<int> m_setRetype;
 };

@@ -11,6 +11,15 @@
 // that reached AGLink, so every group is read once per cycle; only a lost
 // connection keeps the scan on its group until the reconnect.
 //
+// The host's type of a channel may change after its access was built: the
+// hand-back, which asks it anyway, hands a value back only when the type is
+// served and of the kind of the value held (number or text). Otherwise the
+// channel is marked, and at its group's next read its access is held out and
+// takes the host's type again (a type not served, or a failed query, keeps it
+// held out). A value that did not convert is marked the same way, since the
+// type it was read with may be the cause, and so is a channel whose type
+// query failed in the hand-back, which ends there.
+//
 // A scan costs little per channel it does not read: only the channels that
 // can reach the host are kept up to date (those of the group read and those
 // the host flags 3, which hand their kept value back again).
@@ -41,6 +50,15 @@ constexpr int kFlagRepeat = 3;  // hand the kept value back again
 // Channel states after a read.
 constexpr int kStateFresh = 3;
 constexpr int kStateError = 4;
+// Kinds of the value a channel holds (0: none read yet, handed back as any
+// type).
+constexpr unsigned char kHeldNumber = 1;
+constexpr unsigned char kHeldText = 2;
+
+bool byIndex(const std::shared_ptr<TagRWData>& a, const std::shared_ptr<TagRWData>& b)
+{
+    return a->GetIndex() < b->GetIndex();
+}
 
 int firstFlagged(const int* flags, int n)
 {
@@ -82,6 +100,7 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
     if (connected != kOk) return connected;
     _InitValueArray(n);
     if (m_pDevRtdb == nullptr) return kRefused;
+    if (m_vecHeldKind.size() < static_cast<std::size_t>(n) + 1) m_vecHeldKind.resize(static_cast<std::size_t>(n) + 1);
     stDevData& record = *m_VexaData.pDevData;
 
     int* states = m_arrChlState.GetData();
@@ -110,7 +129,7 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
             return status;
         }
     }
-    _HandBack(group, n);
+    _HandBack(record, group, n);
     if (advance) ++record.m_nCurrentBlock;
     return static_cast<int>(numbers[0]);
 }
@@ -159,6 +178,7 @@ int ConvertLayer::_ReadGroup(stDevData& record, S7PlusCommunication& conn, const
     stBlock& group = record.m_arrBlocks[record.m_nCurrentBlock];
     read = &group;
     std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
+    if (!m_setRetype.empty()) _HoldOutRetyped(group);
     _PresetGroupStates(group, flags);
     if (!record.m_pTagLoad) return Scan::kNotReady;
     S7PlusTagDataParse parse(record.m_pTagLoad->GetHandle(), record.m_pAGLink);
@@ -219,6 +239,26 @@ void ConvertLayer::_BuildGroupAccesses(stDevData& record, stBlock& group, S7Plus
     }
 }
 
+void ConvertLayer::_HoldOutRetyped(stBlock& group)
+{
+    // Groups hold ascending, disjoint ranges of channels.
+    if (group.m_setChannels.empty()) return;
+    const auto first = m_setRetype.lower_bound(*group.m_setChannels.begin());
+    const auto last = m_setRetype.upper_bound(*group.m_setChannels.rbegin());
+    if (first == last) return;
+    std::vector<std::shared_ptr<TagRWData>>& accesses = group.m_vecAccess;
+    std::vector<std::shared_ptr<TagRWData>>& held = group.m_vecUnserved;
+    const std::size_t before = held.size();
+    const auto marked = [this](const std::shared_ptr<TagRWData>& a) { return m_setRetype.count(a->GetIndex()) != 0; };
+    for (std::shared_ptr<TagRWData>& access : accesses) {
+        if (marked(access)) held.push_back(std::move(access));
+    }
+    accesses.erase(std::remove(accesses.begin(), accesses.end(), nullptr), accesses.end());
+    std::inplace_merge(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(before), held.end(), byIndex);
+    // A group not built yet asks every type when it is built.
+    m_setRetype.erase(first, last);
+}
+
 void ConvertLayer::_JoinServedChannels(const stDevData& record, stBlock& group, const int* flags,
                                        S7PlusTagDataParse& parse)
 {
@@ -231,9 +271,7 @@ void ConvertLayer::_JoinServedChannels(const stDevData& record, stBlock& group, 
         }
         const int c = access->GetIndex();
         m_arrChlState[c + 1] = flags[c];
-        const auto at =
-            std::lower_bound(accesses.begin(), accesses.end(), c,
-                             [](const std::shared_ptr<TagRWData>& a, int channel) { return a->GetIndex() < channel; });
+        const auto at = std::lower_bound(accesses.begin(), accesses.end(), access, byIndex);
         accesses.insert(at, std::move(access));
     }
     group.m_vecUnserved.swap(still);
@@ -248,16 +286,21 @@ bool ConvertLayer::_TakeHostType(const stDevData& record, TagRWData& access, S7P
     if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) return false;
     if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
     if (t == DATATYPE_DOUBLE || t == DATATYPE_STRING) {
-        access.SetChanlDataType(t);
+        // Also a held-out access of another type takes this one.
+        access.RetypeChanl(t);
         return true;
     }
-    std::string path;
-    if (_ReportOnce(record, c, path)) {
-        _PrintBadChannel(parse, "GetValueTypeByChannel",
-                         path + ": host type " + std::to_string(static_cast<int>(t)) +
-                             " is not served; the channel is not read");
-    }
+    _ReportUnserved(record, c, t, parse);
     return false;
+}
+
+void ConvertLayer::_ReportUnserved(const stDevData& record, int channel, DATATYPE type, DevLogPrinter& printer)
+{
+    std::string path;
+    if (!_ReportOnce(record, channel, path)) return;
+    _PrintBadChannel(printer, "GetValueTypeByChannel",
+                     path + ": host type " + std::to_string(static_cast<int>(type)) +
+                         " is not served; the channel is not read");
 }
 
 bool ConvertLayer::_ReportOnce(const stDevData& record, int channel, std::string& path)
@@ -269,10 +312,10 @@ bool ConvertLayer::_ReportOnce(const stDevData& record, int channel, std::string
     return true;
 }
 
-void ConvertLayer::_PrintBadChannel(S7PlusTagDataParse& parse, const char* api, const std::string& text)
+void ConvertLayer::_PrintBadChannel(DevLogPrinter& printer, const char* api, const std::string& text)
 {
-    parse.setDeviceName(m_VexaData.strDevName.GetString());
-    parse.printLog(api, text.c_str());
+    printer.setDeviceName(m_VexaData.strDevName.GetString());
+    printer.printLog(api, text.c_str());
 }
 
 void ConvertLayer::_ReportNoAccess(const stDevData& record, const std::vector<S7PlusTagDataParse::Unbuilt>& unbuilt,
@@ -303,6 +346,7 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
 {
     int* states = m_arrChlState.GetData();
     double* numbers = m_arrChlValue.GetData();
+    unsigned char* held = m_vecHeldKind.data();
     // Only a channel reported before this read can be in the report memory
     // when it reads well.
     const bool anyReported = !m_mapBadReported.empty();
@@ -311,6 +355,9 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
         const int c = access->GetIndex();
         if (access->IsError()) {
             _ReportReadError(record, *access, parse);
+            // A value that did not convert: its access takes the host's type
+            // again at the next read.
+            if (access->GetJobResult() == 0) m_setRetype.insert(c);
             access->SetError(false);
             states[c + 1] = kStateError;
             failed = true;
@@ -320,16 +367,19 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
             case DATATYPE_STRING:
                 m_arrChlText[c + 1] = access->GetChanlText()->c_str();
                 states[c + 1] = kStateFresh;
+                held[c + 1] = kHeldText;
                 break;
             case DATATYPE_DOUBLE:
                 access->GetChanlValue(numbers[c + 1]);
                 states[c + 1] = kStateFresh;
+                held[c + 1] = kHeldNumber;
                 break;
             case DATATYPE_INT: {
                 int64_t v = 0;
                 access->GetChanlIntValue(v);
                 numbers[c + 1] = static_cast<double>(v);
                 states[c + 1] = kStateFresh;
+                held[c + 1] = kHeldNumber;
                 break;
             }
             default:
@@ -347,7 +397,7 @@ bool ConvertLayer::_StoreGroupValues(const stDevData& record, const std::vector<
     return !failed;
 }
 
-void ConvertLayer::_HandBack(const stBlock* group, int n)
+void ConvertLayer::_HandBack(const stDevData& record, const stBlock* group, int n)
 {
     // Every channel in state 3, in channel order: only the group's channels
     // and those the host flagged 3 can be in that state, so only they are
@@ -373,30 +423,51 @@ void ConvertLayer::_HandBack(const stBlock* group, int n)
     for (int c : order) {
         if (c < 0 || c >= n || states[c + 1] != kStateFresh) continue;
         DATATYPE t = DATATYPE_NONE;
-        if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) break;
-        _HandBackOne(c, t);
+        // The host's contract: a failed query ends the hand-back. The
+        // channel's group holds it out at its next read (until the query
+        // answers), so that the channels after it are handed back then.
+        if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
+            const int failed = c;
+            m_setRetype.insert(failed);
+            break;
+        }
+        _HandBackOne(record, c, t);
     }
 }
 
-void ConvertLayer::_HandBackOne(int c, DATATYPE t)
+void ConvertLayer::_HandBackOne(const stDevData& record, int c, DATATYPE t)
 {
-    const double number = m_arrChlValue[c + 1];
+    const unsigned char held = m_vecHeldKind[static_cast<std::size_t>(c) + 1];
     switch (t) {
         case DATATYPE_DOUBLE:
-            m_pDevRtdb->SetValueByChannel(c, number);
-            break;
+            if (held == kHeldText) break;
+            m_pDevRtdb->SetValueByChannel(c, m_arrChlValue[c + 1]);
+            return;
         case DATATYPE_STRING: {
-            const CString& held = m_arrChlText[c + 1];
-            std::string text(held.GetString(), static_cast<std::size_t>(held.GetLength()));
-            m_pDevRtdb->SetValueByChannel(c, text);
-            break;
+            if (held == kHeldNumber) break;
+            const CString& text = m_arrChlText[c + 1];
+            std::string value(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+            m_pDevRtdb->SetValueByChannel(c, value);
+            return;
         }
         case DATATYPE_INT: {
-            double rounded = number;
+            if (held == kHeldText) break;
+            double rounded = m_arrChlValue[c + 1];
             m_pDevRtdb->SetValueByChannel(c, CDevServer::Double2Int(rounded));
-            break;
+            return;
         }
         default:
             break;
     }
+    _RefuseHandBack(record, c, t);
+}
+
+void ConvertLayer::_RefuseHandBack(const stDevData& record, int c, DATATYPE t)
+{
+    const bool served = t == DATATYPE_INT || t == DATATYPE_DOUBLE || t == DATATYPE_STRING;
+    if (!served && static_cast<std::size_t>(c) < record.m_vecChannels.size()) {
+        DevLogPrinter printer;
+        _ReportUnserved(record, c, t, printer);
+    }
+    m_setRetype.insert(c);
 }

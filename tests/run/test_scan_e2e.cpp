@@ -2,6 +2,7 @@
 // time loads it: a blob with a tag of every supported kind, the channels
 // referenced, scans that deliver the PLC's values to the host, writes that
 // change them in the PLC, and a clean-up that leaves no AGLink handle open.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -186,6 +187,44 @@ TEST_F(ScanE2E, TextsThatCannotBeConvertedAreFailedReads)
             EXPECT_EQ(line.device, "Dev1");
         }
     EXPECT_EQ(lines, 1);
+}
+
+// A text channel whose host type turns into a number after its group was
+// built is never handed a number it did not read. From the next read of its
+// group on it reads as a channel built with the number type (a text does not
+// convert: one line, the group answers 6); with its text type back it gets
+// its text again.
+TEST_F(ScanE2E, ATextChannelWhoseHostTypeTurnsNumberIsNeverHandedANumber)
+{
+    scanAll();
+    const int str = d->indexOf("PLC.DB1.Str");
+    ASSERT_EQ(d->host.channelHistory(str).size(), 1u);
+    panel::clearLog();
+    const std::size_t groups = (d->channels.size() + 99) / 100;
+    // The answers of one cycle, ascending.
+    const auto cycle = [this, groups] {
+        std::vector<int> answers;
+        for (std::size_t g = 0; g < groups; ++g) answers.push_back(d->collectAll());
+        std::sort(answers.begin(), answers.end());
+        return answers;
+    };
+    const std::vector<int> good(groups, 0);
+    std::vector<int> oneFailed = good;
+    oneFailed.back() = 6;
+    d->host.setChannelType(str, DATATYPE_DOUBLE);
+    EXPECT_EQ(cycle(), good);
+    EXPECT_EQ(cycle(), oneFailed);
+    EXPECT_EQ(cycle(), oneFailed);
+    EXPECT_EQ(d->host.channelHistory(str).size(), 1u);
+    int lines = 0;
+    for (const panel::LogLine& line : panel::logLines())
+        if (line.kind == 1 && line.text.find("PLC_1.DB1.Str:") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+
+    d->host.setChannelType(str, DATATYPE_STRING);
+    EXPECT_EQ(cycle(), good);
+    ASSERT_EQ(d->host.channelHistory(str).size(), 2u);
+    EXPECT_EQ(d->host.channelHistory(str).back(), panel::HostValue::ofString("hello"));
 }
 
 // The digits after the "." are a fraction of a second: one or two digits

@@ -2,11 +2,13 @@
 // group is read once per cycle. The PLC's program changes after the device's
 // symbol file was made (a tag, or the data block of a whole group, deleted),
 // a value does not convert, or the host gives a channel a type the driver
-// does not serve: the other channels are handed back on every cycle, the
-// connection stays ready, and the channel comes back with its next good read.
+// does not serve, or of another kind than the value read: the other channels
+// are handed back on every cycle, the connection stays ready, and the channel
+// comes back with its next good read.
 // 250 channels in three groups: DB10 holds group 0, DB11 group 1, DB12
 // group 2; channel 150 (group 1) is the only REAL.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "ScanFixture.h"
@@ -48,6 +50,19 @@ std::size_t errorLines(const std::string& device, const std::string& text)
     return n;
 }
 
+// The record counts of the mixed reads in the call log, in order.
+std::vector<int> mixedReadRecords(const std::string& log)
+{
+    static const std::string call = "AGL_Symbolic_ReadMixEx(";
+    std::vector<int> counts;
+    for (std::size_t at = log.find(call); at != std::string::npos; at = log.find(call, at + 1)) {
+        // (connection, records, count, ...
+        std::size_t arg = log.find(", ", log.find(", ", at) + 2);
+        counts.push_back(std::atoi(log.c_str() + arg + 2));
+    }
+    return counts;
+}
+
 // True when the call log shows the connection taken down or made again.
 bool reconnected(const std::string& log)
 {
@@ -58,14 +73,18 @@ enum class Fault {
     TagGone,
     BlockGone,
     ValueNotConverted,
-    HostTypeNotServed
+    HostTypeNotServed,
+    HostTypeTurnsText
 };
 
 struct Row {
     const char* name;
     Fault fault;
     std::set<int> bad;
-    int answer;  // of the scans of group 1 (groups 0 and 2 answer 0)
+    int firstAnswer;  // of the first scan of group 1 after the fault
+    int answer;       // of its later scans (groups 0 and 2 answer 0)
+    int records;      // in the mixed read of group 1 from its second scan on
+    int loggedFrom;   // the cycle after which each bad channel has its line
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -127,6 +146,9 @@ protected:
             case Fault::HostTypeNotServed:
                 d.host.setChannelType(kBad, static_cast<DATATYPE>(4));
                 break;
+            case Fault::HostTypeTurnsText:
+                d.host.setChannelType(kBad, DATATYPE_STRING);
+                break;
         }
     }
     void mend(const Row& row, simtest::HostDevice& d)
@@ -140,6 +162,7 @@ protected:
                 ASSERT_EQ(sim.SIM_ClearInjectedErrors(), 0);
                 break;
             case Fault::HostTypeNotServed:
+            case Fault::HostTypeTurnsText:
                 d.host.setChannelType(kBad, DATATYPE_DOUBLE);
                 break;
         }
@@ -151,10 +174,15 @@ protected:
 class EachFailedRead : public FailedReads, public ::testing::WithParamInterface<Row> {};
 
 const Row kRows[] = {
-    {"TagGone", Fault::TagGone, {kBad}, 6},
-    {"BlockOfGroupOneGone", Fault::BlockGone, groupOne(), 6},
-    {"ValueNotConverted", Fault::ValueNotConverted, {kBad}, 6},
-    {"HostTypeNotServed", Fault::HostTypeNotServed, {kBad}, 0},
+    {"TagGone", Fault::TagGone, {kBad}, 6, 6, 100, 1},
+    {"BlockOfGroupOneGone", Fault::BlockGone, groupOne(), 6, 6, 100, 1},
+    {"ValueNotConverted", Fault::ValueNotConverted, {kBad}, 6, 6, 100, 1},
+    // Held out of the reads from the next one on.
+    {"HostTypeNotServed", Fault::HostTypeNotServed, {kBad}, 0, 0, 99, 1},
+    // The number read first is not handed back as a text; from the next read
+    // on the channel reads as one built with the text type: the REAL does not
+    // convert into a text.
+    {"HostTypeTurnsText", Fault::HostTypeTurnsText, {kBad}, 0, 6, 100, 2},
 };
 
 TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
@@ -167,8 +195,8 @@ TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
 
     breakChannels(row, *d);
     std::vector<int> flags(kChannels, 1);
-    for (int cycle = 1; cycle <= 2; ++cycle) {
-        if (cycle == 2) {
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        if (cycle == 3) {
             // Regrouped, and the host asks for the bad channels' kept values
             // (flag 3): they are still never handed back.
             ASSERT_EQ(d->device->refAll(kChannels), 0);
@@ -177,19 +205,23 @@ TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
         for (int group = 0; group < 3; ++group) {
             SCOPED_TRACE("cycle " + std::to_string(cycle) + ", group " + std::to_string(group));
             sim.SIM_ClearCallLog();
-            EXPECT_EQ(d->device->collect(flags), group == 1 ? row.answer : 0);
+            EXPECT_EQ(d->device->collect(flags), group != 1 ? 0 : cycle == 1 ? row.firstAnswer : row.answer);
             // The PLC answered: the connection stays ready, so the scan after
             // a failed one does not reconnect and writes go through.
             EXPECT_FALSE(reconnected(sim.callLog())) << sim.callLog();
+            if (group == 1 && cycle == 2) EXPECT_EQ(mixedReadRecords(sim.callLog()), std::vector<int>{row.records});
             EXPECT_EQ(d->writeDouble(pathOf(0), 1000 + cycle * 10 + group), 0);
         }
         for (int c = 0; c < kChannels; ++c)
             if (row.bad.count(c) == 0) ++expect[static_cast<std::size_t>(c)];
         EXPECT_EQ(d->handedCounts(), expect) << "cycle " << cycle;
+        // Each bad channel is logged once, with its path, before and after the
+        // regrouping.
+        for (int c : row.bad)
+            EXPECT_EQ(errorLines("Dev1", loggedPathOf(c)), cycle >= row.loggedFrom ? 1u : 0u)
+                << "cycle " << cycle << ", channel " << c;
     }
     EXPECT_EQ(d->host.channel(249).d, 249);
-    // Each bad channel was logged once, with its path.
-    for (int c : row.bad) EXPECT_EQ(errorLines("Dev1", loggedPathOf(c)), 1u) << c;
 
     // Mended: the channels come back in the next cycle.
     mend(row, *d);
@@ -198,6 +230,8 @@ TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
     for (std::size_t& n : expect) ++n;
     EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(d->host.channel(kBad).d, 150);
+    // Only numbers, the values read, were handed to the REAL's channel.
+    for (const panel::HostValue& v : d->host.channelHistory(kBad)) EXPECT_EQ(v.type, DATATYPE_DOUBLE);
 
     // Bad again after a good read (and a regrouping, so that the host's type
     // is asked again): logged again.
@@ -280,10 +314,12 @@ TEST_F(FailedReads, AProtectionThatRefusesTheReadFailsItWhole)
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 
-// One log line per bad channel and device, across cycles and a regrouping:
-// a channel whose leaf id names no tag (its InitDevice line only), a deleted
-// tag, and a channel of a host type not served; a failed type query is not
-// logged. A new InitDevice logs them again.
+// One log line per bad channel and device, across cycles, a regrouping and
+// a rebinding: a channel whose leaf id names no tag (its InitDevice line
+// only), a deleted tag, and a channel of a host type not served; a failed
+// type query is not logged. A channel bound again to its own path is not
+// logged again, bound to another bad path it is. A new InitDevice logs them
+// again.
 TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
 {
     const std::vector<std::string> few = {pathOf(0), "PLC.DB10.Gone", pathOf(kBad), pathOf(1), pathOf(2)};
@@ -294,7 +330,7 @@ TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
         devices.back()->host.setChannelType(3, static_cast<DATATYPE>(7));
         devices.back()->host.failTypeQueryOfChannel(4);
     }
-    deleteFromProgram({kBad});
+    deleteFromProgram({kBad, kBad + 1});
     for (int round = 0; round < 2; ++round) {
         for (auto& d : devices) {
             for (int scan = 0; scan < 3; ++scan) EXPECT_EQ(d->collectAll(), 6);
@@ -317,6 +353,20 @@ TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
         EXPECT_EQ(errorLines(name, loggedPathOf(1)), 1u);
         EXPECT_EQ(errorLines(name, loggedPathOf(2)), 0u);
     }
+    // Rebinding the deleted tag's channel (3 in the host's counting): a path
+    // gone from the PLC's program, which the device's symbols still name.
+    simtest::HostDevice& rebound = *devices[1];
+    rebound.host.defineInt("R", 99);
+    rebound.host.defineString("Same", pathOf(kBad));
+    rebound.host.defineString("Other", pathOf(kBad + 1));
+    EXPECT_EQ(rebound.device->command("SetChlTagString(3, Same, R)"), 0);
+    for (int scan = 0; scan < 2; ++scan) EXPECT_EQ(rebound.collectAll(), 6);
+    EXPECT_EQ(errorLines("Dev2", loggedPathOf(kBad)), 1u);
+    EXPECT_EQ(rebound.device->command("SetChlTagString(3, Other, R)"), 0);
+    for (int scan = 0; scan < 2; ++scan) EXPECT_EQ(rebound.collectAll(), 6);
+    EXPECT_EQ(errorLines("Dev2", loggedPathOf(kBad + 1)), 1u);
+    EXPECT_EQ(errorLines("Dev2", loggedPathOf(kBad)), 1u);
+    EXPECT_EQ(rebound.host.variable("R").i, 0);
     // A new InitDevice: each is logged once more.
     simtest::HostDevice& d = *devices[0];
     EXPECT_EQ(d.device->init(blobtest::buildBlob(plan)), 0);
@@ -326,6 +376,105 @@ TEST_F(FailedReads, EachBadChannelIsLoggedOncePerDevice)
     EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 2u);
     EXPECT_EQ(errorLines("Dev1", loggedPathOf(1)), 2u);
     for (auto& dev : devices) EXPECT_EQ(dev->device->cleanup(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+// A failed type query ends the scan's hand-back (the host's contract): the
+// channels after it wait for the next scan that hands them back: one in
+// which the host asks for their kept values (flag 3), or their group's next
+// read. There the channel whose query failed is held out until its query
+// answers, so that a query that keeps failing does not keep the channels
+// after it from the host; it is not logged.
+TEST_F(FailedReads, AFailedTypeQueryEndsTheHandBack)
+{
+    auto d = makeDevice("Dev1", channels);
+    for (int scan = 0; scan < 3; ++scan) ASSERT_EQ(d->collectAll(), 0);
+    std::vector<std::size_t> expect(kChannels, 1);
+    d->host.failTypeQueryOfChannel(kBad);
+    EXPECT_EQ(d->collectAll(), 0);  // group 0
+    EXPECT_EQ(d->collectAll(), 0);  // group 1: handed back up to channel 149
+    for (int c = 0; c < kBad; ++c) ++expect[static_cast<std::size_t>(c)];
+    EXPECT_EQ(d->handedCounts(), expect);
+
+    d->host.failTypeQueryOfChannel(-1);
+    // The next scan reads group 2; the host asks for the kept values of the
+    // channels not handed back.
+    std::vector<int> flags(kChannels, 1);
+    for (int c = kBad; c < 200; ++c) flags[static_cast<std::size_t>(c)] = 3;
+    EXPECT_EQ(d->device->collect(flags), 0);
+    for (int c = kBad; c < kChannels; ++c) ++expect[static_cast<std::size_t>(c)];
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(d->host.channel(kBad + 1).d, kBad + 1);
+    // The next cycle hands every channel back.
+    flags.assign(kChannels, 1);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->device->collect(flags), 0) << group;
+    for (std::size_t& n : expect) ++n;
+    EXPECT_EQ(d->handedCounts(), expect);
+
+    // Failing again for two cycles: in the first the hand-back of group 1
+    // ends at the channel; in the second the channel is held out of the read
+    // and the channels after it are handed back.
+    d->host.failTypeQueryOfChannel(kBad);
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        for (int group = 0; group < 3; ++group) {
+            sim.SIM_ClearCallLog();
+            EXPECT_EQ(d->device->collect(flags), 0) << group;
+            if (group == 1)
+                EXPECT_EQ(mixedReadRecords(sim.callLog()), std::vector<int>{cycle == 1 ? 100 : 99}) << cycle;
+        }
+        for (int c = 0; c < kChannels; ++c)
+            if (c < kBad || c >= (cycle == 1 ? 200 : kBad + 1)) ++expect[static_cast<std::size_t>(c)];
+        EXPECT_EQ(d->handedCounts(), expect) << cycle;
+    }
+    // The query answers: the channel joins its group's next read.
+    d->host.failTypeQueryOfChannel(-1);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->collectAll(), 0) << group;
+    for (std::size_t& n : expect) ++n;
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(d->host.channel(kBad).d, kBad);
+    // Not logged: a failed query is no answer.
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 0u);
+    EXPECT_EQ(d->device->cleanup(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+// A host type that changes while another group is read, seen when the host
+// asks for the kept values (flag 3): those channels are not handed back, and
+// are marked as at their own group's read. At its next read, the one of a
+// type not served (logged once) is held out; the one that turned text reads
+// as a channel built with the text type (the INT does not convert: one line).
+TEST_F(FailedReads, ATypeChangeSeenOnAKeptValueTakesEffectAtItsGroupsNextRead)
+{
+    auto d = makeDevice("Dev1", channels);
+    for (int scan = 0; scan < 3; ++scan) ASSERT_EQ(d->collectAll(), 0);
+    std::vector<std::size_t> expect(kChannels, 1);
+    d->host.setChannelType(kBad, static_cast<DATATYPE>(4));
+    d->host.setChannelType(kBad + 1, DATATYPE_STRING);
+    std::vector<int> flags(kChannels, 1);
+    flags[kBad] = 3;
+    flags[kBad + 1] = 3;
+    EXPECT_EQ(d->device->collect(flags), 0);  // group 0
+    for (int c = 0; c < 100; ++c) ++expect[static_cast<std::size_t>(c)];
+    EXPECT_EQ(d->handedCounts(), expect);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 1u);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad + 1)), 0u);
+
+    flags.assign(kChannels, 1);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        sim.SIM_ClearCallLog();
+        EXPECT_EQ(d->device->collect(flags), 6);  // group 1
+        EXPECT_EQ(mixedReadRecords(sim.callLog()), std::vector<int>{99});
+        EXPECT_EQ(d->device->collect(flags), 0);  // group 2
+        EXPECT_EQ(d->device->collect(flags), 0);  // group 0
+    }
+    for (std::size_t& n : expect) n += 2;
+    expect[kBad] = 1;
+    expect[kBad + 1] = 1;
+    EXPECT_EQ(d->handedCounts(), expect);
+    for (const panel::HostValue& v : d->host.channelHistory(kBad + 1)) EXPECT_EQ(v.type, DATATYPE_DOUBLE);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 1u);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad + 1)), 1u);
+    EXPECT_EQ(d->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }
 
