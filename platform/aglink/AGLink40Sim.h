@@ -59,6 +59,14 @@ AGL40_API int AGL40_CALL SIM_ClearWriteLog(void);
  * call from now answers it, once; -n: each of the next n calls answers it.
  * The call does nothing else. One rule per function: a new one replaces it. */
 AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int ErrorCode);
+/* The next AGL_Symbolic_ReadMixEx that runs its body (no injected error)
+ * reads its first RecordsSet records as usual and leaves the others as they
+ * are (Result and buffer untouched, as when the library stops short); the
+ * call then answers ErrorCode (0 or negative), and so does *Result. Once; a
+ * new rule replaces the old one. SIM_ClearInjectedErrors and SIM_Reset clear
+ * it. */
+AGL40_API int AGL40_CALL SIM_InjectPartialRead(int RecordsSet, int ErrorCode);
+/* Clears the rules of SIM_InjectError and SIM_InjectPartialRead. */
 AGL40_API int AGL40_CALL SIM_ClearInjectedErrors(void);
 /* Milliseconds slept before each call (0 removes it). */
 AGL40_API int AGL40_CALL SIM_SetLatency(const char* Function, int Milliseconds);

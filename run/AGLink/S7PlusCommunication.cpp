@@ -233,11 +233,13 @@ int S7PlusCommunication::ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>&
                            .AGL_Symbolic_ReadMixEx(m_config->m_nConnHandle, records.empty() ? nullptr : records.data(),
                                                    static_cast<int>(records.size()), &result, 1, 0);
     printLog("API_Symbolic_ReadMixEx", answer);
-    // A lost connection, and a connection the PLC's protection refuses
-    // (which the password of a reconnect may lift), fail the read whole,
-    // whatever the records say.
+    // A lost connection fails the read whole, whatever the records say. So
+    // does a refusal by the PLC's protection when no record was read: the
+    // connection itself is refused, and the password of a reconnect may lift
+    // it. A refusal beside records that were read withholds those records
+    // only.
     const bool lost = answer == AGL40_E_NO_RESPONSE || answer == AGL40_E_CONNECTION_CLOSED;
-    const bool refused = answer == AGL40_E_ACCESS_DENIED;
+    const bool refused = answer == AGL40_E_ACCESS_DENIED && !_AnyRecordRead();
     if (!lost && !refused && _FlagUnreadRecords(answer)) {
         m_nLastResult = 0;
         return 0;
@@ -245,6 +247,13 @@ int S7PlusCommunication::ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>&
     m_nLastResult = answer;
     if (lost) m_bLost = true;
     return Link::kNotReady;
+}
+
+bool S7PlusCommunication::_AnyRecordRead() const
+{
+    for (const SymbolicRW_t& record : m_vecRecords)
+        if (record.Result == 0) return true;
+    return false;
 }
 
 bool S7PlusCommunication::_FlagUnreadRecords(int answer)

@@ -59,10 +59,11 @@ public:
     // those whose result it set to 0. Answers 0 when the PLC answered (the
     // library set some record's result, or the call answered 0): the last
     // result becomes 0, so the connection stays ready. Answers 12 when the
-    // read failed whole (no record answered, the PLC's protection refused
-    // the connection's access, or the connection was lost: -720892 and
-    // -720893 set the lost flag); the last result keeps the call's answer.
-    // The call's answer is logged as it is.
+    // read failed whole (no record answered; the PLC's protection refused
+    // the access, -720010, and no record was read; or the connection was
+    // lost: -720892 and -720893 set the lost flag); the last result keeps
+    // the call's answer. A record refused beside records that were read is
+    // flagged like any other. The call's answer is logged as it is.
     int ReadTagRecords(std::vector<std::shared_ptr<TagRWData>>& accesses);
     // A record result the library never gives (its results are 0 or
     // negative codes).
@@ -82,6 +83,8 @@ private:
     // (ReadTagRecords): false, flagging nothing, when the PLC did not answer
     // (the call answered an error and set no record's result).
     bool _FlagUnreadRecords(int answer);
+    // True when the library set some record's result to 0 (ReadTagRecords).
+    bool _AnyRecordRead() const;
 
     std::shared_ptr<AGL_SymbolLoad> m_agl;
     std::shared_ptr<S7PlusCommConfig> m_config;

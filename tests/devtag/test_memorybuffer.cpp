@@ -9,10 +9,16 @@
 #include "memorybuffer.h"
 #include "serializex.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Let an impossible allocation answer null (as it does without the sanitizer)
+// Let an impossible allocation answer null (as it does without a sanitizer)
 // so that the buffer's handling of it can be tested.
+#if defined(__SANITIZE_ADDRESS__)
 extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options()
 {
     return "allocator_may_return_null=1";
 }

@@ -243,6 +243,116 @@ plc "WriteGuarded" { address 10.0.0.6 password "pw" protection write db "D" { In
     EXPECT_EQ(tagValue("WriteGuarded", "D.x"), "9");
 }
 
+// The PLC's protection withholds single variables and data blocks from the
+// panel: each refuses its own record, a read reads the others, a write that
+// holds one writes nothing. Accesses made before stay valid, and the program
+// without the marks lifts them on the same connection.
+TEST_F(Connection, WithheldVariablesAreRefusedInTheirOwnRecords)
+{
+    connectPlc();
+    const int r = access("PLC_1.Data.r");
+    const int withheld[] = {access("PLC_1.Data.i"), access("PLC_1.Data.st.stamps[1].HOUR"), access("PLC_1.Locked.x")};
+    char err[256] = {};
+    ASSERT_EQ(SIM_ChangePlcProgram(withheldPlcText().c_str(), err, sizeof err), AGL40_SUCCESS) << err;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<SymbolicRW_t> recs;
+    for (int h : {r, withheld[0], withheld[1], withheld[2]}) {
+        buffers.push_back(bufferOf(h));
+        std::fill(buffers.back().begin(), buffers.back().end(), 0xAA);
+        SymbolicRW_t rec{};
+        rec.AccessHandle = h;
+        rec.BufferLen = static_cast<int32_t>(buffers.back().size());
+        recs.push_back(rec);
+    }
+    for (size_t k = 0; k < recs.size(); ++k) recs[k].Buffer = buffers[k].data();
+    int result = 0;
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs.data(), 4, &result, 1, 0), AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(result, AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(recs[0].Result, AGL40_SUCCESS);
+    EXPECT_EQ(buffers[0], (std::vector<uint8_t>{0x40, 0x20, 0x00, 0x00}));  // 2.5
+    for (size_t k = 1; k < recs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(recs[k].Result, AGL40_E_ACCESS_DENIED);
+        EXPECT_EQ(buffers[k][0], 0xAA);  // nothing read
+    }
+    // Whatever the password: this PLC has none, and the mark is no password.
+    EXPECT_EQ(AGL_SetPassword(conn_, "any", 1, 0), AGL40_SUCCESS);
+    EXPECT_EQ(read(withheld[0], buffers[1]), AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(read(r, buffers[0]), AGL40_SUCCESS);
+
+    // A write holding a withheld record writes nothing.
+    ASSERT_EQ(AGL_Symbolic_SetAccessBufferFloat32(r, buffers[0].data(), 4, 0, 7.5f), AGL40_SUCCESS);
+    ASSERT_EQ(AGL_Symbolic_SetAccessBufferInt16(withheld[0], buffers[1].data(), 2, 0, 9), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_Symbolic_WriteMixEx(conn_, recs.data(), 2, &result, 1, 0), AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(result, AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(recs[1].Result, AGL40_E_ACCESS_DENIED);
+    EXPECT_EQ(tagValue("PLC_1", "Data.r"), "2.5");
+    EXPECT_EQ(tagValue("PLC_1", "Data.i"), "-1234");
+    EXPECT_EQ(write(r, buffers[0]), AGL40_SUCCESS);
+    EXPECT_EQ(tagValue("PLC_1", "Data.r"), "7.5");
+
+    // The program without the marks lifts them, on the same connection.
+    ASSERT_EQ(SIM_ChangePlcProgram(kPlcText, err, sizeof err), AGL40_SUCCESS) << err;
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs.data(), 4, &result, 1, 0), AGL40_SUCCESS);
+    int16_t v = 0;
+    ASSERT_EQ(AGL_Symbolic_GetAccessBufferInt16(withheld[0], buffers[1].data(), 2, 0, &v), AGL40_SUCCESS);
+    EXPECT_EQ(v, -1234);
+    EXPECT_EQ(write(withheld[0], buffers[1]), AGL40_SUCCESS);
+}
+
+// A mixed read that stops short (SIM_InjectPartialRead): its first records
+// are read, the others keep their result and buffer, and the call answers
+// the given code; once, after any injected error of the call.
+TEST_F(Connection, PartialReadLeavesTheLaterRecordsAsTheyWere)
+{
+    connectPlc();
+    const int handles[] = {access("PLC_1.Data.i"), access("PLC_1.Data.r")};
+    std::vector<uint8_t> buffers[2] = {bufferOf(handles[0]), bufferOf(handles[1])};
+    SymbolicRW_t recs[2] = {};
+    auto preset = [&] {
+        for (int k = 0; k < 2; ++k) {
+            std::fill(buffers[k].begin(), buffers[k].end(), 0xAA);
+            recs[k].AccessHandle = handles[k];
+            recs[k].Buffer = buffers[k].data();
+            recs[k].BufferLen = static_cast<int32_t>(buffers[k].size());
+            recs[k].Result = 12345;
+        }
+    };
+    int result = 0;
+    ASSERT_EQ(SIM_InjectPartialRead(1, AGL40_E_SYMBOLS_OUTDATED), AGL40_SUCCESS);
+    preset();
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_E_SYMBOLS_OUTDATED);
+    EXPECT_EQ(result, AGL40_E_SYMBOLS_OUTDATED);
+    EXPECT_EQ(recs[0].Result, AGL40_SUCCESS);
+    EXPECT_EQ(buffers[0], (std::vector<uint8_t>{0xFB, 0x2E}));  // -1234
+    EXPECT_EQ(recs[1].Result, 12345);
+    EXPECT_EQ(buffers[1][0], 0xAA);
+    // Once.
+    preset();
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_SUCCESS);
+    EXPECT_EQ(recs[1].Result, AGL40_SUCCESS);
+
+    // An injected error comes first; the rule waits for the call that runs.
+    ASSERT_EQ(SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, AGL40_E_NO_RESPONSE), AGL40_SUCCESS);
+    ASSERT_EQ(SIM_InjectPartialRead(0, AGL40_SUCCESS), AGL40_SUCCESS);
+    preset();
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_E_NO_RESPONSE);
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_SUCCESS);
+    EXPECT_EQ(recs[0].Result, 12345);
+    EXPECT_EQ(recs[1].Result, 12345);
+    EXPECT_EQ(buffers[0][0], 0xAA);
+    // Writes are not touched; SIM_ClearInjectedErrors clears the rule.
+    ASSERT_EQ(SIM_InjectPartialRead(0, AGL40_E_SYMBOLS_OUTDATED), AGL40_SUCCESS);
+    preset();
+    ASSERT_EQ(AGL_Symbolic_SetAccessBufferInt16(handles[0], buffers[0].data(), 2, 0, 5), AGL40_SUCCESS);
+    EXPECT_EQ(write(handles[0], buffers[0]), AGL40_SUCCESS);
+    EXPECT_EQ(tagValue("PLC_1", "Data.i"), "5");
+    ASSERT_EQ(SIM_ClearInjectedErrors(), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_Symbolic_ReadMixEx(conn_, recs, 2, &result, 1, 0), AGL40_SUCCESS);
+    EXPECT_EQ(SIM_InjectPartialRead(-1, 0), AGL40_E_PARAMETER);
+    EXPECT_EQ(SIM_InjectPartialRead(1, 5), AGL40_E_PARAMETER);
+}
+
 TEST_F(Connection, SecureOnlyPlcAnswers720828WithoutTheSecureFlag)
 {
     const char* text = R"(AGLSIM-PLC 1

@@ -79,6 +79,23 @@ plc "PLC_1" comment 1033 "Line controller" comment 2052 "线控制器" {
 }
 )";
 
+// kPlcText with Data.i, the structure Data.st and the data block Locked
+// withheld from the panel.
+inline std::string withheldPlcText()
+{
+    std::string text = kPlcText;
+    const std::pair<const char*, const char*> marks[] = {
+        {"    Int i = -1234", "    Int i withheld = -1234"},
+        {"DTL stamps } st\n", "DTL stamps } st withheld\n"},
+        {"db \"Locked\" readonly {", "db \"Locked\" readonly withheld {"},
+    };
+    for (const auto& mark : marks) {
+        const size_t at = text.find(mark.first);
+        if (at != std::string::npos) text.replace(at, std::strlen(mark.first), mark.second);
+    }
+    return text;
+}
+
 inline std::string callLog()
 {
     int len = 0;

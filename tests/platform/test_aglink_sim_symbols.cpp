@@ -390,6 +390,30 @@ TEST_F(Symbols, FileSymbolsReadThePlcLikeTheUpload)
     EXPECT_EQ(AGL_Symbolic_FreeHandle(acc), AGL40_SUCCESS);
 }
 
+// A withheld mark belongs to the running PLC, not to its symbols: the upload
+// and the symbol files are those of the program without it.
+TEST_F(Symbols, WithheldMarksStayOutOfTheSymbols)
+{
+    TempDir dir;
+    const std::string before = dir.file("before.sym"), after = dir.file("after.sym"), up = dir.file("upload.sym");
+    ASSERT_EQ(SIM_SaveSymbolFile("PLC_1", before.c_str()), AGL40_SUCCESS);
+    char err[256] = {};
+    ASSERT_EQ(SIM_ChangePlcProgram(withheldPlcText().c_str(), err, sizeof err), AGL40_SUCCESS) << err;
+    ASSERT_EQ(SIM_SaveSymbolFile("PLC_1", after.c_str()), AGL40_SUCCESS);
+    EXPECT_EQ(readFile(after), readFile(before));
+    EXPECT_EQ(readFile(after).find("withheld"), std::string::npos);
+    int uploaded = 0;
+    ASSERT_EQ(AGL_Symbolic_LoadAGLinkSymbolsFromPLC(conn_, &uploaded), AGL40_SUCCESS);
+    EXPECT_EQ(signature(uploaded), signature(sym_));
+    ASSERT_EQ(AGL_Symbolic_SaveAGLinkSymbolsToFile(uploaded, up.c_str()), AGL40_SUCCESS);
+    EXPECT_EQ(readFile(up).find("withheld"), std::string::npos);
+    // An access to a withheld variable is made as before.
+    int h = 0, pos = 0;
+    EXPECT_EQ(AGL_Symbolic_CreateAccessByPath(uploaded, "PLC_1.Locked.x", &h, &pos), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_Symbolic_FreeHandle(h), AGL40_SUCCESS);
+    EXPECT_EQ(AGL_Symbolic_FreeHandle(uploaded), AGL40_SUCCESS);
+}
+
 TEST_F(Symbols, BrokenSymbolFilesAreRefusedCleanly)
 {
     TempDir dir;
@@ -576,6 +600,11 @@ TEST(Descriptions, RefusedWithTheLineAndReason)
         {"AGLSIM-SYMBOLS 1\nplc \"P\" { db \"D\" { Int a = 5 } }", "no initial value allowed here"},
         {"AGLSIM-SYMBOLS 1\nplc \"P\" { address 1.2.3.4 }", "a symbol file holds no addresses"},
         {head + " address 1.2.3.256\n}", "address a.b.c.d expected"},
+        {"AGLSIM-SYMBOLS 1\nplc \"P\" { db \"D\" { Int a withheld } }", "a symbol file withholds nothing"},
+        {"AGLSIM-SYMBOLS 1\nplc \"P\" { db \"D\" withheld { Int a } }", "a symbol file withholds nothing"},
+        {head + " types { udt \"U\" { Int a withheld } }\n}", "only a data block or a variable of the PLC"},
+        {head + " db \"D\" { Array[0..1] of Struct { Int x withheld } a }\n}",
+         "only a data block or a variable of the PLC"},
         {deep, "types nested too deep"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The PLC connection on its own: its four levels taken one at a time, what a
 // failure at each level tears down, the password, the mixed read of flagged
-// accesses and the log printer, against the simulated AGLink library.
+// accesses, the outcomes of the group read and the log printer, against the
+// simulated AGLink library.
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -163,6 +164,144 @@ TEST_F(Connection, FlaggedAccessesAreNotRead)
               std::string::npos);
     a->ReleaseAccess();
 }
+
+// DB1 of three Ints A, B and C. Each mark follows its block's or variable's
+// name ("withheld"); a variable marked "-" is left out of the program.
+std::string threeInts(const std::string& db, const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& password = std::string())
+{
+    std::string text = "AGLSIM-PLC 1\nplc \"P\" {\n  address 10.0.0.5 port 102 rack 0 slot 1\n";
+    if (!password.empty()) text += "  password \"" + password + "\"\n";
+    text += "  db \"DB1\" " + db + " {\n";
+    const std::pair<const char*, std::string> vars[] = {{"A", a}, {"B", b}, {"C", c}};
+    for (const auto& v : vars)
+        if (v.second != "-") text += "    Int \"" + std::string(v.first) + "\" " + v.second + "\n";
+    return text + "  }\n}\n";
+}
+
+// One outcome of the group read: how the library leaves the records of A, B
+// and C and what the call answers (arranged through the simulator), and what
+// ReadTagRecords makes of it.
+struct GroupReadRow {
+    const char* name;
+    void (*arrange)(simtest::SimApi& sim);
+    int answer;
+    int results[3];  // each access's job result; 0: not flagged
+    bool ready;
+    bool lost;
+};
+
+void PrintTo(const GroupReadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class GroupRead : public Connection, public ::testing::WithParamInterface<GroupReadRow> {
+protected:
+    void SetUp() override
+    {
+        Connection::SetUp();
+        ASSERT_EQ(sim.loadPlc(threeInts("", "", "", "")), "");
+    }
+};
+
+const GroupReadRow kGroupReads[] = {
+    {"AllRead", [](simtest::SimApi&) {}, 0, {0, 0, 0}, true, false},
+    {"AllUnsetAnswer0",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, 0), 0); },
+     0,
+     {0, 0, 0},
+     true,
+     false},
+    {"OneOutdatedRestRead",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.changeProgram(threeInts("", "", "-", "")), ""); },
+     0,
+     {0, AGL40_E_SYMBOLS_OUTDATED, 0},
+     true,
+     false},
+    {"OneReadRestUnset",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.SIM_InjectPartialRead(1, AGL40_E_SYMBOLS_OUTDATED), 0); },
+     0,
+     {0, AGL40_E_SYMBOLS_OUTDATED, AGL40_E_SYMBOLS_OUTDATED},
+     true,
+     false},
+    {"AllUnsetAnswerError",
+     [](simtest::SimApi& sim) {
+         ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, AGL40_E_SYMBOLS_OUTDATED), 0);
+     },
+     12,
+     {0, 0, 0},
+     false,
+     false},
+    {"AllClosed", [](simtest::SimApi& sim) { ASSERT_EQ(sim.SIM_SetPlcOnline("P", 0), 0); }, 12, {0, 0, 0}, false, true},
+    {"NoResponse",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.SIM_InjectError("AGL_Symbolic_ReadMixEx", 1, AGL40_E_NO_RESPONSE), 0); },
+     12,
+     {0, 0, 0},
+     false,
+     true},
+    {"AllRefusedByTheProtection",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.changeProgram(threeInts("", "", "", "", "Pw-1")), ""); },
+     12,
+     {0, 0, 0},
+     false,
+     false},
+    {"AllWithheld",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.changeProgram(threeInts("withheld", "", "", "")), ""); },
+     12,
+     {0, 0, 0},
+     false,
+     false},
+    {"OneWithheldRestRead",
+     [](simtest::SimApi& sim) { ASSERT_EQ(sim.changeProgram(threeInts("", "", "withheld", "")), ""); },
+     0,
+     {0, AGL40_E_ACCESS_DENIED, 0},
+     true,
+     false},
+    {"OneWithheldRestUnset",
+     [](simtest::SimApi& sim) {
+         ASSERT_EQ(sim.changeProgram(threeInts("", "withheld", "", "")), "");
+         ASSERT_EQ(sim.SIM_InjectPartialRead(1, AGL40_E_ACCESS_DENIED), 0);
+     },
+     12,
+     {0, 0, 0},
+     false,
+     false},
+};
+
+TEST_P(GroupRead, AnswersFlagsAndReadiness)
+{
+    const GroupReadRow& row = GetParam();
+    S7PlusCommunication c(agl, config);
+    ASSERT_EQ(c.Reset(), 0);
+    const AGL_PanelFunctionTable& fn = agl->GetFunctions();
+    int symbols = 0;
+    ASSERT_EQ(fn.AGL_Symbolic_LoadAGLinkSymbolsFromPLC(config->m_nConnHandle, &symbols), 0);
+    std::vector<std::shared_ptr<TagRWData>> accesses;
+    for (const char* path : {"P.DB1.A", "P.DB1.B", "P.DB1.C"}) {
+        int handle = 0, pos = 0, size = 0;
+        ASSERT_EQ(fn.AGL_Symbolic_CreateAccessByPath(symbols, path, &handle, &pos), 0) << path;
+        ASSERT_EQ(fn.AGL_Symbolic_GetAccessBufferSize(handle, &size), 0);
+        accesses.push_back(std::make_shared<TagRWData>(agl));
+        accesses.back()->SetAccess(handle, size);
+    }
+    fn.AGL_Symbolic_FreeHandle(symbols);
+    row.arrange(sim);
+    EXPECT_EQ(c.ReadTagRecords(accesses), row.answer);
+    for (std::size_t k = 0; k < accesses.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(accesses[k]->IsError(), row.results[k] != 0);
+        EXPECT_EQ(accesses[k]->GetJobResult(), row.results[k]);
+    }
+    EXPECT_EQ(c.isReady(), row.ready ? 0 : 12);
+    EXPECT_EQ(c.IsConnectionLost(), row.lost);
+    for (const std::shared_ptr<TagRWData>& access : accesses) access->ReleaseAccess();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, GroupRead, ::testing::ValuesIn(kGroupReads),
+                         [](const ::testing::TestParamInfo<GroupReadRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Connection, PasswordIsSentUnlessEmptyAndNeverLogged)
 {

@@ -74,7 +74,8 @@ enum class Fault {
     BlockGone,
     ValueNotConverted,
     HostTypeNotServed,
-    HostTypeTurnsText
+    HostTypeTurnsText,
+    Withheld
 };
 
 struct Row {
@@ -131,6 +132,15 @@ protected:
         ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(changed)), "");
     }
     void restoreProgram() { ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(plc)), ""); }
+    // Downloads the program with the variables of the channels given withheld
+    // from the panel by the PLC's protection; symbols and types stay.
+    void withhold(const std::set<int>& withheld)
+    {
+        blobtest::SimPlcPlan changed = plc;
+        for (blobtest::SimDb& db : changed.dbs)
+            for (blobtest::SimMember& m : db.members) m.withheld = withheld.count(std::stoi(m.name.substr(1))) != 0;
+        ASSERT_EQ(sim.changeProgram(blobtest::plcDescription(changed)), "");
+    }
 
     void breakChannels(const Row& row, simtest::HostDevice& d)
     {
@@ -149,6 +159,9 @@ protected:
             case Fault::HostTypeTurnsText:
                 d.host.setChannelType(kBad, DATATYPE_STRING);
                 break;
+            case Fault::Withheld:
+                withhold(row.bad);
+                break;
         }
     }
     void mend(const Row& row, simtest::HostDevice& d)
@@ -164,6 +177,9 @@ protected:
             case Fault::HostTypeNotServed:
             case Fault::HostTypeTurnsText:
                 d.host.setChannelType(kBad, DATATYPE_DOUBLE);
+                break;
+            case Fault::Withheld:
+                restoreProgram();
                 break;
         }
     }
@@ -183,6 +199,8 @@ const Row kRows[] = {
     // on the channel reads as one built with the text type: the REAL does not
     // convert into a text.
     {"HostTypeTurnsText", Fault::HostTypeTurnsText, {kBad}, 0, 6, 100, 2},
+    // One tag withheld from the panel by the PLC's protection.
+    {"TagWithheld", Fault::Withheld, {kBad}, 6, 6, 100, 1},
 };
 
 TEST_P(EachFailedRead, CostsOnlyItsChannelsAndEveryGroupIsReadEachCycle)
@@ -311,6 +329,25 @@ TEST_F(FailedReads, AProtectionThatRefusesTheReadFailsItWhole)
     for (int c = 0; c < 100; ++c) ++expect[static_cast<std::size_t>(c)];
     EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(errorLines("Dev1", loggedPathOf(150)), 0u);
+    EXPECT_EQ(d->device->cleanup(), 0);
+}
+
+// A write to a withheld tag fails as a refused write does, and the refusal
+// leaves the connection not ready: the next scan reconnects (sending the
+// password again) and reads its group, the withheld tag held out.
+TEST_F(FailedReads, AWriteToAWithheldTagFailsAndTheNextScanReconnects)
+{
+    auto d = makeDevice("Dev1", channels);
+    ASSERT_EQ(d->collectAll(), 0);  // group 0
+    withhold({kBad});
+    EXPECT_EQ(d->writeDouble(pathOf(kBad), 1), 4);
+    EXPECT_EQ(sim.tag("PLC_1", dbOf(kBad) + ".V150"), "150");
+    sim.SIM_ClearCallLog();
+    EXPECT_EQ(d->collectAll(), 6);  // group 1
+    EXPECT_TRUE(reconnected(sim.callLog()));
+    std::vector<std::size_t> expect(kChannels, 0);
+    for (int c = 0; c < 200; ++c) expect[static_cast<std::size_t>(c)] = c == kBad ? 0 : 1;
+    EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(d->device->cleanup(), 0);
 }
 

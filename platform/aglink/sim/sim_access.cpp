@@ -3,6 +3,7 @@
 // the mixed read and write against the connected PLC's memory.
 #include "sim_access.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -149,14 +150,18 @@ std::string valueText(const TypeDef& t, const uint8_t* p)
     return s + "]";
 }
 
-int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int wait)
+// True when the record's variable is withheld from the panel.
+bool withheldSpot(const LivePlc& plc, const PlcSpot& spot, const Access& a)
 {
-    if (count < 0 || (count > 0 && !recs) || wait == 0) return AGL40_E_PARAMETER;
-    Connection* c = findConnection(connNr);
-    if (!c) return AGL40_E_CONNECTION_HANDLE;
+    return !plc.withheld.empty() && isWithheld(plc, spot.offset, a.size);
+}
+
+// One mixed job on a connection; *result (may be null) gets its answer.
+int mixJob(bool write, Connection& c, SymbolicRW_t* recs, int count, int* result)
+{
     LivePlc* plc = nullptr;
-    int rc = connectionTarget(*c, plc);
-    if (rc == AGL40_SUCCESS && !c->legitimated && (plc->protection == 2 || (write && plc->protection == 1)))
+    int rc = connectionTarget(c, plc);
+    if (rc == AGL40_SUCCESS && !c.legitimated && (plc->protection == 2 || (write && plc->protection == 1)))
         rc = AGL40_E_ACCESS_DENIED;
     if (rc != AGL40_SUCCESS) {
         for (int i = 0; i < count; ++i) recs[i].Result = rc;
@@ -178,6 +183,7 @@ int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int 
             e = AGL40_E_BUFFER_TOO_SMALL;
         else
             e = spotOf(*a, *plc, spots[static_cast<size_t>(i)]);
+        if (e == AGL40_SUCCESS && withheldSpot(*plc, spots[static_cast<size_t>(i)], *a)) e = AGL40_E_ACCESS_DENIED;
         if (e == AGL40_SUCCESS && write) {
             if (spots[static_cast<size_t>(i)].readOnly)
                 e = AGL40_E_READ_ONLY;
@@ -226,6 +232,21 @@ int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int 
     }
     if (result) *result = first;
     return first;
+}
+
+int mix(bool write, int connNr, SymbolicRW_t* recs, int count, int* result, int wait)
+{
+    if (count < 0 || (count > 0 && !recs) || wait == 0) return AGL40_E_PARAMETER;
+    Connection* c = findConnection(connNr);
+    if (!c) return AGL40_E_CONNECTION_HANDLE;
+    PartialReadRule& partial = gate().partialRead;
+    if (write || !partial.armed) return mixJob(write, *c, recs, count, result);
+    // A read that stops short: the records after the first few are left as
+    // they are, and the call answers the rule's code.
+    partial.armed = false;
+    mixJob(false, *c, recs, std::min(count, partial.recordsSet), nullptr);
+    if (result) *result = partial.code;
+    return partial.code;
 }
 
 // Common checks of the typed getters and setters; answers the element's

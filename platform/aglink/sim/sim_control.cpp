@@ -222,10 +222,23 @@ AGL40_API int AGL40_CALL SIM_InjectError(const char* Function, int NthCall, int 
     });
 }
 
+AGL40_API int AGL40_CALL SIM_InjectPartialRead(int RecordsSet, int ErrorCode)
+{
+    return locked([&] {
+        if (RecordsSet < 0 || ErrorCode > 0) return AGL40_E_PARAMETER;
+        PartialReadRule& r = gate().partialRead;
+        r.armed = true;
+        r.recordsSet = RecordsSet;
+        r.code = ErrorCode;
+        return AGL40_SUCCESS;
+    });
+}
+
 AGL40_API int AGL40_CALL SIM_ClearInjectedErrors(void)
 {
     return locked([] {
         gate().inject.clear();
+        gate().partialRead = PartialReadRule();
         return AGL40_SUCCESS;
     });
 }

@@ -160,6 +160,7 @@ void resetGate()
     GateState& g = gate();
     for (auto& c : g.calls) c = 0;
     g.inject.clear();
+    g.partialRead = PartialReadRule();
     g.latencyMs.clear();
     g.logEnabled = true;
     g.log.clear();

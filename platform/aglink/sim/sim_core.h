@@ -39,6 +39,14 @@ struct InjectRule {
     int seen = 0;  // calls counted since arming
 };
 
+// SIM_InjectPartialRead: the next mixed read reads its first recordsSet
+// records only and answers code.
+struct PartialReadRule {
+    bool armed = false;
+    int recordsSet = 0;
+    int code = 0;
+};
+
 struct GateState {
     uint64_t calls[FN_COUNT] = {};
     std::map<int, InjectRule> inject;  // key: function id, or -1 for all
@@ -46,6 +54,7 @@ struct GateState {
     bool logEnabled = true;
     std::deque<std::string> log;
     size_t logCap = 100000;
+    PartialReadRule partialRead;
 };
 GateState& gate();
 

@@ -514,15 +514,23 @@ private:
         // "outdated": the block keeps a layout of its own, as when its data
         // type changed and the block was not compiled again.
         const bool outdated = udt && keyword("outdated");
-        if (keyword("readonly")) db.readOnly = true;
+        std::string prefix;
+        escapeName(db.name, prefix);
+        for (;;) {
+            if (keyword("readonly")) {
+                db.readOnly = true;
+            } else if (keyword("withheld")) {
+                if (!withhold(ctx, prefix, true)) return false;
+            } else {
+                break;
+            }
+        }
         if (!parseComments(db.comments)) return false;
         if (udt && !outdated) {
             db.type = udt;
             return true;
         }
         if (!expect('{')) return false;
-        std::string prefix;
-        escapeName(db.name, prefix);
         std::vector<Member> ms;
         while (!take('}')) {
             if (atEnd()) return fail("'}' expected");
@@ -619,12 +627,33 @@ private:
         return true;
     }
 
+    // Replaces the placeholder of an inline structure's name in a recorded
+    // path.
+    static void namePlaceholder(std::string& path, const std::string& placeholder, const std::string& name)
+    {
+        size_t at = path.rfind(placeholder);
+        if (at != std::string::npos) path.replace(at, placeholder.size(), name);
+    }
+
+    // "withheld": the PLC's protection withholds the data block or variable
+    // from the panel. Only a running PLC's own variables can be withheld:
+    // not the members of a data type or of an array's elements, and nothing
+    // in a symbol file.
+    bool withhold(PlcContext& ctx, const std::string& path, bool plcVariable)
+    {
+        if (out_.kind == DescKind::Symbols) return fail("a symbol file withholds nothing");
+        if (!plcVariable || !ctx.decl) return fail("only a data block or a variable of the PLC can be withheld");
+        ctx.decl->withheld.push_back(path);
+        return true;
+    }
+
     bool parseDecl(PlcContext& ctx, Member& m, int depth, const std::string& prefix, bool valuesAllowed)
     {
         // The member's own name follows its type, so the value paths of an
         // inline structure are only known afterwards: parse the type with a
         // placeholder and fix the recorded paths once the name is read.
         size_t valuesBefore = ctx.decl ? ctx.decl->values.size() : 0;
+        size_t withheldBefore = ctx.decl ? ctx.decl->withheld.size() : 0;
         const std::string placeholder = std::string("\x01");
         std::string innerPrefix = prefix.empty() ? placeholder : prefix + "." + placeholder;
         bool inlineStruct = false;
@@ -634,17 +663,19 @@ private:
         escapeName(m.name, esc);
         std::string path = prefix.empty() ? esc : prefix + "." + esc;
         if (ctx.decl) {
-            for (size_t i = valuesBefore; i < ctx.decl->values.size(); ++i) {
-                std::string& p = ctx.decl->values[i].first;
-                size_t at = p.rfind(placeholder);
-                if (at != std::string::npos) p.replace(at, placeholder.size(), esc);
-            }
+            for (size_t i = valuesBefore; i < ctx.decl->values.size(); ++i)
+                namePlaceholder(ctx.decl->values[i].first, placeholder, esc);
+            for (size_t i = withheldBefore; i < ctx.decl->withheld.size(); ++i)
+                namePlaceholder(ctx.decl->withheld[i], placeholder, esc);
         }
-        // Attributes in any order: readonly, comments, an initial value.
+        // Attributes in any order: readonly, withheld, comments, an initial
+        // value.
         bool valueSeen = false;
         for (;;) {
             if (keyword("readonly")) {
                 m.readOnly = true;
+            } else if (keyword("withheld")) {
+                if (!withhold(ctx, path, valuesAllowed)) return false;
             } else if (peekWord() == "comment") {
                 if (!parseComments(m.comments)) return false;
             } else if (take('=')) {

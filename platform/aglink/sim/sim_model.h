@@ -116,6 +116,9 @@ struct PlcDecl {
     int protection = 0;  // 0 none, 1 write, 2 read and write
     bool secureRequired = false;
     std::vector<std::pair<std::string, std::string>> values;  // escaped path below the PLC, text
+    // Escaped paths below the PLC of the data blocks and variables that the
+    // PLC's protection withholds from the panel (not part of the symbols).
+    std::vector<std::string> withheld;
 };
 
 enum class DescKind {

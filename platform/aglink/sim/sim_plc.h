@@ -25,6 +25,9 @@ struct LivePlc {
     std::vector<uint8_t> image;           // the PLC's memory
     uint64_t serial = 0;                  // the program: new for every load (accesses resolve again)
     uint64_t session = 0;                 // the PLC's run, which connections belong to
+    // Byte ranges {offset, end} of image that the PLC's protection withholds
+    // from the panel: a job's record that touches one is refused.
+    std::vector<std::pair<uint64_t, uint64_t>> withheld;
 };
 
 // Adds every PLC of the description that has an address, replacing PLCs of
@@ -48,6 +51,8 @@ struct PlcSpot {
     int64_t dtlOffset = -1;  // start of the DTL that contains the spot
 };
 int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot& spot);
+// True when size bytes at offset touch a range the PLC withholds.
+bool isWithheld(const LivePlc& plc, uint64_t offset, uint64_t size);
 
 struct Connection {
     int handle = 0;

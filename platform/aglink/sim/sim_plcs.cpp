@@ -28,7 +28,22 @@ std::string ipText(uint32_t ip)
            "." + std::to_string(ip & 255);
 }
 
+// Where an escaped path below the PLC lands; false when it names nothing.
+bool spotOfPath(const LivePlc& plc, const std::string& path, PlcSpot& spot)
+{
+    std::vector<PathStep> steps;
+    size_t bad;
+    return parsePath(path, steps, bad) && resolveInPlc(plc, steps, spot) == AGL40_SUCCESS;
+}
+
 }  // namespace
+
+bool isWithheld(const LivePlc& plc, uint64_t offset, uint64_t size)
+{
+    for (const auto& range : plc.withheld)
+        if (offset < range.second && range.first < offset + size) return true;
+    return false;
+}
 
 int resolveInPlc(const LivePlc& plc, const std::vector<PathStep>& steps, PlcSpot& spot)
 {
@@ -94,14 +109,20 @@ int addPlcs(const Description& d, std::string& error, bool keepRunning)
         p->image.assign(static_cast<size_t>(decl.type->size), 0);
         initDefault(*decl.type, p->image.data());
         for (const auto& v : decl.values) {
-            std::vector<PathStep> steps;
-            size_t bad;
             PlcSpot spot;
-            if (!parsePath(v.first, steps, bad) || resolveInPlc(*p, steps, spot) != AGL40_SUCCESS ||
+            if (!spotOfPath(*p, v.first, spot) ||
                 valueFromText(*spot.type, v.second, p->image.data() + spot.offset) != AGL40_SUCCESS) {
                 error = "PLC " + decl.name + ": cannot set " + v.first;
                 return AGL40_E_FILE_FORMAT;
             }
+        }
+        for (const std::string& w : decl.withheld) {
+            PlcSpot spot;
+            if (!spotOfPath(*p, w, spot)) {
+                error = "PLC " + decl.name + ": cannot withhold " + w;
+                return AGL40_E_FILE_FORMAT;
+            }
+            p->withheld.emplace_back(spot.offset, spot.offset + spot.type->size);
         }
         made.push_back(std::move(p));
     }

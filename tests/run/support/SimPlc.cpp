@@ -42,6 +42,7 @@ void writeMember(std::ostringstream& os, const SimMember& m, bool withValues, in
     }
     os << " " << quote(m.name);
     if (m.readOnly) os << " readonly";
+    if (m.withheld && withValues) os << " withheld";
     if (withValues && m.dims.empty() && m.members.empty() && !m.value.empty()) os << " = " << quote(m.value);
     os << "\n";
 }
@@ -65,6 +66,7 @@ std::string describe(const SimPlcPlan& plan, bool plc)
     for (const SimDb& db : plan.dbs) {
         os << "  db " << quote(db.name);
         if (db.readOnly) os << " readonly";
+        if (db.withheld && plc) os << " withheld";
         os << " {\n";
         writeMembers(os, db.members, plc, 2);
         os << "  }\n";

@@ -25,7 +25,8 @@ struct SimMember {
     Dims dims;                       // an array of this type when not empty
     std::vector<SimMember> members;  // a structure (or array of structures)
     bool readOnly = false;
-    std::string value;  // initial value text (elementary, no array)
+    bool withheld = false;  // the PLC withholds it from the panel (its description only)
+    std::string value;      // initial value text (elementary, no array)
 
     static SimMember elem(const std::string& name, const std::string& simType, const std::string& tagType,
                           const std::string& value = std::string())
@@ -43,6 +44,7 @@ struct SimDb {
     std::string name;
     std::vector<SimMember> members;
     bool readOnly = false;
+    bool withheld = false;  // the PLC withholds it from the panel (its description only)
 };
 
 struct SimPlcPlan {
