@@ -293,7 +293,7 @@ TEST_F(SelectKeepsChannels, AChannelOnALockedRowKeepsItsIndex)
 // dialog closed without a change, OK or Cancel, leaves the refused bytes to
 // the next save, byte for byte.
 enum class Start {
-    RefusedBlob,      // a blob with a damaged property section: an empty control
+    RefusedBlob,      // a blob the control refuses: an empty control
     RefusedConfig,    // an accepted blob with PLC.D.x, PLC.D.y and a tree; its host-only container damaged
     RefusedConfigYX,  // the same with the channels saved as PLC.D.y, PLC.D.x
 };
