@@ -1,6 +1,7 @@
 // A private folder for one benchmark process, made with mkdtemp under the
 // system's temporary folder and removed with everything in it at the end, so
-// that two runs at once never share a path.
+// that two runs at once never share a path. Its path is empty when the folder
+// could not be made: a benchmark that needs it then skips with an error.
 #pragma once
 
 #include <cstdlib>
@@ -12,18 +13,22 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        m_path = pattern;
+        std::error_code error;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        std::string pattern = (temp / "varnel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
     }
     ~ScratchDir()
     {
+        if (m_path.empty()) return;
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
+    // Empty when the folder could not be made.
     const std::filesystem::path& path() const { return m_path; }
 
 private:

@@ -25,11 +25,14 @@ namespace {
 
 using Control = std::unique_ptr<SiemensS7Plus::SiemensS7PlusDeviceCtrl, DEVICE::DevCtrlDeleter>;
 
+// The plug-in's folder, with the library files the configuration check looks
+// for; empty when it could not be made.
 const CString& folder()
 {
     static const ScratchDir scratch;
     static const CString dir = [] {
         const std::filesystem::path& path = scratch.path();
+        if (path.empty()) return CString();
         for (const char* name :
              {"AGLink40.dll", "libAGLink40.so", "libssl-3.dll", "libcrypto-3.dll", "libssl.so.3", "libcrypto.so.3"})
             std::ofstream((path / name).string()) << "image";
@@ -71,6 +74,14 @@ Control configured(const Fixture& f)
     return control;
 }
 
+// False, the run skipped with an error, when the plug-in's folder is missing.
+bool haveFolder(benchmark::State& state)
+{
+    if (!folder().IsEmpty()) return true;
+    state.SkipWithError("no scratch folder for the plug-in");
+    return false;
+}
+
 void label(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -79,6 +90,7 @@ void label(benchmark::State& state)
 
 void DevSave(benchmark::State& state)
 {
+    if (!haveFolder(state)) return;
     Control control = configured(fixture(uint32_t(state.range(0))));
     for (auto _ : state) {
         CByteArray blob;
@@ -90,6 +102,7 @@ void DevSave(benchmark::State& state)
 
 void DevLoad(benchmark::State& state)
 {
+    if (!haveFolder(state)) return;
     Control source = configured(fixture(uint32_t(state.range(0))));
     CByteArray blob;
     source->GetDevDataBlob(blob);
@@ -151,6 +164,7 @@ void DevDelete(benchmark::State& state)
 
 void DevCheck(benchmark::State& state)
 {
+    if (!haveFolder(state)) return;
     Control control = configured(fixture(uint32_t(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(control->CheckDevConfig());
     label(state);

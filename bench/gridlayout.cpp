@@ -107,12 +107,14 @@ void LineDown(benchmark::State& state)
 }
 
 // A file of this process's own in the temporary folder (no two runs share
-// one), removed with its folder when the object goes; no name when it could
-// not be written.
+// one), removed with its folder when the object goes; no name when its
+// folder could not be made or the file could not be written, and the
+// benchmark then skips with an error.
 class TempFile {
 public:
     explicit TempFile(const std::string& content)
     {
+        if (m_dir.path().empty()) return;
         const std::string path = (m_dir.path() / "load.csv").string();
         std::ofstream out(path, std::ios::binary);
         out << content;

@@ -4,12 +4,15 @@
 // (the other writer saves the same bytes before and after) and is what the
 // control hands back (the blob writer answers the refused blob, the container
 // writer the refused container); an accepted one saves a blob that a fresh
-// control loads and saves again to the same bytes. Only when the load
-// reported a trailer channel that names no tag (7001) may the second save
-// differ from the first, since such a channel is saved without its name;
-// from the second save on, the bytes stay the same. The control refuses a tag
-// store beyond the plug-in's node limit, so no input builds a tree larger
-// than the plug-in affords.
+// control loads and saves again to the same bytes. A trailer channel that
+// names no tag (reported with 7001) is saved without its name, and the first
+// save names it as the rejected channel: then, and only in that, the second
+// save may differ from the first. Both are decoded: every section is the same
+// byte for byte, except section 9, which holds that channel's path in the
+// first and nothing in the second; the prefix words differ only by the
+// container's length; the trailers are the same; a third save is the second
+// again. The control refuses a tag store beyond the plug-in's node limit, so
+// no input builds a tree larger than the plug-in affords.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "DevEnvHost.h"
 #include "LangStrings.h"
@@ -85,31 +89,101 @@ void bytesOf(const std::string& text, CByteArray& out)
     for (size_t i = 0; i < text.size(); ++i) out[static_cast<int>(i)] = static_cast<BYTE>(text[i]);
 }
 
-uint32_t u32At(const CByteArray& bytes, uint64_t at)
+uint32_t u32At(const std::string& bytes, uint64_t at)
 {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | bytes[static_cast<int>(at) + i];
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<unsigned>(i)]);
     return value;
 }
 
-// Whether the host heard 7001 for one of the channels that an accepted blob's
-// trailer added: they are the last ones loaded, one per record.
+// Whether one of the channels that an accepted blob's trailer added (the last
+// ones loaded, one per record) has this path (UTF-8), names no tag, and was
+// reported to the host with 7001.
 bool reportedTrailerChannelWithoutTag(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const DevEnv::DevEnvHostV1& host,
-                                      const CByteArray& blob)
+                                      const std::string& blob, const std::string& pathUtf8)
 {
-    if (blob.GetSize() < 16 || u32At(blob, 12) == 0) return false;
+    if (blob.size() < 16 || u32At(blob, 12) == 0) return false;
     const uint32_t records = u32At(blob, 16 + uint64_t(u32At(blob, 8)));
     const unsigned count = control.GetChannelCount();
     check(records <= count);
     for (unsigned i = count - records; i < count; ++i) {
         const CString path = control.GetChannelPath(static_cast<int>(i));
-        if (control.FindTagNodeWide(path) != nullptr) continue;
-        CString item = path;
-        if (item.IsEmpty()) item.Format(_T("channel %u"), i);
+        std::string utf8;
+        WideToUtf8(path, utf8);
+        if (path.IsEmpty() || utf8 != pathUtf8 || control.FindTagNodeWide(path) != nullptr) continue;
         for (const DevEnv::Report& report : host.reports)
-            if (report.item == item && report.message == LANG_STR_TAGINCOMPLETE) return true;
+            if (report.item == path && report.message == LANG_STR_TAGINCOMPLETE) return true;
     }
     return false;
+}
+
+struct Section {
+    uint32_t id;
+    std::string payload;
+};
+
+// The sections of a container in the order of its descriptor table; false
+// when the bytes are not a container.
+bool sectionsOf(const std::string& container, std::vector<Section>& out)
+{
+    const uint64_t size = container.size();
+    if (size < 20 || u32At(container, 0) != 40000 || u32At(container, 4) != size) return false;
+    const uint64_t count = u32At(container, 12);
+    const uint64_t table = u32At(container, 16);
+    if (table < 20 || table + 12 * count != size) return false;
+    out.clear();
+    for (uint64_t at = table; at < size; at += 12) {
+        const uint64_t offset = u32At(container, at + 4);
+        const uint64_t length = u32At(container, at + 8);
+        if (offset < 20 || offset + length > table) return false;
+        out.push_back({u32At(container, at), container.substr(offset, length)});
+    }
+    return true;
+}
+
+// A blob's prefix words {total size, 2, container length, trailer length},
+// its container and its trailer; false when the prefix delimits no container.
+struct BlobParts {
+    uint32_t words[4];
+    std::string container;
+    std::string trailer;
+};
+
+bool partsOf(const std::string& blob, BlobParts& out)
+{
+    if (blob.size() < 16) return false;
+    for (int i = 0; i < 4; ++i) out.words[i] = u32At(blob, 4 * unsigned(i));
+    if (16 + uint64_t(out.words[2]) > blob.size()) return false;
+    out.container = blob.substr(16, out.words[2]);
+    out.trailer = blob.substr(16 + uint64_t(out.words[2]));
+    return true;
+}
+
+// Whether the second save differs from the first in nothing but the rejected
+// channel name: in the first, the path of a trailer channel of the input
+// that names no tag and was reported with 7001; in the second, none.
+bool onlyTheRejectedTrailerChannelDiffers(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control,
+                                          const DevEnv::DevEnvHostV1& host, const std::string& input,
+                                          const std::string& first, const std::string& second)
+{
+    BlobParts a, b;
+    if (!partsOf(first, a) || !partsOf(second, b)) return false;
+    if (a.words[1] != b.words[1] || a.words[3] != b.words[3] || a.trailer != b.trailer) return false;
+    if (uint64_t(a.words[0]) - a.words[2] != uint64_t(b.words[0]) - b.words[2]) return false;
+    std::vector<Section> as, bs;
+    if (!sectionsOf(a.container, as) || !sectionsOf(b.container, bs) || as.size() != bs.size()) return false;
+    bool rejected = false;
+    for (size_t i = 0; i < as.size(); ++i) {
+        if (as[i].id != bs[i].id) return false;
+        if (as[i].id != 9) {
+            if (as[i].payload != bs[i].payload) return false;
+            continue;
+        }
+        if (as[i].payload.empty() || !bs[i].payload.empty()) return false;
+        rejected = reportedTrailerChannelWithoutTag(control, host, input, as[i].payload);
+        if (!rejected) return false;
+    }
+    return rejected;
 }
 
 }  // namespace
@@ -146,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(again->LoadDevData(saved));
     const std::string twice = blobOf(*again);
     if (twice == after) return 0;
-    check(isBlob && reportedTrailerChannelWithoutTag(*control, host, input));
+    check(isBlob && onlyTheRejectedTrailerChannelDiffers(*control, host, textOf(input), after, twice));
     Control third = make();
     bytesOf(twice, saved);
     check(third->LoadDevData(saved));

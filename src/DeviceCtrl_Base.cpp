@@ -213,9 +213,10 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
 {
     facade.SetTagTree(GetTagTreeWide());
     facade.SetSelectTag(m_channels->GetChannels());
-    std::vector<CString> earlier;  // the channels by path: the dialog may rebuild the tree
-    earlier.reserve(m_channels->GetChannelCount());
-    for (unsigned i = 0; i < m_channels->GetChannelCount(); ++i) earlier.push_back(GetChannelPath(int(i)));
+    const std::vector<CString> earlier = _ChannelPaths();  // by path: the dialog may rebuild the tree
+    // An import that succeeds swaps in another store. Held weakly, the store
+    // is not kept alive, and no new store can take its place unnoticed.
+    const std::weak_ptr<DevTagAddressNS::DeviceTagAddress> storeBefore = m_store;
     std::shared_ptr<stCallBackImport_base> callback;
     CreateImportCallback(callback, &facade);
     if (!callback) return false;
@@ -231,13 +232,25 @@ bool DeviceCtrl_Base::_RunImport(CDevSelectTag& facade)
     facade.SetImportCallback(callback.get());
     const bool ok = facade.DoModal();
     facade.SetImportCallback(nullptr);
-    if (ok || callback->lastResult()) {
-        std::vector<const ITreeWide*> selected;
-        facade.GetSelectTag(selected);
-        _UseSelection(earlier, selected);
-        DeviceChanged();
-    }
+    // Any import of this run that succeeded replaced the tree and the symbol
+    // files, also when a later one failed.
+    const bool imported = storeBefore.owner_before(m_store) || m_store.owner_before(storeBefore);
+    if (!ok && !imported) return true;
+    std::vector<const ITreeWide*> selected;
+    facade.GetSelectTag(selected);
+    _UseSelection(earlier, selected);
+    // The channels in their order, which the save keeps: a dialog that
+    // changed neither them nor the tree, OK or Cancel, keeps refused data.
+    if (imported || _ChannelPaths() != earlier) DeviceChanged();
     return true;
+}
+
+std::vector<CString> DeviceCtrl_Base::_ChannelPaths() const
+{
+    std::vector<CString> paths;
+    paths.reserve(m_channels->GetChannelCount());
+    for (unsigned i = 0; i < m_channels->GetChannelCount(); ++i) paths.push_back(GetChannelPath(int(i)));
+    return paths;
 }
 
 // The dialog's result becomes the channel list. An earlier channel that the

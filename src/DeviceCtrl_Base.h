@@ -167,7 +167,8 @@ public:
     // and nothing is saved over it until the engineer changes the device.
     void RefuseUnreadableData();
     // The engineer changed the device (a property's value, channels from the
-    // host, an import): refused bytes are no longer handed back.
+    // host or the selection dialog, an import): refused bytes are no longer
+    // handed back.
     void DeviceChanged();
     bool KeepsRefusedData() const { return m_refusedBlob.kept || m_refusedConfig.kept; }
     stChlInfoTable& Channels() { return *m_channels; }
@@ -248,6 +249,8 @@ private:
 
     std::string _ChannelPathUtf8(unsigned i) const;
     bool _RunImport(CDevSelectTag& facade);
+    // The channels' paths in their order (empty for a channel without one).
+    std::vector<CString> _ChannelPaths() const;
     void _UseSelection(const std::vector<CString>& earlier, const std::vector<const ITreeWide*>& selected);
     void _LoadPanelLibraryImage();
 

@@ -3,9 +3,10 @@
 // against the simulated AGLink library: when the symbol files cannot be
 // moved into place after the new tree was built, the device keeps its tree,
 // its files and its channels, and OK still returns the channels; a device
-// symbol file that is gone does not stop the import; and a channel that the
+// symbol file that is gone does not stop the import; a channel that the
 // dialog cannot show or lets nobody uncheck keeps its place when the dialog's
-// result becomes the channel list.
+// result becomes the channel list; and only a dialog that changed the device
+// ends refused saved data.
 #include <gtest/gtest.h>
 
 #include "DevEnvHost.h"
@@ -285,5 +286,160 @@ TEST_F(SelectKeepsChannels, AChannelOnALockedRowKeepsItsIndex)
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(ids[1], DEVICE::kNoLeafId);
 }
+
+// Refused saved data stays until the selection dialog changes the device:
+// an import of its run succeeded (the control holds another tag store), or
+// the ordered list of channel paths differs (the save keeps the order). A
+// dialog closed without a change, OK or Cancel, leaves the refused bytes to
+// the next save, byte for byte.
+enum class Start {
+    RefusedBlob,      // a blob the control refuses: an empty control
+    RefusedConfig,    // an accepted blob with PLC.D.x, PLC.D.y and a tree; its host-only container damaged
+    RefusedConfigYX,  // the same with the channels saved as PLC.D.y, PLC.D.x
+};
+
+struct DialogCase {
+    const char* name;
+    Start start;
+    // Each press of the import button and whether it succeeds (a failing one
+    // cannot move the new symbol files into place).
+    std::vector<bool> imports;
+    std::vector<std::pair<std::string, int>> checks;  // then these paths checked (1) or unchecked (0)
+    bool cancel;
+    std::vector<std::string> channels;  // after the dialog
+    bool ends;                          // the refused bytes end
+};
+
+void PrintTo(const DialogCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const DialogCase kDialogCases[] = {
+    {"BlobOkNothingChecked", Start::RefusedBlob, {}, {}, false, {}, false},
+    {"BlobCancel", Start::RefusedBlob, {}, {}, true, {}, false},
+    {"BlobFailedImportThenOk", Start::RefusedBlob, {false}, {}, false, {}, false},
+    {"BlobImportThenCancel", Start::RefusedBlob, {true}, {}, true, {}, true},
+    {"BlobImportThenFailedImportThenCancel", Start::RefusedBlob, {true, false}, {}, true, {}, true},
+    {"ConfigOkNothingChanged", Start::RefusedConfig, {}, {}, false, {"PLC.D.x", "PLC.D.y"}, false},
+    {"ConfigOneUncheckedAnotherChecked",
+     Start::RefusedConfig,
+     {},
+     {{"PLC.D.x", 0}, {"PLC.D.z", 1}},
+     false,
+     {"PLC.D.y", "PLC.D.z"},
+     true},
+    {"ConfigOneMoreChecked",
+     Start::RefusedConfig,
+     {},
+     {{"PLC.D.z", 1}},
+     false,
+     {"PLC.D.x", "PLC.D.y", "PLC.D.z"},
+     true},
+    {"ConfigCheckedAndUncheckedAgain",
+     Start::RefusedConfig,
+     {},
+     {{"PLC.D.z", 1}, {"PLC.D.z", 0}},
+     false,
+     {"PLC.D.x", "PLC.D.y"},
+     false},
+    {"ConfigCheckedThenCancel", Start::RefusedConfig, {}, {{"PLC.D.z", 1}}, true, {"PLC.D.x", "PLC.D.y"}, false},
+    // The same PLC imported again: the tree and the symbol files were replaced.
+    {"ConfigImportThenCancel", Start::RefusedConfig, {true}, {}, true, {"PLC.D.x", "PLC.D.y"}, true},
+    // The dialog hands the channels back in the tree's order.
+    {"ConfigOtherOrderOkNothingChecked", Start::RefusedConfigYX, {}, {}, false, {"PLC.D.x", "PLC.D.y"}, true},
+};
+
+devctrlfx::Bytes configOf(SiemensS7Plus::SiemensS7PlusDeviceCtrl& device)
+{
+    CByteArray out;
+    EXPECT_TRUE(device.SerializeConfig(out, false));
+    return devctrlfx::Bytes(out.GetData(), out.GetData() + out.GetSize());
+}
+
+bool loadConfig(SiemensS7Plus::SiemensS7PlusDeviceCtrl& device, const devctrlfx::Bytes& bytes)
+{
+    CByteArray in;
+    in.SetSize(static_cast<int>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), in.GetData());
+    return device.SerializeConfig(in, true);
+}
+
+class DialogChange : public SelectKeepsChannels, public ::testing::WithParamInterface<DialogCase> {
+protected:
+    // The control of the start, with its refused bytes in `refused`.
+    void start(Start kind)
+    {
+        blob = kind == Start::RefusedBlob;
+        if (blob) {
+            refused = devctrlfx::blobAround(devctrlfx::containerOf({{1, devctrlfx::u32s({1, 2})}}));
+            ASSERT_FALSE(devctrlfx::load(*control, refused));
+            ASSERT_TRUE(devctrlfx::channelPaths(*control).empty());
+            return;
+        }
+        importChecking(kPlcXyz, {"PLC.D.x", "PLC.D.y"});
+        std::vector<std::string> order = {"PLC.D.x", "PLC.D.y"};
+        if (kind == Start::RefusedConfigYX) {
+            order = {"PLC.D.y", "PLC.D.x"};
+            control->DeleteAllChannels();
+            for (const std::string& path : order) ASSERT_TRUE(control->AddChannelByPath(WideOf(path)));
+        }
+        const devctrlfx::Bytes accepted = devctrlfx::blobOf(*control);
+        auto sections = devctrlfx::sectionsOf(devctrlfx::blobAround(configOf(*control)));
+        sections[0xFFFF] = devctrlfx::Bytes(64, 0x10);
+        refused = devctrlfx::containerOf(sections);
+        // The dialog's model keeps pointers into the first control's tree.
+        source = std::move(control);
+        control.reset(new SiemensS7Plus::SiemensS7PlusDeviceCtrl(folder));
+        control->SetDevSetInterface(host.callback());
+        ASSERT_TRUE(devctrlfx::load(*control, accepted));
+        ASSERT_FALSE(loadConfig(*control, refused));
+        ASSERT_EQ(devctrlfx::channelPaths(*control), order);
+    }
+    devctrlfx::Bytes nextSave() { return blob ? devctrlfx::blobOf(*control) : configOf(*control); }
+    // The next import cannot move its full symbol file into place.
+    void refuseMovingSymbolFiles()
+    {
+        const CString full = control->SymbolFiles()->getFilePath(TagBinaryMgr::kFull);
+        ImportPlatform::SetMoveHook(
+            [full](const CString& from, const CString& to) { return to != full || from == full + _T(".old"); });
+    }
+
+    bool blob = false;
+    devctrlfx::Bytes refused;
+    Control source;
+};
+
+TEST_P(DialogChange, OnlyADialogThatChangedTheDeviceEndsRefusedBytes)
+{
+    const DialogCase& c = GetParam();
+    start(c.start);
+    ASSERT_TRUE(control->KeepsRefusedData());
+    ASSERT_EQ(nextSave(), refused);
+    std::vector<bool> results;
+    facade.cancel = c.cancel;
+    facade.script = [&](TagSeletListModel& model) {
+        for (const bool succeeds : c.imports) {
+            if (!succeeds) refuseMovingSymbolFiles();
+            results.push_back(model.Import());
+            ImportPlatform::SetMoveHook(nullptr);
+        }
+        for (const auto& [path, state] : c.checks) EXPECT_TRUE(model.CheckPath(WideOf(path), state)) << path;
+    };
+    std::string steps;
+    std::vector<UINT> messages;
+    for (const bool succeeds : c.imports) {
+        steps += "online\nok\n";
+        if (!succeeds) messages.push_back(9001);
+    }
+    EXPECT_EQ(run(steps)->messageIds(), messages);
+    EXPECT_EQ(results, c.imports);
+    EXPECT_EQ(devctrlfx::channelPaths(*control), c.channels);
+    EXPECT_EQ(control->KeepsRefusedData(), !c.ends);
+    EXPECT_EQ(nextSave() == refused, !c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(SelectionDialog, DialogChange, ::testing::ValuesIn(kDialogCases),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
