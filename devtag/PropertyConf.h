@@ -199,6 +199,8 @@ public:
     }
     const Value& getValue() const override { return m_value; }
     const Value& getDefaultValue() const override { return m_default; }
+    // Exchanges the value (not the default) with other's. Cannot fail.
+    void exchangeValue(BasicPropertyConfig& other) noexcept { std::swap(m_value, other.m_value); }
 
     // Slot 7.
     virtual bool _CheckValue(const T& value) const = 0;
@@ -394,6 +396,12 @@ public:
     explicit BasicPropertyWraper(std::shared_ptr<Config> config) : m_config(std::move(config)) {}
 
     const std::shared_ptr<Config>& getConfig() const { return m_config; }
+    // Exchanges the value with other's (a wrapper without a configuration
+    // has none to exchange). Cannot fail.
+    void exchangeValue(BasicPropertyWraper& other) noexcept
+    {
+        if (m_config && other.m_config) m_config->exchangeValue(*other.m_config);
+    }
 
     // Text-level accessors (the narrow operations, and a wide interface's
     // extra ones, are built over these).
@@ -583,6 +591,27 @@ public:
         return _CopyValue(getPropertyFromName(name), *source);
     }
 
+    // True when exchangeValues can exchange every value with other's: both
+    // hold the same number of properties, each of the same kind as other's
+    // of the same id.
+    bool canExchangeValues(const BasicDevicePropertyConfigWraper& other) const noexcept
+    {
+        if (m_properties.size() != other.m_properties.size()) return false;
+        for (size_t id = 0; id < m_properties.size(); ++id)
+            if (!_ExchangeValue(m_properties[id].get(), other.m_properties[id].get(), false)) return false;
+        return true;
+    }
+    // Exchanges the values of the properties of the same id with other's (a
+    // store of the same properties filled beside this one): the store and
+    // its property objects stay, so that whoever holds them sees other's
+    // values. Cannot fail; nothing changes unless canExchangeValues(other).
+    void exchangeValues(BasicDevicePropertyConfigWraper& other) noexcept
+    {
+        if (!canExchangeValues(other)) return;
+        for (size_t id = 0; id < m_properties.size(); ++id)
+            _ExchangeValue(m_properties[id].get(), other.m_properties[id].get(), true);
+    }
+
 private:
     int _Insert(uint32_t version, std::shared_ptr<Interface> property)
     {
@@ -601,6 +630,21 @@ private:
         return PROPERTY_OK;
     }
     bool _CheckPropetyExist(const Text& name) const { return m_ids.count(name) != 0; }
+    // Whether a and b are wrappers of kind W (exchanged when apply).
+    template <class W> static bool _ExchangeAs(Interface* a, Interface* b, bool apply) noexcept
+    {
+        auto* x = dynamic_cast<W*>(a);
+        auto* y = dynamic_cast<W*>(b);
+        if (x == nullptr || y == nullptr) return false;
+        if (apply) x->exchangeValue(*y);
+        return true;
+    }
+    static bool _ExchangeValue(Interface* a, Interface* b, bool apply) noexcept
+    {
+        return _ExchangeAs<BasicPropertyWraper<Text, unsigned int>>(a, b, apply) ||
+               _ExchangeAs<BasicPropertyWraper<Text, BasicEnumPropertyConfig<Text>>>(a, b, apply) ||
+               _ExchangeAs<BasicPropertyWraper<Text, BasicStringPropertyConfig<Text>>>(a, b, apply);
+    }
     static bool _CopyValue(const std::shared_ptr<Interface>& target, const stProperty& source)
     {
         if (!target) return false;

@@ -68,9 +68,11 @@ const std::vector<const ITreeWide*>& stChlInfoTable::GetChannels()
         std::vector<CString> paths;
         paths.reserve(items.size());
         for (stChlInfo* item : items) paths.push_back(item ? item->GetChlName() : CString());
+        std::multiset<CString> added = _PathsOf(paths);
         // The host may have rebuilt the tree from inside its call: resolve in
         // whatever tree is current now.
         m_paths.swap(paths);
+        m_added = std::move(added);
         m_resolvedFor.reset();
         _Resolve();
     } catch (...) {
@@ -93,18 +95,24 @@ bool stChlInfoTable::AddChannel(const std::vector<const ITreeWide*>& nodes)
     _Resolve();
     const std::shared_ptr<VirtualTreeWide> current = _CurrentTree();
     for (const CString& path : given) {
-        if (path.IsEmpty() || !m_added.insert(path).second) continue;
+        if (path.IsEmpty() || m_added.count(path) != 0) continue;
+        m_added.insert(path);
         m_paths.push_back(path);
         m_nodes.push_back(current ? current->GetTree(path) : nullptr);
     }
+    return AnnounceChannels(given);
+}
+
+bool stChlInfoTable::AnnounceChannels(const std::vector<CString>& paths)
+{
     if (m_host == nullptr) return true;
     try {
         if (m_host->GetVersion() != 2) return true;
         IDevSetInterfaceEx2* host = _HostEx2();
         if (host == nullptr) return true;
         std::vector<std::shared_ptr<stChlInfo>> records;
-        records.reserve(given.size());
-        for (const CString& path : given)
+        records.reserve(paths.size());
+        for (const CString& path : paths)
             if (!path.IsEmpty()) records.push_back(stChlInfoDevCtrl::make(path));
         return host->AddChlInfoList(records);
     } catch (...) {
@@ -154,7 +162,7 @@ bool stChlInfoTable::RemoveChannel(unsigned i)
 {
     if (i >= m_paths.size()) return false;
     _Resolve();
-    m_added.erase(m_paths[i]);
+    _Forget(m_paths[i]);
     m_paths.erase(m_paths.begin() + i);
     m_nodes.erase(m_nodes.begin() + i);
     return true;
@@ -171,7 +179,7 @@ unsigned stChlInfoTable::RemoveChannels(std::vector<unsigned> indices)
     size_t next = 0;  // the next index to remove
     for (size_t i = 0; i < m_paths.size(); ++i) {
         if (next < indices.size() && indices[next] == i) {
-            m_added.erase(m_paths[i]);
+            _Forget(m_paths[i]);
             ++next;
             continue;
         }
@@ -191,6 +199,20 @@ void stChlInfoTable::Clear()
     m_paths.clear();
     m_nodes.clear();
     m_added.clear();
+}
+
+std::multiset<CString> stChlInfoTable::_PathsOf(const std::vector<CString>& paths)
+{
+    std::multiset<CString> out;
+    for (const CString& path : paths)
+        if (!path.IsEmpty()) out.insert(path);
+    return out;
+}
+
+void stChlInfoTable::_Forget(const CString& path) noexcept
+{
+    const auto it = m_added.find(path);
+    if (it != m_added.end()) m_added.erase(it);
 }
 
 std::vector<unsigned> stChlInfoTable::GetMissingChannels()

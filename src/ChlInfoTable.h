@@ -63,6 +63,9 @@ public:
     // to a version 2 host (slot 9); the host's answer, true without a host to
     // tell, false when the host fails.
     bool AddChannel(const std::vector<const ITreeWide*>& nodes);
+    // Tells a version 2 host of channels of these paths (slot 9; empty paths
+    // are left out) without adding them; AddChannel's answer.
+    bool AnnounceChannels(const std::vector<CString>& paths);
     // AddChannel of the node the path names; false without a tree or when the
     // path names no node.
     bool AddChannelByPath(const CString& path);
@@ -92,13 +95,17 @@ private:
     // Resolves every path again when the tree changed since the last time.
     void _Resolve();
     IDevSetInterfaceEx2* _HostEx2() const;
+    // The non-empty paths, once per channel.
+    static std::multiset<CString> _PathsOf(const std::vector<CString>& paths);
+    // One channel of this path went: its entry in m_added goes with it.
+    void _Forget(const CString& path) noexcept;
 
     IDevSetInterface* m_host = nullptr;  // the host's; not owned
     std::shared_ptr<DevTagAddressNS::DeviceTagAddress> m_store;
     std::vector<CString> m_paths;           // channel order
     std::vector<const ITreeWide*> m_nodes;  // m_paths resolved in m_resolvedFor
     std::weak_ptr<VirtualTreeWide> m_resolvedFor;
-    std::set<CString> m_added;  // paths added through AddChannel
+    std::multiset<CString> m_added;  // every channel's path, once per channel that has it
 };
 
 }  // namespace DEVICE

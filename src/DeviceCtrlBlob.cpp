@@ -2,13 +2,17 @@
 // LoadDevData) and the host-only container (SerializeConfig).
 //
 // Every reader checks counts and lengths against the bytes it has before it
-// reads, and a load that meets damaged bytes anywhere answers false and
-// leaves the control as it was: the sections are read into a LoadedState
-// first and applied only when every one of them read. A refused load loses
-// nothing: the host hears of it, and the refused bytes are what the writers
-// hand back until the engineer changes the device (DeviceChanged).
+// reads, and a load applies whole or not at all: the sections are read into a
+// LoadedState, the device they describe is built beside the control's own
+// (store, channel table, PLC name, rejected name, property values), and only
+// then made the control's by steps that cannot fail. A load that meets
+// damaged bytes, or fails anywhere before that commit (memory), answers false
+// and leaves the control as it was. A refused load loses nothing: the host
+// hears of it, and the refused bytes are what the writers hand back until the
+// engineer changes the device (DeviceChanged).
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 #include "AGL_SymbolLoad.h"
 #include "DataTypeList.h"
@@ -113,23 +117,44 @@ void copyBytes(const std::vector<BYTE>& bytes, size_t from, size_t n, CByteArray
     if (n > 0) std::copy(bytes.data() + from, bytes.data() + from + n, out.GetData());
 }
 
+const ITreeWide* nodeIn(const DevTagAddressNS::DeviceTagAddress& store, const CString& path)
+{
+    const ITreeWide* root = store.getIntfTreeWide();
+    return root == nullptr ? nullptr : root->GetTree(path);
+}
+
+// What the host hears of a loaded channel once the load is whole: its path
+// announced (slot 9), or, for a channel that names no tag, a report (7001)
+// with the channel's name as the item.
+struct LoadedNote {
+    CString text;
+    bool missing;
+};
+
 }  // namespace
 
-// What a load read, applied only when everything read.
+// What a load read (_ReadContainer, _ReadTrailer), and the device it makes,
+// built beside the control's own (_BuildLoaded) and made the control's only
+// when everything was built (_CommitLoaded).
 struct DeviceCtrl_Base::LoadedState {
     std::shared_ptr<DevicePropertyConfigWraper> properties;  // null: section 1 absent
     uint32_t format = kFormatDefault;
-    std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store;  // null: no tag data read
+    // Null: no tag data read; once built, the device's store either way.
+    std::shared_ptr<DevTagAddressNS::DeviceTagAddress> store;
     bool hasChannelIds = false;
     std::vector<uint32_t> channelIds;
     bool hasRejected = false;
-    std::string rejected;
+    std::string rejected;  // once built, the device's rejected name either way
     bool hasPlcName = false;
     std::string plcName;
     bool hasSymbols = false;
     utils::MemoryBuffer symbols;            // section 5
     std::vector<std::string> trailerNames;  // as stored: GB18030
     uint32_t damaged = 0;                   // the section that refused the load
+    // Built beside the control's own.
+    std::unique_ptr<stChlInfoTable> channels;
+    std::unique_ptr<PlcNameAlias> plc;
+    std::vector<LoadedNote> notes;  // in channel order
 
     bool refuse(uint32_t section)
     {
@@ -478,7 +503,12 @@ bool DeviceCtrl_Base::_ReadContainer(DevDeserialize& in, bool setForm, LoadedSta
 std::shared_ptr<DevicePropertyConfigWraper> DeviceCtrl_Base::_CopyOfProperties()
 {
     const auto current = m_properties;
-    InitDevProperties();  // a fresh store of the same properties
+    try {
+        InitDevProperties();  // a fresh store of the same properties
+    } catch (...) {
+        m_properties = current;
+        throw;
+    }
     std::shared_ptr<DevicePropertyConfigWraper> copy = m_properties;
     m_properties = current;
     if (current)
@@ -487,19 +517,74 @@ std::shared_ptr<DevicePropertyConfigWraper> DeviceCtrl_Base::_CopyOfProperties()
     return copy;
 }
 
-void DeviceCtrl_Base::_ApplyLoaded(LoadedState& state)
+// The device as the load leaves it, beside the control's own: what was read,
+// and a copy of what was not. Channel ids replace the channels; without
+// them the channels stay, found again in the loaded tree.
+void DeviceCtrl_Base::_BuildLoaded(LoadedState& state)
+{
+    if (state.properties && m_properties && !m_properties->canExchangeValues(*state.properties))
+        throw std::logic_error("the loaded properties are not the device's");
+    if (!state.store) state.store = m_store;
+    if (!state.hasRejected) state.rejected = m_strRejected;
+    state.plc = std::make_unique<PlcNameAlias>(*m_plcName);
+    if (state.hasPlcName) state.plc->assign(state.plcName);
+    state.channels =
+        state.hasChannelIds ? std::make_unique<stChlInfoTable>() : std::make_unique<stChlInfoTable>(*m_channels);
+    state.channels->SetDevSetInterface(nullptr);  // the host hears of the channels after the commit
+    state.channels->SetDeviceTagAddress(state.store);
+    const DevTagAddressNS::IntfTagWide* tags = state.store->getIntfTagWide();
+    if (state.hasChannelIds && tags != nullptr)
+        for (uint32_t id : state.channelIds) _KeepLoadedChannel(state, tags->getPath(id));
+}
+
+// Trailer names are GB18030 and may begin with the PLC's own name, as the
+// run-time driver reads them.
+void DeviceCtrl_Base::_KeepTrailerChannels(LoadedState& state)
+{
+    for (const std::string& stored : state.trailerNames) {
+        std::string utf8;
+        Gb18030ToUtf8(stored, utf8);
+        state.plc->ReplacePlcNamePrefix(utf8);
+        CString path;
+        Utf8ToWide(utf8, path);
+        _KeepLoadedChannel(state, path);
+    }
+}
+
+// Symbol file _2 from a first load's section 5, the last step before the
+// commit. One byte or less is no symbol file: the full file stays. A write
+// that fails is ignored, as the load's answer does not depend on it.
+void DeviceCtrl_Base::_WriteLoadedSymbols(const LoadedState& state) noexcept
+{
+    if (!state.hasSymbols || state.symbols.size() <= 1) return;
+    try {
+        m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
+    } catch (...) {}
+}
+
+void DeviceCtrl_Base::_CommitLoaded(LoadedState& state) noexcept
 {
     // The values go into the existing store: whoever holds it (the host, an
     // import callback) sees the loaded values.
-    if (state.properties && m_properties)
-        for (uint32_t id = 0; id < m_properties->getProperties().size(); ++id)
-            m_properties->setPropertyFromProId(id, state.properties->getPropertyFromProId(id));
-    if (state.store) {
-        m_store = state.store;
-        m_channels->SetDeviceTagAddress(m_store);
+    if (state.properties && m_properties) m_properties->exchangeValues(*state.properties);
+    m_store.swap(state.store);
+    state.channels->SetDevSetInterface(m_pHost);
+    m_channels.swap(state.channels);
+    m_strRejected.swap(state.rejected);
+    m_plcName.swap(state.plc);
+}
+
+// Once the load is whole. A host call that fails costs only its own note.
+void DeviceCtrl_Base::_TellLoaded(const LoadedState& state) noexcept
+{
+    for (const LoadedNote& note : state.notes) {
+        try {
+            if (note.missing)
+                _Report(note.text, LANG_STR_TAGINCOMPLETE);
+            else
+                m_channels->AnnounceChannels(std::vector<CString>{note.text});
+        } catch (...) {}
     }
-    if (state.hasRejected) m_strRejected = state.rejected;
-    if (state.hasPlcName) m_plcName->assign(state.plcName);
 }
 
 bool DeviceCtrl_Base::_ReadTrailer(const CByteArray& blob, uint32_t containerLength,
@@ -536,9 +621,8 @@ bool DeviceCtrl_Base::_LoadOrRefuse(RefusedData& refused, const CByteArray& byte
             return true;
         }
     } catch (...) {
-        // A load that failed half way (memory ran out) is refused whole,
-        // whatever of it was applied: refused with unknown bytes first, kept
-        // when they can be.
+        // A load that failed half way (memory ran out) applied nothing and is
+        // refused: refused with unknown bytes first, kept when they can be.
         refused.kept = true;
         refused.known = false;
         refused.bytes.clear();
@@ -567,53 +651,46 @@ bool DeviceCtrl_Base::_LoadBlob(const CByteArray& blob, CString& damaged)
     LoadedState state;
     damaged = kTrailerItem;
     if (t != 0 && !_ReadTrailer(blob, c, state.trailerNames)) return false;
+    if (c != 0 && !_ReadContainerAt(bytes + kBlobPrefixSize, c, false, state, damaged)) return false;
+    _BuildLoaded(state);
+    _KeepTrailerChannels(state);
     if (c != 0) {
-        utils::memoryRef view(bytes + kBlobPrefixSize, c);
-        DevDeserialize in;
-        damaged = kContainerItem;
-        if (!openContainer(in, view)) return false;
-        if (!_ReadContainer(in, false, state)) {
-            damaged = sectionItem(state.damaged);
-            return false;
-        }
+        // The driver's own data, read before anything is committed.
         utils::memoryRef reader(bytes + kBlobPrefixSize, c);
-        _ApplyLoaded(state);
-        if (m_bFirstLoad) {
-            m_bFirstLoad = false;
-            // One byte or less is no symbol file: the full file stays.
-            if (state.hasSymbols && state.symbols.size() > 1)
-                m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
-        }
-        if (state.hasChannelIds) {
-            m_channels->Clear();
-            const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
-            if (tags != nullptr)
-                for (uint32_t id : state.channelIds) _KeepLoadedChannel(tags->getPath(id));
-        }
         OnLoadDevData(&reader);
+        if (m_bFirstLoad) _WriteLoadedSymbols(state);
     }
-    // Trailer names are GB18030 and may begin with the PLC's own name, as the
-    // run-time driver reads them.
-    for (const std::string& stored : state.trailerNames) {
-        std::string utf8;
-        Gb18030ToUtf8(stored, utf8);
-        m_plcName->ReplacePlcNamePrefix(utf8);
-        CString path;
-        Utf8ToWide(utf8, path);
-        _KeepLoadedChannel(path);
+    _CommitLoaded(state);
+    if (c != 0) m_bFirstLoad = false;
+    _TellLoaded(state);
+    return true;
+}
+
+bool DeviceCtrl_Base::_ReadContainerAt(const BYTE* data, uint64_t size, bool setForm, LoadedState& state,
+                                       CString& damaged)
+{
+    utils::memoryRef view(data, size);
+    DevDeserialize in;
+    damaged = kContainerItem;
+    if (!openContainer(in, view)) return false;
+    if (!_ReadContainer(in, setForm, state)) {
+        damaged = sectionItem(state.damaged);
+        return false;
     }
     return true;
 }
 
 // A loaded channel keeps its place, also when its path names no node (or it
-// has none): the host keeps channels by index. Such a channel is reported.
-void DeviceCtrl_Base::_KeepLoadedChannel(const CString& path)
+// has none): the host keeps channels by index. Such a channel is reported,
+// the others are announced, once the load is whole.
+void DeviceCtrl_Base::_KeepLoadedChannel(LoadedState& state, const CString& path)
 {
-    const unsigned index = m_channels->GetChannelCount();
-    if (!path.IsEmpty()) m_channels->AddChannelByPath(path);
-    if (m_channels->GetChannelCount() > index) return;
-    m_channels->KeepChannel(path);
-    if (FindTagNodeWide(path) == nullptr) _Report(_ChannelItem(index, path), LANG_STR_TAGINCOMPLETE);
+    stChlInfoTable& channels = *state.channels;
+    const unsigned index = channels.GetChannelCount();
+    if (!path.IsEmpty() && channels.AddChannelByPath(path)) state.notes.push_back(LoadedNote{path, false});
+    if (channels.GetChannelCount() > index) return;
+    channels.KeepChannel(path);
+    if (nodeIn(*state.store, path) == nullptr) state.notes.push_back(LoadedNote{_ChannelItem(index, path), true});
 }
 
 CString DeviceCtrl_Base::_ChannelItem(unsigned index, const CString& path)
@@ -680,22 +757,17 @@ bool DeviceCtrl_Base::SerializeConfig(CByteArray& bytes, bool load)
 bool DeviceCtrl_Base::_LoadConfig(const CByteArray& bytes, CString& damaged)
 {
     const BYTE* data = bytes.GetData();
-    utils::memoryRef view(data, bytes.GetSize() < 0 ? 0 : static_cast<uint64_t>(bytes.GetSize()));
-    DevDeserialize in;
+    const uint64_t size = bytes.GetSize() < 0 ? 0 : static_cast<uint64_t>(bytes.GetSize());
     LoadedState state;
-    damaged = kContainerItem;
-    if (!openContainer(in, view)) return false;
-    if (!_ReadContainer(in, true, state)) {
-        damaged = sectionItem(state.damaged);
-        return false;
-    }
-    _ApplyLoaded(state);
+    if (!_ReadContainerAt(data, size, true, state, damaged)) return false;
+    _BuildLoaded(state);
+    utils::memoryRef reader(data, size);
+    OnLoadConfig(&reader);  // the driver's own data, before anything is committed
     // This container carries the full import: it replaces the full file
     // whenever it holds one, also after a blob's (filtered) section was loaded.
+    _WriteLoadedSymbols(state);
+    _CommitLoaded(state);
     m_bFirstLoad = false;
-    if (state.hasSymbols && state.symbols.size() > 1) m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
-    utils::memoryRef reader(data, view.size());
-    OnLoadConfig(&reader);
     return true;
 }
 

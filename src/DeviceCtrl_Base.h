@@ -124,13 +124,17 @@ public:
     virtual bool GetDevDataBlob(CByteArray& out);  // 29
     // BuildParsedTree, then UseParsedTree; false when the store refused the
     // parser's result: tree and PLC name stay.
-    virtual bool SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);                     // 30
-    virtual bool ImportTags();                                                                                  // 31
-    virtual void InitDriverIdentity() = 0;                                                                      // 32
-    virtual void InitDevProperties() = 0;                                                                       // 33
-    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                                         // 34
-    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                                      // 35
-    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                                                 // 36
+    virtual bool SetParsedTree(std::shared_ptr<Fileparser> parser, const CString& plcName);  // 30
+    virtual bool ImportTags();                                                               // 31
+    virtual void InitDriverIdentity() = 0;                                                   // 32
+    virtual void InitDevProperties() = 0;                                                    // 33
+    virtual stComConfig& GetDevConfigDefaults(stComConfig& record) = 0;                      // 34
+    virtual stComConfig& GetParentConfigDefaults(stComConfig& record) = 0;                   // 35
+    virtual bool OnSaveConfig(utils::imemorywrite* writer) = 0;                              // 36
+    // The load hooks read the driver's own data from the loaded container.
+    // They run after everything else was read and built, before the load is
+    // committed: an exception refuses the load, so a hook that throws must
+    // leave its own state as it was. Their answer is not used.
     virtual bool OnLoadConfig(utils::imemoryread* reader) = 0;                                                  // 37
     virtual bool OnSaveDevData(utils::imemorywrite* writer) = 0;                                                // 38
     virtual bool OnLoadDevData(utils::imemoryread* reader) = 0;                                                 // 39
@@ -158,9 +162,11 @@ public:
     // goes into `tree` (it lives while someone holds its store).
     void UseParsedTree(ParsedTree& tree) noexcept;
     // False when the blob was refused: the control stays as it was, the host
-    // hears of it (slot 5, 9000, the damaged part as the item), and the blob
-    // is handed back unchanged until the engineer changes the device. A load
-    // that fails half way (memory) is refused alike; when even the bytes
+    // hears only of the refusal (slot 5, 9000, the damaged part as the item),
+    // and the blob is handed back unchanged until the engineer changes the
+    // device. A load applies whole or not at all: one that fails half way
+    // (memory) is refused alike, and the host hears of the loaded channels
+    // (slot 9, 7001 reports) only once the load is whole. When even the bytes
     // cannot be kept, the writers refuse until the engineer changes the device.
     bool LoadDevData(const CByteArray& blob);
     // The saved data could not be read at all: reported as a refused load,
@@ -235,13 +241,23 @@ private:
     bool _KeptContainer(CByteArray& out) const;
     // The current properties in a store of their own.
     std::shared_ptr<DevicePropertyConfigWraper> _CopyOfProperties();
-    void _KeepLoadedChannel(const CString& path);
+    // The device a load describes, built beside the control's (what can fail).
+    void _BuildLoaded(LoadedState& state);
+    void _KeepTrailerChannels(LoadedState& state);
+    void _KeepLoadedChannel(LoadedState& state, const CString& path);
+    void _WriteLoadedSymbols(const LoadedState& state) noexcept;
+    // Makes the built device the control's; cannot fail.
+    void _CommitLoaded(LoadedState& state) noexcept;
+    // Tells the host of the loaded channels (slot 9, 7001 reports).
+    void _TellLoaded(const LoadedState& state) noexcept;
     // The path, or "channel <index>" for a channel without one.
     static CString _ChannelItem(unsigned index, const CString& path);
     // Reports one problem to a host that listens (slot 5).
     void _Report(const CString& item, const CString& message) const;
     bool _ReadContainer(DevDeserialize& in, bool setForm, LoadedState& state);
-    void _ApplyLoaded(LoadedState& state);
+    // _ReadContainer of the container in these bytes; false with the damaged
+    // part's name.
+    bool _ReadContainerAt(const BYTE* data, uint64_t size, bool setForm, LoadedState& state, CString& damaged);
     bool _ReadTrailer(const CByteArray& blob, uint32_t containerLength, std::vector<std::string>& names) const;
     static uint32_t ReadDataVersion(DevDeserialize& in);
     // 0 absent, 1 read, -1 damaged.

@@ -155,6 +155,34 @@ TEST_F(ChannelTable, KeptChannelsTakeTheirIndexOrTheEnd)
     EXPECT_EQ(5u, table.GetChannelCount());
 }
 
+// A path counts as added while any channel has it: a path kept twice (a load
+// that names one leaf twice) stays added when one copy goes, and so do the
+// paths of the host's list once it is taken.
+TEST_F(ChannelTable, APathStaysAddedWhileAnyChannelHasIt)
+{
+    ASSERT_TRUE(table.AddChannelByPath(W("a.x")));
+    table.KeepChannel(W("a.x"));
+    ASSERT_TRUE(table.RemoveChannel(0));
+    EXPECT_TRUE(table.AddChannelByPath(W("a.x")));
+    EXPECT_EQ((Names{"a.x"}), names());
+    table.KeepChannel(W("a.x"));
+    EXPECT_EQ(1u, table.RemoveChannels({0}));
+    EXPECT_TRUE(table.AddChannelByPath(W("a.x")));
+    EXPECT_EQ((Names{"a.x"}), names());
+    // The last copy gone: the path is added again.
+    ASSERT_TRUE(table.RemoveChannel(0));
+    EXPECT_TRUE(table.AddChannelByPath(W("a.x")));
+    EXPECT_EQ((Names{"a.x"}), names());
+    // The host's list taken (slot 7) replaces the paths that count.
+    DevEnvHost host(1);
+    host.setChannels({W("b[0]")});
+    table.SetDevSetInterface(host.callback());
+    ASSERT_EQ(1u, table.GetChannels().size());
+    EXPECT_TRUE(table.AddChannelByPath(W("b[0]")));
+    EXPECT_TRUE(table.AddChannelByPath(W("a.x")));
+    EXPECT_EQ((Names{"b[0]", "a.x"}), names());
+}
+
 TEST_F(ChannelTable, ChannelsAreResolvedAgainAfterEveryRebuild)
 {
     ASSERT_TRUE(table.AddChannel({node("a.x"), node("b[1]")}));

@@ -32,23 +32,6 @@ Bytes plcNameSection(const std::string& name, std::initializer_list<uint32_t> fl
     return out;
 }
 
-// A blob around the container with these channel names in its trailer.
-Bytes blobWithTrailer(const Bytes& container, const std::vector<std::string>& names)
-{
-    Bytes trailer = u32s({uint32_t(names.size())});
-    for (const std::string& n : names) {
-        const Bytes length = u32s({uint32_t(n.size())});
-        trailer.insert(trailer.end(), length.begin(), length.end());
-        trailer.insert(trailer.end(), n.begin(), n.end());
-    }
-    const uint32_t c = uint32_t(container.size());
-    const uint32_t t = uint32_t(trailer.size());
-    Bytes blob = u32s({c + t, 2, c, t});
-    blob.insert(blob.end(), container.begin(), container.end());
-    blob.insert(blob.end(), trailer.begin(), trailer.end());
-    return blob;
-}
-
 class DevCtrlFormats : public ::testing::Test {
 protected:
     void SetUp() override

@@ -23,17 +23,6 @@ using SiemensS7Plus::kPropertyKeys;
 
 namespace {
 
-Bytes bytesOf(const CByteArray& a)
-{
-    return Bytes(a.GetData(), a.GetData() + a.GetSize());
-}
-
-void toArray(const Bytes& b, CByteArray& out)
-{
-    out.SetSize(int(b.size()));
-    std::copy(b.begin(), b.end(), out.GetData());
-}
-
 // The run form of a store holding Root.PLC.Big, an array of `elements` Int:
 // elements + 3 nodes with the root. Written by a store without the plug-in's
 // views, which would refuse it beyond their limit.

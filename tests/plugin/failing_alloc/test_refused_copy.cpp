@@ -1,14 +1,13 @@
 // Refused saved data when memory runs out: the blobs carry library images of
 // several MB, in a 32-bit process. This program's operator new fails every
 // allocation whose size lies in the window of a FailingAllocations while one
-// is alive; otherwise it is malloc.
-#include <atomic>
-#include <cstdlib>
+// is alive (FailingAlloc.h).
 #include <functional>
 #include <gtest/gtest.h>
 #include <new>
 
 #include "DevEnvHost.h"
+#include "FailingAlloc.h"
 #include "LangStrings.h"
 #include "OwnerArchive.h"
 #include "SvrExports.h"
@@ -17,98 +16,15 @@
 
 namespace {
 
-std::atomic<std::size_t> g_failFrom{0};  // 0: nothing fails
-std::atomic<std::size_t> g_failTo{0};
-
-void* allocate(std::size_t size)
-{
-    const std::size_t from = g_failFrom.load();
-    if (from != 0 && size >= from && size <= g_failTo.load()) throw std::bad_alloc();
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    return block;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
-{
-    return operator new(size, nothrow);
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-
-namespace {
-
 using namespace devctrlfx;
 using Wrapper = DEVICE::interface_wraper<SiemensS7Plus::SiemensS7PlusDeviceCtrl>;
-
-// Allocations of from to `to` bytes fail while it lives.
-class FailingAllocations {
-public:
-    FailingAllocations(std::size_t from, std::size_t to)
-    {
-        g_failTo = to;
-        g_failFrom = from;
-    }
-    ~FailingAllocations() { g_failFrom = 0; }
-    FailingAllocations(const FailingAllocations&) = delete;
-    FailingAllocations& operator=(const FailingAllocations&) = delete;
-};
 
 // The load run while allocations of from to `to` bytes fail; one that lets
 // the failure out counts as a refusal, so that the test goes on to the save.
 bool loadFailing(std::size_t from, std::size_t to, const std::function<bool()>& load)
 {
     try {
-        FailingAllocations fail(from, to);
+        failalloc::FailingAllocations fail(from, to);
         return load();
     } catch (const std::bad_alloc&) {
         ADD_FAILURE() << "the load let std::bad_alloc out";
@@ -117,17 +33,6 @@ bool loadFailing(std::size_t from, std::size_t to, const std::function<bool()>& 
 }
 
 constexpr std::size_t kImage = 4 << 20;  // a library image of 4 MB
-
-Bytes bytesOf(const CByteArray& a)
-{
-    return Bytes(a.GetData(), a.GetData() + a.GetSize());
-}
-
-void toArray(const Bytes& b, CByteArray& out)
-{
-    out.SetSize(int(b.size()));
-    std::copy(b.begin(), b.end(), out.GetData());
-}
 
 // The blob with one trailer record of these bytes.
 Bytes withTrailerName(Bytes blob, const Bytes& name)

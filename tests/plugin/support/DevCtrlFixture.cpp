@@ -136,18 +136,28 @@ std::vector<std::string> channelPaths(SiemensS7Plus::SiemensS7PlusDeviceCtrl& co
     return out;
 }
 
+Bytes bytesOf(const CByteArray& a)
+{
+    return Bytes(a.GetData(), a.GetData() + a.GetSize());
+}
+
+void toArray(const Bytes& b, CByteArray& out)
+{
+    out.SetSize(int(b.size()));
+    std::copy(b.begin(), b.end(), out.GetData());
+}
+
 Bytes blobOf(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control)
 {
     CByteArray out;
     EXPECT_TRUE(control.GetDevDataBlob(out));
-    return Bytes(out.GetData(), out.GetData() + out.GetSize());
+    return bytesOf(out);
 }
 
 bool load(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const Bytes& blob)
 {
     CByteArray in;
-    in.SetSize(static_cast<int>(blob.size()));
-    std::copy(blob.begin(), blob.end(), in.GetData());
+    toArray(blob, in);
     return control.LoadDevData(in);
 }
 
@@ -195,6 +205,23 @@ Bytes blobAround(const Bytes& container)
         for (int i = 0; i < 4; ++i) blob[size_t(w * 4 + i)] = static_cast<uint8_t>(words[w] >> (8 * i));
     blob.insert(blob.end(), container.begin(), container.end());
     blob.insert(blob.end(), {0, 0, 0, 0});
+    return blob;
+}
+
+// A blob around the container with these channel names in its trailer.
+Bytes blobWithTrailer(const Bytes& container, const std::vector<std::string>& names)
+{
+    Bytes trailer = u32s({uint32_t(names.size())});
+    for (const std::string& n : names) {
+        const Bytes length = u32s({uint32_t(n.size())});
+        trailer.insert(trailer.end(), length.begin(), length.end());
+        trailer.insert(trailer.end(), n.begin(), n.end());
+    }
+    const uint32_t c = uint32_t(container.size());
+    const uint32_t t = uint32_t(trailer.size());
+    Bytes blob = u32s({c + t, 2, c, t});
+    blob.insert(blob.end(), container.begin(), container.end());
+    blob.insert(blob.end(), trailer.begin(), trailer.end());
     return blob;
 }
 

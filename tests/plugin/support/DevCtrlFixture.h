@@ -57,6 +57,8 @@ std::string shownName(int id);
 void loadTags(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, bool withDb2 = true);
 std::vector<std::string> channelPaths(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control);
 
+Bytes bytesOf(const CByteArray& a);
+void toArray(const Bytes& b, CByteArray& out);
 Bytes blobOf(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control);
 bool load(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const Bytes& blob);
 uint32_t u32(const Bytes& bytes, size_t offset);
@@ -64,6 +66,8 @@ uint32_t u32(const Bytes& bytes, size_t offset);
 std::map<uint32_t, Bytes> sectionsOf(const Bytes& blob);
 Bytes containerOf(const std::map<uint32_t, Bytes>& sections);
 Bytes blobAround(const Bytes& container);
+// A blob around the container with these channel names in its trailer.
+Bytes blobWithTrailer(const Bytes& container, const std::vector<std::string>& names);
 // The blob with section id's payload replaced (or added).
 Bytes withSection(const Bytes& blob, uint32_t id, const Bytes& payload);
 // The bytes with the u32 at `at` set to v.
