@@ -354,14 +354,13 @@ devctrlfx::Bytes configOf(SiemensS7Plus::SiemensS7PlusDeviceCtrl& device)
 {
     CByteArray out;
     EXPECT_TRUE(device.SerializeConfig(out, false));
-    return devctrlfx::Bytes(out.GetData(), out.GetData() + out.GetSize());
+    return devctrlfx::bytesOf(out);
 }
 
 bool loadConfig(SiemensS7Plus::SiemensS7PlusDeviceCtrl& device, const devctrlfx::Bytes& bytes)
 {
     CByteArray in;
-    in.SetSize(static_cast<int>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), in.GetData());
+    devctrlfx::toArray(bytes, in);
     return device.SerializeConfig(in, true);
 }
 
