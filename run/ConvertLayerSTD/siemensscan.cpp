@@ -427,8 +427,7 @@ void ConvertLayer::_HandBack(const stDevData& record, const stBlock* group, int 
         // channel's group holds it out at its next read (until the query
         // answers), so that the channels after it are handed back then.
         if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
-            const int failed = c;
-            m_setRetype.insert(failed);
+            m_setRetype.insert(c);
             break;
         }
         _HandBackOne(record, c, t);
