@@ -6,10 +6,11 @@
 // LoadedState, the device they describe is built beside the control's own
 // (store, channel table, PLC name, rejected name, property values), and only
 // then made the control's by steps that cannot fail. A load that meets
-// damaged bytes, or fails anywhere before that commit (memory), answers false
-// and leaves the control as it was. A refused load loses nothing: the host
-// hears of it, and the refused bytes are what the writers hand back until the
-// engineer changes the device (DeviceChanged).
+// damaged bytes, or fails anywhere before that commit (memory, the write of
+// symbol file _2), answers false and leaves the control as it was. A refused
+// load loses nothing: the host hears of it, and the refused bytes are what
+// the writers hand back until the engineer changes the device
+// (DeviceChanged).
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -551,15 +552,15 @@ void DeviceCtrl_Base::_KeepTrailerChannels(LoadedState& state)
     }
 }
 
-// Symbol file _2 from a first load's section 5, the last step before the
-// commit. One byte or less is no symbol file: the full file stays. A write
-// that fails is ignored, as the load's answer does not depend on it.
-void DeviceCtrl_Base::_WriteLoadedSymbols(const LoadedState& state) noexcept
+// Symbol file _2 from a loaded section 5, the last step before the commit
+// that can fail: written beside the file and moved over it, so that a write
+// that fails leaves the former file. One byte or less is no symbol file: the
+// full file stays. A control without symbol file names has nowhere to write,
+// whatever it loads. False when the write failed.
+bool DeviceCtrl_Base::_WriteLoadedSymbols(const LoadedState& state)
 {
-    if (!state.hasSymbols || state.symbols.size() <= 1) return;
-    try {
-        m_binaryMgr->writeFile(TagBinaryMgr::kFull, state.symbols);
-    } catch (...) {}
+    if (!state.hasSymbols || state.symbols.size() <= 1 || !m_binaryMgr) return true;
+    return m_binaryMgr->replaceFile(TagBinaryMgr::kFull, state.symbols) != TagBinaryMgr::kSaveFailed;
 }
 
 void DeviceCtrl_Base::_CommitLoaded(LoadedState& state) noexcept
@@ -658,7 +659,8 @@ bool DeviceCtrl_Base::_LoadBlob(const CByteArray& blob, CString& damaged)
         // The driver's own data, read before anything is committed.
         utils::memoryRef reader(bytes + kBlobPrefixSize, c);
         OnLoadDevData(&reader);
-        if (m_bFirstLoad) _WriteLoadedSymbols(state);
+        damaged = sectionItem(SECTION_SYMBOLFILE);
+        if (m_bFirstLoad && !_WriteLoadedSymbols(state)) return false;
     }
     _CommitLoaded(state);
     if (c != 0) m_bFirstLoad = false;
@@ -765,7 +767,8 @@ bool DeviceCtrl_Base::_LoadConfig(const CByteArray& bytes, CString& damaged)
     OnLoadConfig(&reader);  // the driver's own data, before anything is committed
     // This container carries the full import: it replaces the full file
     // whenever it holds one, also after a blob's (filtered) section was loaded.
-    _WriteLoadedSymbols(state);
+    damaged = sectionItem(SECTION_SYMBOLFILE);
+    if (!_WriteLoadedSymbols(state)) return false;
     _CommitLoaded(state);
     m_bFirstLoad = false;
     return true;

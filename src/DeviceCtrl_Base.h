@@ -245,7 +245,8 @@ private:
     void _BuildLoaded(LoadedState& state);
     void _KeepTrailerChannels(LoadedState& state);
     void _KeepLoadedChannel(LoadedState& state, const CString& path);
-    void _WriteLoadedSymbols(const LoadedState& state) noexcept;
+    // Symbol file _2 from the loaded section 5; false when the write failed.
+    bool _WriteLoadedSymbols(const LoadedState& state);
     // Makes the built device the control's; cannot fail.
     void _CommitLoaded(LoadedState& state) noexcept;
     // Tells the host of the loaded channels (slot 9, 7001 reports).

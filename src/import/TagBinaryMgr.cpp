@@ -10,8 +10,9 @@ using ImportPlatform::CreateResult;
 
 namespace {
 
-const XCHAR* const kStagedSuffix = _T(".new");  // an import's files until it is committed
-const XCHAR* const kOldSuffix = _T(".old");     // the device's files while a commit moves
+const XCHAR* const kStagedSuffix = _T(".new");    // an import's files until it is committed
+const XCHAR* const kOldSuffix = _T(".old");       // the device's files while a commit moves
+const XCHAR* const kReplaceSuffix = _T(".load");  // new bytes of a file until they are moved over it
 
 }  // namespace
 
@@ -216,4 +217,20 @@ int TagBinaryMgr::writeFile(int selector, const utils::imemory& data)
     const CString path = getFilePath(selector);
     if (!_ValidSelector(selector) || path.IsEmpty()) return kNoFile;
     return ImportPlatform::WriteWholeFile(path, data.data(), data.size());
+}
+
+int TagBinaryMgr::replaceFile(int selector, const utils::imemory& data)
+{
+    if (!_ValidSelector(selector) || getFilePath(selector).IsEmpty()) return kNoFile;
+    const CString side = _Beside(selector, kReplaceSuffix);
+    bool replaced = false;
+    try {
+        replaced = _CreateOwn(side) && ImportPlatform::WriteWholeFile(side, data.data(), data.size()) == 0 &&
+                   ImportPlatform::MoveOver(side, getFilePath(selector));
+    } catch (...) {
+        ImportPlatform::RemoveFile(side);
+        throw;
+    }
+    if (!replaced) ImportPlatform::RemoveFile(side);
+    return replaced ? kOk : kSaveFailed;
 }

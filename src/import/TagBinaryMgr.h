@@ -13,6 +13,10 @@
 // to put back. A cancelled or failed import (discardSymbols, or the
 // manager's end) leaves both files as they were.
 //
+// replaceFile writes new bytes beside a device file, as number + "_2.load"
+// (or "_1.load"), and moves them over it: a write or move that fails leaves
+// the device file as it was and removes the side file.
+//
 // Files are written and read only through AGLink (S7PlusTagLoad) or copied
 // byte for byte.
 #pragma once
@@ -81,6 +85,11 @@ public:
     std::pair<int, int> checkTagPaths(int selector, const std::vector<std::string>& paths);
     int readFile(int selector, utils::MemoryBuffer& buffer) const;
     int writeFile(int selector, const utils::imemory& data);
+    // Replaces the file by the bytes, written beside it and then moved over
+    // it: 0, 3 (bad selector, no path) or 7 (the write or the move failed:
+    // the file is as it was, the side file removed). A failed allocation is
+    // let out with the same left behind.
+    int replaceFile(int selector, const utils::imemory& data);
 
 private:
     bool _ValidSelector(int selector) const { return selector == kFiltered || selector == kFull; }

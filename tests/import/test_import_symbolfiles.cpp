@@ -2,6 +2,7 @@
 // files, filtered saves) and the device's two temporary symbol files:
 // exclusive names, staged imports, filtered save, path check, raw copies.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST_F(SymbolFiles, AThousandTakenNamesLeaveTheManagerWithoutFiles)
     utils::MemoryBuffer buffer;
     EXPECT_EQ(mgr.readFile(0, buffer), TagBinaryMgr::kNoFile);
     EXPECT_EQ(mgr.writeFile(1, buffer), TagBinaryMgr::kNoFile);
+    EXPECT_EQ(mgr.replaceFile(1, buffer), TagBinaryMgr::kNoFile);
     EXPECT_EQ(mgr.saveSymbols(loader), TagBinaryMgr::kNoFile);
     EXPECT_EQ(mgr.saveFiltered({"PLC_1.D.a"}), TagBinaryMgr::kNoFile);
     EXPECT_EQ(mgr.checkTagPaths(1, {"PLC_1.D.a"}), std::make_pair(TagBinaryMgr::kNoFile, 0));
@@ -309,6 +311,49 @@ TEST_F(SymbolFiles, RawCopiesInAndOut)
     EXPECT_EQ(mgr.writeFile(2, in), TagBinaryMgr::kNoFile);
     std::remove(Utf8Of(mgr.getFilePath(0)).c_str());
     EXPECT_EQ(mgr.readFile(0, out), TagBinaryMgr::kReadFailed);
+}
+
+// A file replaced by a move of new bytes written beside it; a move that
+// fails (refused, or a folder in the file's place) leaves the file as it was
+// and no side file.
+TEST_F(SymbolFiles, AReplacedFileIsMovedInWholeOrLeftAsItWas)
+{
+    TagBinaryMgr mgr(dir.base());
+    ASSERT_EQ(mgr.createFiles(), 0);
+    const CString full = mgr.getFilePath(TagBinaryMgr::kFull);
+    utils::MemoryBuffer in;
+    in.write(reinterpret_cast<const uint8_t*>("new bytes"), 9);
+    EXPECT_EQ(mgr.replaceFile(2, in), TagBinaryMgr::kNoFile);
+    enum class Failing {
+        None,
+        MoveRefused,
+        FolderInPlace
+    };
+    for (Failing failing : {Failing::None, Failing::MoveRefused, Failing::FolderInPlace}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        std::filesystem::remove_all(std::filesystem::u8path(Utf8Of(full)));
+        if (failing == Failing::FolderInPlace)
+            ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::u8path(Utf8Of(full))));
+        else
+            ASSERT_TRUE(WriteText(Utf8Of(full), "former bytes"));
+        const std::vector<std::string> names = dir.names();
+        ImportPlatform::SetMoveHook(
+            [&](const CString&, const CString& to) { return !(failing == Failing::MoveRefused && to == full); });
+        const int replaced = mgr.replaceFile(TagBinaryMgr::kFull, in);
+        ImportPlatform::SetMoveHook(nullptr);
+        EXPECT_EQ(dir.names(), names);
+        if (failing == Failing::None) {
+            EXPECT_EQ(replaced, TagBinaryMgr::kOk);
+            EXPECT_EQ(contentOf(full), "new bytes");
+            continue;
+        }
+        EXPECT_EQ(replaced, TagBinaryMgr::kSaveFailed);
+        if (failing == Failing::MoveRefused) {
+            EXPECT_EQ(contentOf(full), "former bytes");
+        }
+        EXPECT_EQ(std::filesystem::is_directory(std::filesystem::u8path(Utf8Of(full))),
+                  failing == Failing::FolderInPlace);
+    }
 }
 
 }  // namespace
