@@ -249,16 +249,17 @@ void DeviceCtrl_Base::_WriteTagStoreSection(DevSerialize& out, bool setForm)
     out.writeSection(SECTION_TAGSTORE, bytes);
 }
 
-// {count, 4, leaf id per channel}; a channel whose path names no leaf (or a
-// store without a tag interface) gets the not-found id, never a real leaf's.
+// {count, 4, leaf id per channel}; a channel whose path names no leaf (a
+// structure, an array, nothing, or a store without a tag interface) gets the
+// not-found id, never a real leaf's.
 void DeviceCtrl_Base::WriteChannelSection(DevSerialize& out)
 {
     m_channels->GetChannels();
     const unsigned count = m_channels->GetChannelCount();
     const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
     m_channelIds.assign(count, kNoLeafId);
-    if (tags != nullptr)
-        for (unsigned i = 0; i < count; ++i) m_channelIds[i] = tags->getTagID(m_channels->GetChannelPath(int(i)));
+    for (unsigned i = 0; i < count; ++i)
+        m_channelIds[i] = DevTagAddressNS::channelLeafId(tags, m_channels->GetChannelPath(int(i)));
     utils::MemoryBuffer bytes;
     writeU32(bytes, count);
     writeU32(bytes, kChannelRecordSize);
