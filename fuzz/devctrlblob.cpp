@@ -5,14 +5,15 @@
 // control hands back (the blob writer answers the refused blob, the container
 // writer the refused container); an accepted one saves a blob that a fresh
 // control loads and saves again to the same bytes. A trailer channel that
-// names no tag (reported with 7001) is saved without its name, and the first
-// save names it as the rejected channel: then, and only in that, the second
-// save may differ from the first. Both are decoded: every section is the same
-// byte for byte, except section 9, which holds that channel's path in the
-// first and nothing in the second; the prefix words differ only by the
-// container's length; the trailers are the same; a third save is the second
-// again. The control refuses a tag store beyond the plug-in's node limit, so
-// no input builds a tree larger than the plug-in affords.
+// names no leaf (no node, a structure or an array; reported with 7001) is
+// saved without its name, and the first save names it as the rejected
+// channel: then, and only in that, the second save may differ from the
+// first. Both are decoded: every section is the same byte for byte, except
+// section 9, which holds that channel's path in the first and nothing in the
+// second; the prefix words differ only by the container's length; the
+// trailers are the same; a third save is the second again. The control
+// refuses a tag store beyond the plug-in's node limit, so no input builds a
+// tree larger than the plug-in affords.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -97,10 +98,11 @@ uint32_t u32At(const std::string& bytes, uint64_t at)
 }
 
 // Whether one of the channels that an accepted blob's trailer added (the last
-// ones loaded, one per record) has this path (UTF-8), names no tag, and was
+// ones loaded, one per record) has this path (UTF-8), names no leaf, and was
 // reported to the host with 7001.
-bool reportedTrailerChannelWithoutTag(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, const DevEnv::DevEnvHostV1& host,
-                                      const std::string& blob, const std::string& pathUtf8)
+bool reportedTrailerChannelWithoutLeaf(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control,
+                                       const DevEnv::DevEnvHostV1& host, const std::string& blob,
+                                       const std::string& pathUtf8)
 {
     if (blob.size() < 16 || u32At(blob, 12) == 0) return false;
     const uint32_t records = u32At(blob, 16 + uint64_t(u32At(blob, 8)));
@@ -110,7 +112,7 @@ bool reportedTrailerChannelWithoutTag(SiemensS7Plus::SiemensS7PlusDeviceCtrl& co
         const CString path = control.GetChannelPath(static_cast<int>(i));
         std::string utf8;
         WideToUtf8(path, utf8);
-        if (path.IsEmpty() || utf8 != pathUtf8 || control.FindTagNodeWide(path) != nullptr) continue;
+        if (path.IsEmpty() || utf8 != pathUtf8 || control.FindLeafNodeWide(path) != nullptr) continue;
         for (const DevEnv::Report& report : host.reports)
             if (report.item == path && report.message == LANG_STR_TAGINCOMPLETE) return true;
     }
@@ -161,7 +163,7 @@ bool partsOf(const std::string& blob, BlobParts& out)
 
 // Whether the second save differs from the first in nothing but the rejected
 // channel name: in the first, the path of a trailer channel of the input
-// that names no tag and was reported with 7001; in the second, none.
+// that names no leaf and was reported with 7001; in the second, none.
 bool onlyTheRejectedTrailerChannelDiffers(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control,
                                           const DevEnv::DevEnvHostV1& host, const std::string& input,
                                           const std::string& first, const std::string& second)
@@ -180,7 +182,7 @@ bool onlyTheRejectedTrailerChannelDiffers(SiemensS7Plus::SiemensS7PlusDeviceCtrl
             continue;
         }
         if (as[i].payload.empty() || !bs[i].payload.empty()) return false;
-        rejected = reportedTrailerChannelWithoutTag(control, host, input, as[i].payload);
+        rejected = reportedTrailerChannelWithoutLeaf(control, host, input, as[i].payload);
         if (!rejected) return false;
     }
     return rejected;

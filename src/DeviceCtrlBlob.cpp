@@ -118,14 +118,8 @@ void copyBytes(const std::vector<BYTE>& bytes, size_t from, size_t n, CByteArray
     if (n > 0) std::copy(bytes.data() + from, bytes.data() + from + n, out.GetData());
 }
 
-const ITreeWide* nodeIn(const DevTagAddressNS::DeviceTagAddress& store, const CString& path)
-{
-    const ITreeWide* root = store.getIntfTreeWide();
-    return root == nullptr ? nullptr : root->GetTree(path);
-}
-
 // What the host hears of a loaded channel once the load is whole: its path
-// announced (slot 9), or, for a channel that names no tag, a report (7001)
+// announced (slot 9), or, for a channel that names no leaf, a report (7001)
 // with the channel's name as the item.
 struct LoadedNote {
     CString text;
@@ -250,16 +244,17 @@ void DeviceCtrl_Base::_WriteTagStoreSection(DevSerialize& out, bool setForm)
     out.writeSection(SECTION_TAGSTORE, bytes);
 }
 
-// {count, 4, leaf id per channel}; a channel whose path names no leaf (or a
-// store without a tag interface) gets the not-found id, never a real leaf's.
+// {count, 4, leaf id per channel}; a channel whose path names no leaf (a
+// structure, an array, nothing, or a store without a tag interface) gets the
+// not-found id, never a real leaf's.
 void DeviceCtrl_Base::WriteChannelSection(DevSerialize& out)
 {
     m_channels->GetChannels();
     const unsigned count = m_channels->GetChannelCount();
     const DevTagAddressNS::IntfTagWide* tags = m_store->getIntfTagWide();
     m_channelIds.assign(count, kNoLeafId);
-    if (tags != nullptr)
-        for (unsigned i = 0; i < count; ++i) m_channelIds[i] = tags->getTagID(m_channels->GetChannelPath(int(i)));
+    for (unsigned i = 0; i < count; ++i)
+        m_channelIds[i] = DevTagAddressNS::channelLeafId(tags, m_channels->GetChannelPath(int(i)));
     utils::MemoryBuffer bytes;
     writeU32(bytes, count);
     writeU32(bytes, kChannelRecordSize);
@@ -682,17 +677,19 @@ bool DeviceCtrl_Base::_ReadContainerAt(const BYTE* data, uint64_t size, bool set
     return true;
 }
 
-// A loaded channel keeps its place, also when its path names no node (or it
-// has none): the host keeps channels by index. Such a channel is reported,
-// the others are announced, once the load is whole.
+// A loaded channel keeps its place, also when its path names no leaf (a
+// structure, an array, no node) or it has none: the host keeps channels by
+// index. Such a channel is reported, the others are announced, once the load
+// is whole. Only a leaf is added as the tree's node.
 void DeviceCtrl_Base::_KeepLoadedChannel(LoadedState& state, const CString& path)
 {
     stChlInfoTable& channels = *state.channels;
     const unsigned index = channels.GetChannelCount();
-    if (!path.IsEmpty() && channels.AddChannelByPath(path)) state.notes.push_back(LoadedNote{path, false});
+    const bool leaf = !path.IsEmpty() && _LeafNodeIn(*state.store, path) != nullptr;
+    if (leaf && channels.AddChannelByPath(path)) state.notes.push_back(LoadedNote{path, false});
     if (channels.GetChannelCount() > index) return;
     channels.KeepChannel(path);
-    if (nodeIn(*state.store, path) == nullptr) state.notes.push_back(LoadedNote{_ChannelItem(index, path), true});
+    if (!leaf) state.notes.push_back(LoadedNote{_ChannelItem(index, path), true});
 }
 
 CString DeviceCtrl_Base::_ChannelItem(unsigned index, const CString& path)

@@ -327,6 +327,21 @@ const ITreeWide* DeviceCtrl_Base::FindTagNodeWide(const CString& path)
     return root == nullptr ? nullptr : root->GetTree(path);
 }
 
+const ITreeWide* DeviceCtrl_Base::FindLeafNodeWide(const CString& path) const
+{
+    return _LeafNodeIn(*m_store, path);
+}
+
+const ITreeWide* DeviceCtrl_Base::_LeafNodeIn(const DevTagAddressNS::DeviceTagAddress& store, const CString& path)
+{
+    const ITreeWide* root = store.getIntfTreeWide();
+    const ITreeWide* node = root == nullptr ? nullptr : root->GetTree(path);
+    const ILabelWide* label = node == nullptr ? nullptr : node->getLabel();
+    if (label == nullptr) return nullptr;
+    const uint32_t id = DevTagAddressNS::channelLeafId(store.getIntfTagWide(), label->getLabelFullName());
+    return id == kNoLeafId ? nullptr : node;
+}
+
 int DeviceCtrl_Base::GetWideDataTypeList(std::vector<const ITagDataTypeWide*>& out)
 {
     return m_store->getWideDataTypeList(out);

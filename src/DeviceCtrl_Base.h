@@ -181,6 +181,10 @@ public:
     unsigned GetChannelCount() const { return m_channels->GetChannelCount(); }
     CString GetChannelPath(int i) const { return m_channels->GetChannelPath(i); }
     bool AddChannelByPath(const CString& path) { return m_channels->AddChannelByPath(path); }
+    // The node a path finds when it is a leaf that the writer saves with its
+    // leaf id (DevTagAddressNS::channelLeafId of the node's full name); null
+    // for a structure, an array or a path that finds nothing.
+    const ITreeWide* FindLeafNodeWide(const CString& path) const;
     bool DeleteChannel(unsigned i) { return m_channels->RemoveChannel(i); }
     void DeleteAllChannels() { m_channels->Clear(); }
     const std::shared_ptr<DevicePropertyConfigWraper>& PropertyStore() const { return m_properties; }
@@ -245,6 +249,8 @@ private:
     void _BuildLoaded(LoadedState& state);
     void _KeepTrailerChannels(LoadedState& state);
     void _KeepLoadedChannel(LoadedState& state, const CString& path);
+    // FindLeafNodeWide in this store.
+    static const ITreeWide* _LeafNodeIn(const DevTagAddressNS::DeviceTagAddress& store, const CString& path);
     // Symbol file _2 from the loaded section 5; false when the write failed.
     bool _WriteLoadedSymbols(const LoadedState& state);
     // Makes the built device the control's; cannot fail.

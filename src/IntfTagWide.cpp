@@ -29,4 +29,14 @@ uint32_t IntfTagWideImpl::getLeafCount() const
     return m_list ? m_list->getLeafCount() : 0;
 }
 
+uint32_t channelLeafId(const IntfTagWide* tags, const CString& path)
+{
+    const DEVICE::ITagDataTypeWide* type = tags == nullptr ? nullptr : tags->getTagType(path);
+    if (type == nullptr) return DEVICE::ITagDataTypeLeafWide::LEAF_ID_NOT_FOUND;
+    const int kind = type->getDataType();
+    if (kind == BasicTypeWide::KIND_STRUCT || kind == BasicTypeWide::KIND_ARRAY)
+        return DEVICE::ITagDataTypeLeafWide::LEAF_ID_NOT_FOUND;
+    return tags->getTagID(path);
+}
+
 }  // namespace DevTagAddressNS

@@ -42,4 +42,11 @@ private:
     const CDataTypeListWide* m_list = nullptr;
 };
 
+// The leaf id a channel of this path is saved with: getTagID(path) when the
+// path names a leaf, that is when getTagType finds a type there that is
+// neither a structure nor an array; otherwise 0xFFFFFFFF (also without tags).
+// For a structure or an array getTagID answers the node's first leaf, which
+// the channel never named.
+uint32_t channelLeafId(const IntfTagWide* tags, const CString& path);
+
 }  // namespace DevTagAddressNS

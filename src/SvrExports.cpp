@@ -101,7 +101,8 @@ void ReleaseDeviceCtrl(SvrDevRecord* record)
 bool AddChannelFromHost(SvrDevRecord* record, const SChlInfo& channel)
 {
     Control& control = needControl(record);
-    if (control.FindTagNodeWide(channel.m_strFullName) == nullptr) return false;
+    // Only a leaf: a channel of any other node would be saved without a tag.
+    if (control.FindLeafNodeWide(channel.m_strFullName) == nullptr) return false;
     // A channel the device has already is no change of the device.
     const unsigned before = control.GetChannelCount();
     const bool added = control.AddChannelByPath(channel.m_strFullName);

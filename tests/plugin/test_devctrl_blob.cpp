@@ -119,6 +119,51 @@ TEST_F(DevCtrlBlob, ChannelsThatNameNoLeafGetTheNotFoundIdNeverTheFirstLeaf)
     EXPECT_NE(0xFFFFFFFFu, u32(ids, 8));
 }
 
+// A channel is saved with the id of the leaf its path names, or with none:
+// the path of a structure, an array, an element of an array of structures, a
+// structure followed by "." or of nothing is saved as not found, and reloads
+// as a channel without a path that is reported. The paths come as the host's
+// own list (version 2), which the table takes unchanged.
+TEST_F(DevCtrlBlob, AChannelIsSavedWithItsOwnLeafOrNone)
+{
+    struct Row {
+        const char* path;
+        const char* leaf;  // the leaf the path names; null: none
+    };
+    const Row rows[] = {
+        {"PLC.DB1.Speed", "PLC.DB1.Speed"}, {"PLC.DB1.Arr[01]", "PLC.DB1.Arr[1]"}, {"PLC.DB1", nullptr},
+        {"PLC.DB1.Arr", nullptr},           {"PLC.DB3.Items[1]", nullptr},         {"PLC.DB1.", nullptr},
+        {"PLC.no.such", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        Control device = makeControl(folder.dir());
+        loadTags(*device);
+        DevEnv::DevEnvHost editor(2);
+        editor.setChannels({W(row.path)});
+        device->SetDevSetInterface(editor.callback());
+        const Bytes blob = blobOf(*device);
+        ASSERT_EQ(std::vector<std::string>{row.path}, channelPaths(*device));
+        const auto* tags = device->TagStore()->getIntfTagWide();
+        const uint32_t id = row.leaf == nullptr ? 0xFFFFFFFF : tags->getTagID(W(row.leaf));
+        if (row.leaf != nullptr) {
+            ASSERT_NE(0xFFFFFFFFu, id);
+        }
+        EXPECT_EQ(u32s({1, 4, id}), sectionsOf(blob).at(0xFFFE));
+
+        DevEnv::DevEnvHostV1 host;
+        Control reloaded = makeControl(folder.dir());
+        reloaded->SetDevSetInterface(host.callback());
+        ASSERT_TRUE(load(*reloaded, blob));
+        EXPECT_EQ(std::vector<std::string>{row.leaf == nullptr ? "" : row.leaf}, channelPaths(*reloaded));
+        std::vector<std::string> reports;
+        for (const DevEnv::Report& r : host.reports) reports.push_back(N(r.item) + " | " + N(r.message));
+        EXPECT_EQ(row.leaf == nullptr ? std::vector<std::string>{"channel 0 | " + N(LANG_STR_TAGINCOMPLETE)}
+                                      : std::vector<std::string>{},
+                  reports);
+    }
+}
+
 TEST_F(DevCtrlBlob, LibraryImagesOfOneByteOrLessAreNeverCarried)
 {
     folder.writeFile("libssl.so.3", Bytes{1});

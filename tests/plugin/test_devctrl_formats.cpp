@@ -176,4 +176,25 @@ TEST_F(DevCtrlFormats, DevCtrlCodePageTrailerNamesAsTheDriverReadsThem)
     SetAnsiCodePage(saved);
 }
 
+// A trailer name of a structure keeps its place like one that names nothing:
+// reported at the load, never announced, saved without a leaf id.
+TEST_F(DevCtrlFormats, ATrailerNameOfAStructureIsReportedAndSavedWithoutALeaf)
+{
+    const Bytes blob = blobWithTrailer(containerOf(legacy()), {"PLC.DB1", "PLC.DB1.Count"});
+    DevEnv::DevEnvHost host(2);
+    Control device = makeControl(folder.dir());
+    device->SetDevSetInterface(host.callback());
+    ASSERT_TRUE(load(*device, blob));
+    EXPECT_EQ((std::vector<std::string>{"PLC.DB1", "PLC.DB1.Count"}), channelPaths(*device));
+    ASSERT_EQ(1u, host.reports.size());
+    EXPECT_EQ("PLC.DB1", N(host.reports[0].item));
+    EXPECT_EQ(N(LANG_STR_TAGINCOMPLETE), N(host.reports[0].message));
+    ASSERT_EQ(1u, host.announcements.size());
+    EXPECT_EQ(std::vector<CString>{W("PLC.DB1.Count")}, host.announcements[0]);
+    // Saved without the host, whose own list holds only what it was told.
+    device->SetDevSetInterface(nullptr);
+    const uint32_t count = device->TagStore()->getIntfTagWide()->getTagID(W("PLC.DB1.Count"));
+    EXPECT_EQ(u32s({2, 4, 0xFFFFFFFF, count}), sectionsOf(blobOf(*device)).at(0xFFFE));
+}
+
 }  // namespace

@@ -119,6 +119,50 @@ TEST_F(SvrExports, ChannelRecordsOfEveryChannel)
     EXPECT_EQ("PLC_DB2_Level", N(out[0].m_strIdentifierName));
 }
 
+// The host adds leaves only, a leaf in another accepted spelling under the
+// tree's own text. A structure, an array or a path that names nothing gets 0
+// and changes nothing: the channels stay, and so do refused bytes.
+TEST_F(SvrExports, TheHostAddsOnlyLeaves)
+{
+    struct Row {
+        const char* path;
+        int answer;
+        std::vector<std::string> channels;
+    };
+    const Row rows[] = {
+        {"PLC.DB1.Count", 3, {"PLC.DB1.Speed", "PLC.DB1.Count"}},
+        {"PLC.DB1.Arr[01]", 3, {"PLC.DB1.Speed", "PLC.DB1.Arr[1]"}},
+        {"PLC.DB1", 0, {"PLC.DB1.Speed"}},
+        {"PLC.DB1.Arr", 0, {"PLC.DB1.Speed"}},
+        {"PLC.no.such", 0, {"PLC.DB1.Speed"}},
+    };
+    withChannels({"PLC.DB1.Speed"});
+    CByteArray config;
+    ASSERT_TRUE(control(record).SerializeConfig(config, false));
+    auto s = sectionsOf(blobAround(bytesOf(config)));
+    s[0xFFFF] = Bytes(64, 0x10);
+    const Bytes refused = containerOf(s);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        SvrDevRecord device;
+        ASSERT_EQ(1, SvrInitDevSet(&device));
+        loadTags(control(device));
+        ASSERT_TRUE(control(device).AddChannelByPath(W("PLC.DB1.Speed")));
+        CByteArray in;
+        toArray(refused, in);
+        ASSERT_FALSE(control(device).SerializeConfig(in, true));
+        SChlInfo channel;
+        channel.m_strFullName = W(row.path);
+        EXPECT_EQ(row.answer, SvrSetChlInfo(&device, &channel));
+        EXPECT_EQ(row.channels, channelPaths(control(device)));
+        EXPECT_EQ(row.answer == 0, control(device).KeepsRefusedData());
+        CByteArray out;
+        EXPECT_TRUE(control(device).SerializeConfig(out, false));
+        EXPECT_EQ(row.answer == 0, bytesOf(out) == refused);
+        SvrExitDevRun(&device);
+    }
+}
+
 TEST_F(SvrExports, DuplicateDeleteIndicesDeleteOnce)
 {
     withChannels({"PLC.DB1.Speed", "PLC.DB1.Count", "PLC.DB1.Flag", "PLC.DB1.Arr[0]", "PLC.DB1.Arr[1]"});

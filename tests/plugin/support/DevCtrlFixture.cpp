@@ -119,10 +119,14 @@ void loadTags(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, bool withDb2)
     using namespace typegen;
     std::vector<std::pair<std::string, std::string>> plc = {{"DB1", "DB1T"}};
     if (withDb2) plc.push_back({"DB2", "DB2T"});
+    plc.push_back({"DB3", "DB3T"});
     const std::vector<Tag::TagDataType> defs = {
         arrayDef("ArrT", "Int", {{0, 3}}),
         structDef("DB1T", {{"Speed", "Real"}, {"Count", "Int"}, {"Flag", "Bool"}, {"Arr", "ArrT"}}),
         structDef("DB2T", {{"Level", "Real"}}),
+        structDef("ItemT", {{"Val", "Int"}}),
+        arrayDef("ItemsT", "ItemT", {{0, 1}}),
+        structDef("DB3T", {{"Items", "ItemsT"}}),
         structDef("PLCT", plc),
         structDef("S7PlusRoot", {{"PLC", "PLCT"}}),
     };

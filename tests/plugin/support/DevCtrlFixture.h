@@ -52,8 +52,9 @@ Control makeControl(const CString& dir);
 // The name under which the host sees property id in the current UI language.
 std::string shownName(int id);
 
-// PLC.DB1.{Speed Real, Count Int, Flag Bool, Arr[0..3] Int}, PLC.DB2.{Level Real}
-// under the main type "S7PlusRoot"; keepOnly drops DB2 (a changed PLC).
+// PLC.DB1.{Speed Real, Count Int, Flag Bool, Arr[0..3] Int}, PLC.DB2.{Level Real},
+// PLC.DB3.{Items[0..1] of {Val Int}} under the main type "S7PlusRoot";
+// withDb2 false drops DB2 (a changed PLC).
 void loadTags(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control, bool withDb2 = true);
 std::vector<std::string> channelPaths(SiemensS7Plus::SiemensS7PlusDeviceCtrl& control);
 
