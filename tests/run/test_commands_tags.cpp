@@ -82,8 +82,12 @@ TEST_F(TagCommands, ReadTagTable)
         // -3: the value does not fit the variable.
         {"ReadTag(Plant.DB1.Name, VD, R1)", 0, "VD", 0, nullptr, -3, U, U},
         {"ReadTag(Plant.DB1.Speed, VS, R1)", 0, "VS", 0, "", -3, U, U},
-        // A structure has no value of its own.
+        // A structure has no value of its own, nor an element of an array of
+        // structures.
         {"ReadTag(Plant.DB1.Motor, VD, R1)", 0, "VD", 0, nullptr, -2, U, U},
+        {"ReadTag(Plant.DB4.Pumps[0], VD, R1)", 0, "VD", 0, nullptr, -2, U, U},
+        // What the path names counts, not its text.
+        {"ReadTag(Plant.DB1.Arr[01], VI, R1)", 0, "VI", 11, nullptr, 0, U, U},
         // -4: nowhere to put the value.
         {"ReadTag(Plant.DB1.Speed, NoVar, R1)", 0, nullptr, 0, nullptr, -4, U, U},
         {"ReadTag(Plant.DB1.Speed, 5, R1)", 0, nullptr, 0, nullptr, -4, U, U},
@@ -191,8 +195,12 @@ TEST_F(TagCommands, WriteTagTable)
         {"WriteTag(Plant.DB1.Speed, VS, R1)", 0, "DB1.Speed", "12.5", -3, U},
         {"WriteTag(Plant.DB1.Count, 4x2, R1)", 0, "DB1.Count", "7", -3, U},
         {"WriteTag(Plant.DB1.Count, NoVar, R1)", 0, "DB1.Count", "7", -3, U},
-        // -2: a writable node without an access of its own (a structure).
+        // -2: a writable node without an access of its own (a structure, an
+        // element of an array of structures).
         {"WriteTag(Plant.DB1.Motor, VD, R1)", 0, "DB1.Motor.Rpm", "1500", -2, U},
+        {"WriteTag(Plant.DB4.Pumps[0], VI, R1)", 0, "DB4.Pumps[0].A", "0", -2, U},
+        // What the path names counts, not its text.
+        {"WriteTag(Plant.DB1.Arr[01], VI, R1)", 0, "DB1.Arr[1]", "-12", 0, U},
         // -1001.
         {"WriteTag(Plant.DB1.Count, VI)", -1001, "DB1.Count", "7", U, U},
         {"WriteTag(Plant.DB1.Count, VI, R1; x)", -1001, "DB1.Count", "7", U, U},
