@@ -27,8 +27,17 @@ int SChlInfo::setOffsetName(const std::string& name)
     if (tags == nullptr) return -1;
     std::string path = name;
     if (!path.empty() && m_pPlcName != nullptr) m_pPlcName->fromOriginalName(path);
-    uint32_t id = tags->getTagID(path);
-    if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id > static_cast<uint32_t>(INT32_MAX)) return -1;
-    m_nOffsetId = static_cast<int>(id);
+    const int id = leafIdOf(*tags, path);
+    if (id == -1) return -1;
+    m_nOffsetId = id;
     return 0;
+}
+
+int SChlInfo::leafIdOf(const DevTagAddressNS::IntfTag& tags, const std::string& path)
+{
+    const uint32_t id = tags.getTagID(path);
+    if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id > static_cast<uint32_t>(INT32_MAX)) return -1;
+    const ITagDataType* type = tags.getTagType(path);
+    if (type != nullptr && (type->getDataType() == DT_STRUCT || type->getDataType() == DT_ARRAY)) return -1;
+    return static_cast<int>(id);
 }

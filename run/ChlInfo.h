@@ -10,6 +10,7 @@
 
 namespace DevTagAddressNS {
 class DeviceTagAddress;
+class IntfTag;
 }
 class S7PlcNameHelper;
 
@@ -33,4 +34,10 @@ struct SChlInfo {
     // Rebinds the channel to the tag path name (with the PLC's own name):
     // 0, or -1 (nothing changed) when the store has no such leaf.
     int setOffsetName(const std::string& name);
+
+    // Leaf id of a tag path (with the PLC's name in the tree): -1 when the
+    // path names no tag, or names a structure or an array, whose first leaf
+    // the id lookup would answer. What the path names counts, not its text:
+    // "Arr[01]" names the leaf of "Arr[1]".
+    static int leafIdOf(const DevTagAddressNS::IntfTag& tags, const std::string& path);
 };

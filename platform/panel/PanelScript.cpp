@@ -392,7 +392,9 @@ bool Runner::scan(const std::string& rest, std::string& error)
 }
 
 // Every channel the first time it has a value; afterwards only changes. After
-// a failed scan the channels it did not change were not read.
+// a scan that read its group (answer 0, or 6 when one of its channels read as
+// failed) the channels it did not change are unchanged; after any other
+// answer they were not read.
 void Runner::printScan(const std::vector<HostValue>& before, int answer)
 {
     std::fprintf(m_out, "-- scan #%d: CollectDevData = %s\n", m_scans,
@@ -416,7 +418,7 @@ void Runner::printScan(const std::vector<HostValue>& before, int answer)
     }
     if (same > 0)
         std::fprintf(m_out, "   (%d channel%s %s)\n", same, same == 1 ? "" : "s",
-                     answer == 0 ? "unchanged" : "not read");
+                     answer == DevResult::kOk || answer == DevResult::Scan::kValueError ? "unchanged" : "not read");
 }
 
 bool Runner::write(const std::string& rest, std::string& error)

@@ -32,6 +32,24 @@ bool refusedSystemType(int st)
     }
 }
 
+// True when the path names an array, or a structure other than a DTL (whose
+// parts make one value): AGLink builds an access of a whole array, whose read
+// gives its first element and whose write sends every element. A path that
+// names nothing is left to the access's own step; a node whose kind cannot be
+// read counts as one of many values.
+bool namesManyValues(const AGL_PanelFunctionTable& fn, int symbols, const std::string& path)
+{
+    int node = 0;
+    int errorPos = 0;
+    if (fn.AGL_Symbolic_GetNodeByPath(symbols, path.c_str(), &node, &errorPos) != 0) return false;
+    int hierarchy = AGL40_TYPE_UNKNOWN;
+    if (fn.AGL_Symbolic_GetHierarchyType(node, &hierarchy) != 0) return true;
+    if (hierarchy == AGL40_HIERARCHY_ARRAY) return true;
+    if (hierarchy != AGL40_HIERARCHY_STRUCT) return false;
+    int systemType = AGL40_TYPE_UNKNOWN;
+    return fn.AGL_Symbolic_GetSystemType(node, &systemType) != 0 || systemType != AGL40_ST_DTL;
+}
+
 // The AGLink steps the log lines of a failed access name.
 const char* const kApiCreateAccess = "API_Symbolic_CreateAccessByPath";
 const char* const kApiBufferSize = "API_Symbolic_GetAccessBufferSize";
@@ -136,7 +154,8 @@ int S7PlusTagDataParse::InitSymRWBuffer(const std::map<int, std::string>& tags,
         const std::string& path = entry.second;
         int handle = 0;
         int errorPos = 0;
-        if (fn.AGL_Symbolic_CreateAccessByPath(m_nSymHandle, path.c_str(), &handle, &errorPos) != 0) {
+        if (namesManyValues(fn, m_nSymHandle, path) ||
+            fn.AGL_Symbolic_CreateAccessByPath(m_nSymHandle, path.c_str(), &handle, &errorPos) != 0) {
             printLog(kApiCreateAccess, path.c_str());
             answer = -1;
         } else if (_BuildAccess(handle, path, entry.first, out[place]) != 0) {

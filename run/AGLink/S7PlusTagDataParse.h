@@ -76,7 +76,10 @@ public:
     void BuildChannelAccesses(const std::map<int, SChlInfo*>& channels, std::vector<std::shared_ptr<TagRWData>>& out,
                               std::vector<Unbuilt>& unbuilt);
     // One access per tag path, in key order (place i for the i-th entry,
-    // index = the key): 0, or -1 when any path failed (its place stays).
+    // index = the key): 0, or -1 when any path failed (its place stays). A
+    // path that names an array, or a structure other than a DTL, fails as
+    // one that names nothing: its access would take the whole node (a write
+    // would overwrite every element).
     int InitSymRWBuffer(const std::map<int, std::string>& tags, std::vector<std::shared_ptr<TagRWData>>& out);
     // Merges the DTL parts among tags into one entry per DTL variable and
     // fills the DTL write table: 0 when some tag was a DTL part, else -1.

@@ -2,12 +2,9 @@
 // reading of the configuration blob is in SiemensInitDevice.cpp.
 #include "siemensconvertlayer.h"
 
-#include <climits>
-
 #include "DevData.h"
 #include "DevResult.h"
 #include "DeviceTagAddress.h"
-#include "ITagDataType.h"
 #include "S7PlcNameHelper.h"
 #include "VexaHost.h"
 
@@ -86,9 +83,7 @@ int SiemensConvertLayer::idOf(const std::string& path) const
     if (tags == nullptr) return -1;
     std::string mapped = path;
     m_pPlcNameHelper->fromOriginalName(mapped);
-    uint32_t id = tags->getTagID(mapped);
-    if (id == ITagDataTypeLeaf::LEAF_ID_NOT_FOUND || id > static_cast<uint32_t>(INT_MAX)) return -1;
-    return static_cast<int>(id);
+    return SChlInfo::leafIdOf(*tags, mapped);
 }
 
 // DevIOCtrl: the device commands, siemenscommands.cpp and siemensrebind.cpp.

@@ -141,8 +141,7 @@ ChlRebind::Checks deviceChecks(SiemensConvertLayer& device, stDevData& dev, S7Pl
         const SChlInfo& chl = dev.m_vecChannels[static_cast<size_t>(i)];
         return chl.path(chl.m_nTagId);
     };
-    // A leaf, and named as the tree names it: a path that ends at a struct or
-    // array (which the tree answers with its first leaf) or spells an index
+    // A leaf, and named as the tree names it: a path that spells an index
     // otherwise ("[01]") would leave the channel's name and its access apart.
     c.isLeaf = [&device](const std::string& p) {
         const int id = device.idOf(p);

@@ -15,10 +15,14 @@
 // hand-back, which asks it anyway, hands a value back only when the type is
 // served and of the kind of the value held (number or text). Otherwise the
 // channel is marked, and at its group's next read its access is held out and
-// takes the host's type again (a type not served, or a failed query, keeps it
-// held out). A value that did not convert is marked the same way, since the
-// type it was read with may be the cause, and so is a channel whose type
-// query failed in the hand-back, which ends there.
+// takes the host's type again (a type not served keeps it held out). A value
+// that did not convert is marked the same way, since the type it was read
+// with may be the cause, and so is a channel whose type query failed in the
+// hand-back, which ends there. A query that fails at its group's read marks
+// the channel again, so a channel stays marked until a query of its type
+// answers. A marked channel that the host flags 3 in the scan of another
+// group reads as failed (state 4): it is neither asked nor handed back, and
+// the hand-back goes on past it.
 //
 // A scan costs little per channel it does not read: only the channels that
 // can reach the host are kept up to date (those of the group read and those
@@ -110,10 +114,16 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
     if (first < 0) return kOk;
     findRepeats(flags, n, states, m_vecRepeat);
     _ChooseGroup(record, first);
-    // A channel in error is not handed back again until it is read well.
+    // A channel in error is not handed back again until it is read well, nor
+    // a marked one until its group's read asks its type.
     if (!m_mapBadReported.empty()) {
         for (int c : m_vecRepeat) {
             if (m_mapBadReported.count(c) != 0) states[c + 1] = kStateError;
+        }
+    }
+    if (!m_setRetype.empty()) {
+        for (int c : m_vecRepeat) {
+            if (m_setRetype.count(c) != 0) states[c + 1] = kStateError;
         }
     }
 
@@ -255,7 +265,8 @@ void ConvertLayer::_HoldOutRetyped(stBlock& group)
     }
     accesses.erase(std::remove(accesses.begin(), accesses.end(), nullptr), accesses.end());
     std::inplace_merge(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(before), held.end(), byIndex);
-    // A group not built yet asks every type when it is built.
+    // A group not built yet asks every type when it is built; a query that
+    // fails there marks its channel again.
     m_setRetype.erase(first, last);
 }
 
@@ -281,9 +292,12 @@ bool ConvertLayer::_TakeHostType(const stDevData& record, TagRWData& access, S7P
 {
     const int c = access.GetIndex();
     DATATYPE t = DATATYPE_NONE;
-    // A failed query is no answer: the channel is asked again at the next
-    // read.
-    if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) return false;
+    // A failed query is no answer: the channel stays marked, held out of the
+    // hand-back of other groups' scans, and is asked again at the next read.
+    if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
+        m_setRetype.insert(c);
+        return false;
+    }
     if (t == DATATYPE_INT) t = DATATYPE_DOUBLE;
     if (t == DATATYPE_DOUBLE || t == DATATYPE_STRING) {
         // Also a held-out access of another type takes this one.
@@ -423,9 +437,11 @@ void ConvertLayer::_HandBack(const stDevData& record, const stBlock* group, int 
     for (int c : order) {
         if (c < 0 || c >= n || states[c + 1] != kStateFresh) continue;
         DATATYPE t = DATATYPE_NONE;
-        // The host's contract: a failed query ends the hand-back. The
-        // channel's group holds it out at its next read (until the query
-        // answers), so that the channels after it are handed back then.
+        // The host's contract: a failed query ends the hand-back. The channel
+        // is marked: the scans of other groups hand back the channels after
+        // it without asking it, and its group holds it out at its reads until
+        // the query answers, so that the channels after it wait one cycle at
+        // most.
         if (m_pDevRtdb->GetValueTypeByChannel(c, t) != 0) {
             m_setRetype.insert(c);
             break;

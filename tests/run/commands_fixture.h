@@ -62,6 +62,12 @@ plc Plant {
   db DB3 readonly {
     Int Fixed = 3
   }
+  db DB4 {
+    Array[0..1] of Struct {
+      Int A
+      Int B
+    } Pumps
+  }
 }
 )";
 }
@@ -79,6 +85,8 @@ inline blobtest::TagSet plantTags()
     t.addArray("DB1.M", "INT", {{1, 2}, {1, 3}});
     t.addArray("DB1.Names", "STR", {{0, 3}});
     t.add("DB1.Locked", "DINT");
+    // Last, so that the leaf ids before it stay.
+    t.structArray("DB4.Pumps", {{0, 1}}).add("DB4.Pumps.A", "INT").add("DB4.Pumps.B", "INT");
     return t;
 }
 

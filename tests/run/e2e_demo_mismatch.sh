@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the demo with demo_mismatch.script and checks that its trace explains
 # the failures: each mismatch names its script line, the channels of a failed
-# scan are "not read", and the run ends in FAIL with a non-zero exit code.
+# scan are "not read", those of a scan that answers 6 (one channel could not
+# be read) "unchanged", and the run ends in FAIL with a non-zero exit code.
 # Arguments: those of demo/run-demo.sh, without --script.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +19,9 @@ expected=(
   "-- scan #2: CollectDevData = 4 (mixed read failed)"
   "   (9 channels not read)"
   "MISMATCH at demo_mismatch.script:9 (expect-answer 0): the answer was 4"
-  "script: 2 of 4 expectations not met"
+  "-- scan #4: CollectDevData = 6 (a channel of the group could not be read)"
+  "   (9 channels unchanged)"
+  "script: 2 of 5 expectations not met"
 )
 for line in "${expected[@]}"; do
   grep -qF -- "$line" <<<"$out" || fail "missing: $line"

@@ -3,6 +3,7 @@
 // conflicts, DTL parts, and every entry result and command answer with the
 // host variables that receive them.
 #include <cmath>
+#include <string>
 
 #include "commands_fixture.h"
 
@@ -82,8 +83,13 @@ TEST_F(TagCommands, ReadTagTable)
         // -3: the value does not fit the variable.
         {"ReadTag(Plant.DB1.Name, VD, R1)", 0, "VD", 0, nullptr, -3, U, U},
         {"ReadTag(Plant.DB1.Speed, VS, R1)", 0, "VS", 0, "", -3, U, U},
-        // A structure has no value of its own.
+        // A structure or an array has no value of its own, nor an element of
+        // an array of structures.
         {"ReadTag(Plant.DB1.Motor, VD, R1)", 0, "VD", 0, nullptr, -2, U, U},
+        {"ReadTag(Plant.DB1.Arr, VD, R1; Plant.DB1.Count, VI, R2)", 0, "VD", 0, nullptr, -2, 0, U},
+        {"ReadTag(Plant.DB4.Pumps[0], VD, R1)", 0, "VD", 0, nullptr, -2, U, U},
+        // What the path names counts, not its text.
+        {"ReadTag(Plant.DB1.Arr[01], VI, R1)", 0, "VI", 11, nullptr, 0, U, U},
         // -4: nowhere to put the value.
         {"ReadTag(Plant.DB1.Speed, NoVar, R1)", 0, nullptr, 0, nullptr, -4, U, U},
         {"ReadTag(Plant.DB1.Speed, 5, R1)", 0, nullptr, 0, nullptr, -4, U, U},
@@ -115,6 +121,8 @@ TEST_F(TagCommands, ReadTagTable)
         }
     }
     EXPECT_EQ(writeLog(), "");
+    // An array is logged as a tag without access.
+    EXPECT_TRUE(panel::logContains("LOG_TRACE DATA_PARSE_ERROR API_Symbolic_CreateAccessByPath [Plant.DB1.Arr] "));
 }
 
 TEST_F(TagCommands, ResultIntoADoubleVariableAndNotIntoText)
@@ -155,10 +163,26 @@ TEST_F(TagCommands, ReadsDtlParts)
     EXPECT_EQ(number("VD"), 2024);
 }
 
+// Simulator value of a tag, or of the elements of a range of a
+// one-dimensional array ("DB1.Arr[0..5]") joined by commas.
+std::string tagValue(const std::string& path)
+{
+    const std::size_t open = path.rfind('[');
+    const std::size_t dots = path.find("..", open);
+    if (open == std::string::npos || dots == std::string::npos) return simValue(path);
+    const int last = std::stoi(path.substr(dots + 2));
+    std::string out;
+    for (int i = std::stoi(path.substr(open + 1)); i <= last; ++i) {
+        if (!out.empty()) out += ',';
+        out += simValue(path.substr(0, open) + "[" + std::to_string(i) + "]");
+    }
+    return out;
+}
+
 struct WriteCase {
     const char* command;
     int answer;
-    const char* tag;    // simulator path to check afterwards
+    const char* tag;    // simulator path to check afterwards (tagValue)
     const char* value;  // its value then
     double r1, r2;
 };
@@ -191,8 +215,13 @@ TEST_F(TagCommands, WriteTagTable)
         {"WriteTag(Plant.DB1.Speed, VS, R1)", 0, "DB1.Speed", "12.5", -3, U},
         {"WriteTag(Plant.DB1.Count, 4x2, R1)", 0, "DB1.Count", "7", -3, U},
         {"WriteTag(Plant.DB1.Count, NoVar, R1)", 0, "DB1.Count", "7", -3, U},
-        // -2: a writable node without an access of its own (a structure).
+        // -2: a writable node without an access of its own (a structure, an
+        // array, an element of an array of structures).
         {"WriteTag(Plant.DB1.Motor, VD, R1)", 0, "DB1.Motor.Rpm", "1500", -2, U},
+        {"WriteTag(Plant.DB1.Arr, VI, R1; Plant.DB1.Count, VI, R2)", 0, "DB1.Arr[0..5]", "10,11,12,13,14,15", -2, 0},
+        {"WriteTag(Plant.DB4.Pumps[0], VI, R1)", 0, "DB4.Pumps[0].A", "0", -2, U},
+        // What the path names counts, not its text.
+        {"WriteTag(Plant.DB1.Arr[01], VI, R1)", 0, "DB1.Arr[1]", "-12", 0, U},
         // -1001.
         {"WriteTag(Plant.DB1.Count, VI)", -1001, "DB1.Count", "7", U, U},
         {"WriteTag(Plant.DB1.Count, VI, R1; x)", -1001, "DB1.Count", "7", U, U},
@@ -210,7 +239,7 @@ TEST_F(TagCommands, WriteTagTable)
         m_rtdb.defineString("VS", "valve");
         SIM_ClearWriteLog();
         EXPECT_EQ(cmd(c.command), c.answer);
-        EXPECT_EQ(simValue(c.tag), c.value);
+        EXPECT_EQ(tagValue(c.tag), c.value);
         EXPECT_EQ(number("R1"), c.r1);
         EXPECT_EQ(number("R2"), c.r2);
         if (c.r1 == -1 && c.r2 == U) {

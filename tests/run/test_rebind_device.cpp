@@ -153,7 +153,8 @@ TEST_F(Rebind, RefusalsChangeNothing)
         {"SetChlTagString(4, Plant.DB1.Motor, R)", 300004, 300004},  // a struct, no leaf
         {"SetChlTagString(7, Plant.DB2.Motor, R)", 300007, 300007},
         {"SetChlTagString(4, Plant.DB1.Arr, R)", 300004, 300004},
-        {"SetChlTagString(1, Plant.DB1.Arr[02], R)", 300001, 300001},  // not the tree's spelling
+        {"SetChlTagString(4, Plant.DB4.Pumps[0], R)", 300004, 300004},  // an element of an array of structs
+        {"SetChlTagString(1, Plant.DB1.Arr[02], R)", 300001, 300001},   // not the tree's spelling
         // 200000 + c: the value class differs.
         {"SetChlTagString(4, Plant.DB1.Name, R)", 200004, 200004},
         {"SetChlTagString(5, Plant.DB2.Speed, R)", 200005, 200005},
@@ -184,6 +185,42 @@ TEST_F(Rebind, RefusalsChangeNothing)
         EXPECT_EQ(chl(A1), 11);
         EXPECT_EQ(chl(A2), 12);
         EXPECT_EQ(chl(SPEED), 12.5);
+    }
+}
+
+// A path binds a channel only when it names a leaf: one that names a
+// structure or an array is refused as one that names no tag, by the channel
+// (nothing changes) and by the device's look-up by name. What the path names
+// counts, not its text.
+TEST_F(Rebind, APathBindsOnlyALeaf)
+{
+    const struct {
+        const char* path;
+        const char* leaf;  // the path the channel then has; null: refused
+    } cases[] = {
+        {"Plant.DB1.Motor", nullptr},
+        {"Plant.DB1.Arr", nullptr},
+        {"Plant.DB1.M", nullptr},
+        {"Plant.DB4.Pumps", nullptr},
+        {"Plant.DB4.Pumps[0]", nullptr},
+        {"Plant.DB1.Nope", nullptr},
+        {"Plant.DB1.Arr[01]", "Plant.DB1.Arr[1]"},
+        {"Plant.DB4.Pumps[1].B", "Plant.DB4.Pumps[1].B"},
+        {"Plant.DB1.Motor.Rpm", "Plant.DB1.Motor.Rpm"},
+    };
+    SChlInfo& channel = devData().m_vecChannels[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        channel.m_nOffsetId = -1;
+        if (c.leaf == nullptr) {
+            EXPECT_EQ(channel.setOffsetName(c.path), -1);
+            EXPECT_EQ(channel.m_nOffsetId, -1);
+            EXPECT_EQ(m_dev->idOf(c.path), -1);
+        } else {
+            EXPECT_EQ(channel.setOffsetName(c.path), 0);
+            EXPECT_EQ(name(A1), c.leaf);
+            EXPECT_EQ(m_dev->idOf(c.path), channel.m_nOffsetId);
+        }
     }
 }
 

@@ -435,11 +435,13 @@ TEST_F(FailedReads, AFailedTypeQueryEndsTheHandBack)
 
     d->host.failTypeQueryOfChannel(-1);
     // The next scan reads group 2; the host asks for the kept values of the
-    // channels not handed back.
+    // channels not handed back. The channel whose query failed is not asked
+    // before its group's next read: only the channels after it are handed
+    // back.
     std::vector<int> flags(kChannels, 1);
     for (int c = kBad; c < 200; ++c) flags[static_cast<std::size_t>(c)] = 3;
     EXPECT_EQ(d->device->collect(flags), 0);
-    for (int c = kBad; c < kChannels; ++c) ++expect[static_cast<std::size_t>(c)];
+    for (int c = kBad + 1; c < kChannels; ++c) ++expect[static_cast<std::size_t>(c)];
     EXPECT_EQ(d->handedCounts(), expect);
     EXPECT_EQ(d->host.channel(kBad + 1).d, kBad + 1);
     // The next cycle hands every channel back.
@@ -471,6 +473,47 @@ TEST_F(FailedReads, AFailedTypeQueryEndsTheHandBack)
     EXPECT_EQ(d->host.channel(kBad).d, kBad);
     // Not logged: a failed query is no answer.
     EXPECT_EQ(errorLines("Dev1", loggedPathOf(kBad)), 0u);
+    EXPECT_EQ(d->device->cleanup(), 0);
+    EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
+}
+
+// A channel whose type query keeps failing, and which the host flags 3 on
+// every scan, costs only itself: the scans of the groups after its own hand
+// back all of their channels, also when the query fails again at its own
+// group's read. Once the query answers, the channel is handed back from its
+// group's next read on, in every scan.
+TEST_F(FailedReads, AQueryThatKeepsFailingStarvesNoOtherGroup)
+{
+    constexpr int kStuck = 50;  // group 0: the other groups are read after it
+    auto d = makeDevice("Dev1", channels);
+    for (int scan = 0; scan < 3; ++scan) ASSERT_EQ(d->collectAll(), 0);
+    std::vector<int> flags(kChannels, 1);
+    flags[kStuck] = 3;
+    d->host.failTypeQueryOfChannel(kStuck);
+    for (int group = 0; group < 3; ++group) EXPECT_EQ(d->device->collect(flags), 0) << group;
+    std::vector<std::size_t> expect = d->handedCounts();
+    for (int cycle = 2; cycle <= 3; ++cycle) {
+        for (int group = 0; group < 3; ++group) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle) + ", group " + std::to_string(group));
+            EXPECT_EQ(d->device->collect(flags), 0);
+            for (int c = group * 100; c < std::min(kChannels, group * 100 + 100); ++c)
+                if (c != kStuck) ++expect[static_cast<std::size_t>(c)];
+            EXPECT_EQ(d->handedCounts(), expect);
+        }
+    }
+    // The query answers: from group 0's next read on, the channel is handed
+    // back in every scan.
+    d->host.failTypeQueryOfChannel(-1);
+    for (int group = 0; group < 3; ++group) {
+        SCOPED_TRACE("answered, group " + std::to_string(group));
+        EXPECT_EQ(d->device->collect(flags), 0);
+        for (int c = group * 100; c < std::min(kChannels, group * 100 + 100); ++c)
+            ++expect[static_cast<std::size_t>(c)];
+        if (group != 0) ++expect[kStuck];
+        EXPECT_EQ(d->handedCounts(), expect);
+    }
+    EXPECT_EQ(d->host.channel(kStuck).d, kStuck);
+    EXPECT_EQ(errorLines("Dev1", loggedPathOf(kStuck)), 0u);
     EXPECT_EQ(d->device->cleanup(), 0);
     EXPECT_EQ(sim.SIM_GetOpenHandleCount(SIM_HANDLES_ALL), 0);
 }

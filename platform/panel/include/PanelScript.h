@@ -13,7 +13,8 @@
 //   var int|double|string NAME VALUE   define a host variable
 //   scan [N]                  CollectDevData N times (default 1), every channel
 //                             flagged; prints the channels, marking changes
-//                             ("not read" when the scan failed)
+//                             (the others "unchanged" after an answer of 0 or
+//                             6, "not read" after any other answer)
 //   write CH VALUE            WriteChannel of channel CH with its host type
 //   cmd TEXT                  DevIOCtrl(TEXT); prints its answer and, for the
 //                             device commands it knows, the arguments by name
