@@ -116,14 +116,9 @@ int ConvertLayer::CollectDevData(const int* flags, int n)
     _ChooseGroup(record, first);
     // A channel in error is not handed back again until it is read well, nor
     // a marked one until its group's read asks its type.
-    if (!m_mapBadReported.empty()) {
+    if (!m_mapBadReported.empty() || !m_setRetype.empty()) {
         for (int c : m_vecRepeat) {
-            if (m_mapBadReported.count(c) != 0) states[c + 1] = kStateError;
-        }
-    }
-    if (!m_setRetype.empty()) {
-        for (int c : m_vecRepeat) {
-            if (m_setRetype.count(c) != 0) states[c + 1] = kStateError;
+            if (m_mapBadReported.count(c) != 0 || m_setRetype.count(c) != 0) states[c + 1] = kStateError;
         }
     }
 
